@@ -1,0 +1,6 @@
+#include "CliCommands.h"
+
+// Placeholder until the command is written.
+void RegisterInfoCommand(CLI::App& app, CliStreams io, CliAction& action) {
+    (void)app; (void)io; (void)action;
+}

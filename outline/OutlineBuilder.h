@@ -1,0 +1,37 @@
+#pragma once
+// Builds the outline of a TWad into an OutlineStore, repairing the three
+// kinds of damaged values in the record as it goes. Free of any GUI: the
+// window and the command line run this very code and supply only what is the
+// platform's through OutlinePlatform.
+#include "OutlineStore.h"
+
+#include <cstdint>
+#include <string>
+
+struct TWad;
+
+// The window's fields that the build reads and writes.
+struct OutlineCounters {
+    std::int32_t FocusNodeIndex = 0; // pre-order index of the node to expand and select
+    std::int32_t FixCount = 0;       // counted quick fixes since the last save
+    std::int32_t PumpCounter = 0;    // pump calls since the message loop last ran
+};
+
+// What the build needs from the platform. The defaults do nothing (headless).
+class OutlinePlatform {
+public:
+    virtual ~OutlinePlatform() = default;
+    virtual void ProcessMessages() {}
+    virtual void Beep() {}
+    virtual void SetFixText(const std::string& text) { (void)text; } // status panel 1
+};
+
+// Replaces the outline by that of `wad` and applies the quick fixes to `wad`.
+// Throws PellomarError; the nodes added so far then stay (sealed) in `store`.
+void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
+                  OutlinePlatform& platform);
+
+// Runs the message loop on every 501st call.
+void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform);
+// Counts one quick fix, shows the count and beeps.
+void CountQuickFix(OutlineCounters& counters, OutlinePlatform& platform);

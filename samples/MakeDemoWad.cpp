@@ -1,0 +1,2 @@
+// Placeholder: writes samples/demo.wad once written.
+int main() { return 0; }
