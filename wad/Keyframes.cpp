@@ -1,0 +1,29 @@
+#include "Keyframes.h"
+
+#include "PellomarError.h"
+#include "VornWadUnit.h"
+
+#include <string>
+
+bool FrameCountDefined(const TWadAnimation& animation) {
+    return animation.FrameRate != 0 || animation.FrameStart == animation.FrameEnd;
+}
+
+std::int32_t RealFrameCount(const TWadAnimation& animation) {
+    if (animation.FrameStart == animation.FrameEnd) return 1;
+    if (!FrameCountDefined(animation))
+        throw PellomarError("FrameRate is 0 while FrameStart " + std::to_string(animation.FrameStart) +
+                            " differs from FrameEnd " + std::to_string(animation.FrameEnd) +
+                            ": the keyframe count is undefined");
+    // d / rate + 1 truncated toward zero, done in integers: for a positive
+    // divisor trunc(d / r + 1) equals trunc((d + r) / r), and C++ division
+    // truncates toward zero as well. |d| <= 65536, so nothing overflows.
+    const std::int32_t d = std::int32_t{animation.FrameEnd} - std::int32_t{animation.FrameStart} + 1;
+    const std::int32_t rate = animation.FrameRate;
+    return (d + rate) / rate;
+}
+
+std::int32_t StoredFrameCount(const TWadAnimation& animation) {
+    const std::int32_t k = RealFrameCount(animation);
+    return k > 0 ? k : 0;
+}
