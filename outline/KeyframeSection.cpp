@@ -1,0 +1,123 @@
+#include "KeyframeSection.h"
+
+#include "BuildContext.h"
+#include "VornCommonUnit.h"
+
+#include "wad/PellomarError.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+using NodeIndex = OutlineStore::NodeIndex;
+
+// The two top bits of a rotation entry's first word: any of them set means a
+// single-axis entry of one word, none a three-axis entry of two words.
+constexpr std::uint16_t kSingleAxisBits = 0xC000;
+constexpr std::uint16_t kNoEndMarker = 65535;
+constexpr std::int64_t kFirstRotationWord = 9;
+
+std::int16_t Signed(std::uint16_t word) { return static_cast<std::int16_t>(word); }
+
+void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::int64_t start,
+                  std::uint8_t frameSize, std::int32_t index) {
+    const auto at = [&](std::int64_t offset) { return frames[static_cast<std::size_t>(start + offset)]; };
+
+    c.line.Clear().Add("Frame ").Padded(index, 2, '0');
+    const NodeIndex frame = c.AddLine(c.Level(2));
+    c.LevelNodes[3] = frame;
+
+    const NodeIndex box = c.AddText(frame, "BoundingBox");
+    c.LevelNodes[4] = box;
+    static constexpr std::array<std::string_view, 6> kBoxLabels{"X1: ", "X2: ", "Y1: ", "Y2: ", "Z1: ", "Z2: "};
+    for (std::size_t j = 0; j < kBoxLabels.size(); ++j)
+        c.AddField(box, kBoxLabels[j], Signed(at(static_cast<std::int64_t>(j))));
+
+    const NodeIndex offset = c.AddText(frame, "Offset");
+    c.LevelNodes[4] = offset;
+    c.AddField(offset, "X: ", Signed(at(6)));
+    c.AddField(offset, "Y: ", Signed(at(7)));
+    c.AddField(offset, "Z: ", Signed(at(8)));
+
+    const NodeIndex rotations = c.AddText(frame, "Rotations");
+    c.LevelNodes[4] = rotations;
+    // The test follows each entry, so every keyframe shows at least one.
+    std::int64_t q = kFirstRotationWord;
+    std::int32_t mesh = 0;
+    do {
+        c.Pump();
+        const std::uint16_t first = at(q);
+        const bool singleAxis = (first & kSingleAxisBits) != 0;
+        const std::uint16_t second = singleAxis ? std::uint16_t{0} : at(q + 1);
+        c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": ").Add(FormatWadValue(11, first, second));
+        c.AddLine(rotations);
+        q += singleAxis ? 1 : 2;
+        ++mesh;
+    } while (q < frameSize);
+}
+
+std::int32_t KeyframeCount(const TWadAnimation& animation, std::int64_t index) {
+    try {
+        return RealFrameCount(animation);
+    } catch (const PellomarError& e) {
+        throw PellomarError("Animation " + std::to_string(index) + ": " + e.what());
+    }
+}
+
+} // namespace
+
+bool KeyframeInsideFrames(std::span<const std::uint16_t> frames, std::int64_t start, std::uint8_t frameSize) {
+    const auto limit = static_cast<std::int64_t>(frames.size());
+    if (start < 0) return false;
+    // Every read lies at or below start + max(frameSize, 10): the last entry
+    // starts below frameSize (or at word 9) and is at most two words long.
+    if (start + std::max<std::int64_t>(frameSize, kFirstRotationWord + 1) < limit) return true;
+    if (start + kFirstRotationWord > limit) return false; // box and offset words
+    std::int64_t q = kFirstRotationWord;
+    do {
+        if (start + q >= limit) return false;
+        if ((frames[static_cast<std::size_t>(start + q)] & kSingleAxisBits) != 0) {
+            q += 1;
+        } else {
+            if (start + q + 1 >= limit) return false;
+            q += 2;
+        }
+    } while (q < frameSize);
+    return true;
+}
+
+void ListKeyframes(BuildContext& c) {
+    TWad& w = c.wad;
+    const std::int64_t count = ListedCount(w.AnimationCount, w.Animations);
+    const std::span<const std::uint16_t> frames(w.Frames.data(),
+                                                static_cast<std::size_t>(ListedCount(w.FrameWordCount, w.Frames)));
+    for (std::int64_t a = 0; a < count; ++a) {
+        TWadAnimation& animation = w.Animations[static_cast<std::size_t>(a)];
+        // 65535 marks a missing end: it becomes 0, silently (not counted).
+        if (animation.FrameEnd == kNoEndMarker) animation.FrameEnd = 0;
+        const std::int32_t keyframes = KeyframeCount(animation, a);
+
+        c.line.Clear().Add("Animation ").Padded(static_cast<std::int32_t>(a), 2, '0').Add(": ")
+            .Padded(keyframes, 3, ' ').Add(" Real frames");
+        const NodeIndex animationLine = c.AddLine(c.Level(1));
+        c.SetLevel(2, animationLine);
+
+        const std::int64_t firstWord = animation.FrameOffset / 2; // truncates toward zero
+        for (std::int32_t f = 0; f < keyframes; ++f) {
+            c.Pump();
+            const std::int64_t start = firstWord + std::int64_t{animation.FrameSize} * f;
+            if (!KeyframeInsideFrames(frames, start, animation.FrameSize)) {
+                // Nothing of this keyframe or the ones after it can be shown.
+                c.line.Clear().Add("Frame ").Padded(f, 2, '0').Add(": outside the frame data");
+                c.AddLine(animationLine);
+                break;
+            }
+            ListKeyframe(c, frames, start, animation.FrameSize, f);
+        }
+    }
+}
