@@ -1,11 +1,121 @@
 #include "VornCommonUnit.h"
 
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+char* WriteHexWord(std::uint16_t word, char* out) {
+    *out++ = kHexDigits[(word >> 12) & 0xF];
+    *out++ = kHexDigits[(word >> 8) & 0xF];
+    *out++ = kHexDigits[(word >> 4) & 0xF];
+    *out++ = kHexDigits[word & 0xF];
+    return out;
+}
+
+char* WriteText(std::string_view text, char* out) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// An angle field in whole degrees: v * 90 / 256 = v * 45 / 128, rounded to
+// the nearest integer with an exact half going to the even neighbour. Done in
+// integers, so no floating-point rounding mode can change the result.
+std::int32_t FieldDegrees(std::uint32_t field) {
+    const std::uint32_t scaled = field * 45u;
+    std::uint32_t whole = scaled / 128u;
+    const std::uint32_t rest = scaled % 128u;
+    if (rest > 64u || (rest == 64u && (whole & 1u) != 0u)) ++whole;
+    return static_cast<std::int32_t>(whole);
+}
+
+char* WriteDegrees(std::uint32_t field, char* out) {
+    return out + PadNumberInto(FieldDegrees(field), 3, '0', out);
+}
+
+} // namespace
+
+std::size_t PadNumberInto(std::int32_t number, std::uint8_t width, char fill, char* out) {
+    const std::size_t kept = static_cast<std::size_t>(width) + (number < 0 ? 1u : 0u);
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    const std::size_t length = static_cast<std::size_t>(result.ptr - digits);
+    // fill * kept followed by the digits, of which the last `kept` characters remain.
+    if (length >= kept) {
+        std::memcpy(out, result.ptr - kept, kept);
+    } else {
+        std::memset(out, fill, kept - length);
+        std::memcpy(out + (kept - length), digits, length);
+    }
+    return kept;
+}
+
 std::string PadNumber(std::int32_t number, std::uint8_t width, char fill) {
-    (void)number; (void)width; (void)fill;
-    return {};
+    char text[kPadNumberCapacity];
+    return std::string(text, PadNumberInto(number, width, fill, text));
+}
+
+std::size_t FormatWadValueInto(std::uint8_t kind, std::uint16_t first, std::uint16_t second, char* out) {
+    char* p = out;
+    switch (kind) {
+    case 1:
+        *p++ = '$';
+        p = WriteHexWord(first, p);
+        break;
+    case 3:
+        *p++ = '$';
+        p = WriteHexWord(first, p);
+        *p++ = 'x';
+        p = WriteHexWord(second, p);
+        break;
+    case 11: {
+        *p++ = '$';
+        p = WriteHexWord(first, p);
+        const unsigned form = first >> 14u;
+        if (form == 0) {
+            // Three 10-bit fields in bits 29..0 of first * 65536 + second.
+            const std::uint32_t x = (first >> 4u) & 0x3FFu;
+            const std::uint32_t y = ((first & 0xFu) << 6u) | (second >> 10u);
+            const std::uint32_t z = second & 0x3FFu;
+            *p++ = 'x';
+            p = WriteHexWord(second, p);
+            p = WriteText(" - X=", p);
+            p = WriteDegrees(x, p);
+            p = WriteText(" Y=", p);
+            p = WriteDegrees(y, p);
+            p = WriteText(" Z=", p);
+            p = WriteDegrees(z, p);
+            break;
+        }
+        // One 12-bit field in bits 13..2; the two lowest bits take no part.
+        // The blanks keep X, Y and Z in the same columns as the three-axis form.
+        const std::uint32_t v = (first >> 2u) & 0xFFFu;
+        p = WriteText("      - ", p);
+        if (form == 1) {
+            p = WriteText("X=", p);
+            p = WriteDegrees(v, p);
+            p = WriteText("            ", p);
+        } else if (form == 2) {
+            p = WriteText("      Y=", p);
+            p = WriteDegrees(v, p);
+            p = WriteText("      ", p);
+        } else {
+            p = WriteText("            Z=", p);
+            p = WriteDegrees(v, p);
+        }
+        break;
+    }
+    default:
+        p = WriteText("unexpected info", p);
+        break;
+    }
+    return static_cast<std::size_t>(p - out);
 }
 
 std::string FormatWadValue(std::uint8_t kind, std::uint16_t first, std::uint16_t second) {
-    (void)kind; (void)first; (void)second;
-    return "unexpected info";
+    char text[kWadValueCapacity];
+    return std::string(text, FormatWadValueInto(kind, first, second, text));
 }

@@ -1,0 +1,95 @@
+#include "OutlineText.h"
+
+#include "OutlineStore.h"
+#include "wad/AtomicFile.h"
+#include "wad/ByteSink.h"
+#include "wad/PellomarError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kDumpBufferSize = std::size_t{1} << 20;
+
+// Collects the lines in one block and hands the sink whole blocks, so that
+// writing costs one call per megabyte, not one per line.
+class DumpBuffer {
+public:
+    explicit DumpBuffer(ByteSink& sink) : sink_(sink), bytes_(new char[kDumpBufferSize]) {}
+
+    void Add(std::string_view text) {
+        while (!text.empty()) {
+            const std::size_t room = kDumpBufferSize - used_;
+            const std::size_t part = std::min(room, text.size());
+            std::memcpy(bytes_.get() + used_, text.data(), part);
+            used_ += part;
+            text.remove_prefix(part);
+            if (used_ == kDumpBufferSize) Flush();
+        }
+    }
+
+    void AddTabs(std::size_t count) {
+        static constexpr char kTabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+        constexpr std::size_t kTabRun = sizeof kTabs - 1;
+        for (; count > kTabRun; count -= kTabRun) Add({kTabs, kTabRun});
+        Add({kTabs, count});
+    }
+
+    void Flush() {
+        if (used_ == 0) return;
+        sink_.Write(bytes_.get(), used_);
+        used_ = 0;
+    }
+
+private:
+    ByteSink& sink_;
+    std::unique_ptr<char[]> bytes_;
+    std::size_t used_ = 0;
+};
+
+void WriteDump(const OutlineStore& store, ByteSink& sink) {
+    const std::size_t count = store.Count();
+    if (count == 0) return;
+    DumpBuffer out(sink);
+    // The store is in pre-order, so one pass in index order is the walk; a
+    // node's depth is the length of its ancestor chain, kept as a stack that
+    // holds the path to the current node.
+    std::vector<OutlineStore::NodeIndex> ancestors;
+    for (OutlineStore::NodeIndex node = 0; node < count; ++node) {
+        const OutlineStore::NodeIndex parent = store.Parent(node);
+        while (!ancestors.empty() && ancestors.back() != parent) ancestors.pop_back();
+        out.AddTabs(ancestors.size());
+        out.Add(store.Text(node));
+        out.Add("\r\n");
+        ancestors.push_back(node);
+    }
+    out.Flush();
+}
+
+std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target, const std::string&) {
+    if (stage == AtomicFileStage::Create) return "Cannot create file " + target;
+    return "Stream write error";
+}
+
+} // namespace
+
+void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
+    try {
+        WriteDump(store, sink);
+    } catch (const std::bad_alloc&) {
+        throw PellomarError("Out of memory");
+    }
+}
+
+void SaveOutlineText(const OutlineStore& store, const std::string& path) {
+    // The dump goes to a temporary file that replaces the target only once it
+    // is complete: a failed dump leaves an earlier file as it was.
+    AtomicFileWriter file(path, SystemFileLayer(), DescribeDumpFailure);
+    SaveOutlineText(store, file);
+    file.Commit();
+}
