@@ -1,0 +1,39 @@
+#pragma once
+// A read-only item model over an OutlineStore with no object per node: an
+// index's internal id is the node's pre-order index in the store, so index()
+// and parent() are constant-time lookups in the store's arrays.
+//
+// The store is only navigable once sealed, and the builder appends to it
+// while the message loop runs, so the model shows nothing between Detach()
+// and Attach(): a view painting in the middle of a build sees an empty tree.
+#include "outline/OutlineStore.h"
+
+#include <QAbstractItemModel>
+
+class OutlineModel final : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    explicit OutlineModel(const OutlineStore& store, QObject* parent = nullptr);
+
+    // Empties the view; call before the store is cleared or refilled.
+    void Detach();
+    // Shows the store as it is now; it must be sealed.
+    void Attach();
+    bool Attached() const { return Attached_; }
+
+    // The index of a store node (invalid while detached or out of range).
+    QModelIndex IndexOf(OutlineStore::NodeIndex node) const;
+    static OutlineStore::NodeIndex NodeOf(const QModelIndex& index);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    const OutlineStore& Store_;
+    bool Attached_ = false;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// Draws the outline's rows with their pictures and shows the whole text of a
+// row cut off at the view's edge as a tool tip. The picture of a row depends
+// on the view (expanded, selected), not on the outline, so it is chosen here
+// rather than in the model.
+#include <QList>
+#include <QPixmap>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QTreeView;
+
+class OutlinePictureDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    // `pictures` is the image list; `rule` gives the picture index of a row
+    // that is not selected. A selected row shows picture 0.
+    using PictureRule = std::function<int(const QModelIndex&)>;
+    OutlinePictureDelegate(QTreeView& view, const QList<QPixmap>& pictures, PictureRule rule);
+
+    // The picture index a row is drawn with now.
+    int PictureIndex(const QModelIndex& index) const;
+    // True when the row's text does not fit in the view's visible width.
+    bool TextCutOff(const QModelIndex& index) const;
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
+    QTreeView& View_;
+    const QList<QPixmap>& Pictures_;
+    PictureRule Rule_;
+};

@@ -1,0 +1,139 @@
+// The context menu, its shortcut keys, and the save, dump and rebuild
+// commands it carries.
+#include "Pellomar_Main.h"
+
+#include "FileDialogs.h"
+#include "OutlineModel.h"
+#include "Pellomar_Attempt.h"
+#include "PanelStatusBar.h"
+#include "PlatformServices.h"
+#include "WadFileName.h"
+#include "outline/OutlineText.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+enum Command : int { kLoad = 1, kSave = 2, kDump = 3, kRebuild = 9 };
+}
+
+QAction* TPellomarMain::AddMenuItem(const QString& caption, int command, const QKeySequence& key) {
+    auto* item = PopupMenu->addAction(caption);
+    item->setData(command);
+    // Shown in the menu, and live only while the menu itself has the keys;
+    // with the menu closed the window's own shortcut actions answer.
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    connect(item, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
+
+    auto* shortcut = new QAction(this);
+    shortcut->setShortcut(key);
+    shortcut->setShortcutContext(Qt::WindowShortcut);
+    connect(shortcut, &QAction::triggered, this, [this, item] { ShortcutCommand(item); });
+    addAction(shortcut);
+    ShortcutActions_.append(shortcut);
+    return item;
+}
+
+void TPellomarMain::CreatePopupMenu() {
+    PopupMenu = new QMenu(this);
+    MenuItem01 = AddMenuItem(QStringLiteral("&Load Wad File"), kLoad, QKeySequence(Qt::Key_F3));
+    MenuItem02 = AddMenuItem(QStringLiteral("Save &Wad File"), kSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+    MenuItem03 = AddMenuItem(QStringLiteral("Dump Wad to &Text File"), kDump, QKeySequence(Qt::Key_F4));
+    N1 = PopupMenu->addSeparator();
+    MenuItem09 = AddMenuItem(QStringLiteral("&Rebuild Wad"), kRebuild, QKeySequence(Qt::Key_F10));
+    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
+        item->setEnabled(false);
+}
+
+void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (Busy_)
+        return;
+    // Over a tree row the menu acts on that row; otherwise on the current one.
+    QModelIndex reported = TreeView->currentIndex();
+    const QPoint inTree = TreeView->viewport()->mapFromGlobal(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Mouse && TreeView->viewport()->rect().contains(inTree)) {
+        const QModelIndex under = TreeView->indexAt(inTree);
+        if (under.isValid())
+            reported = under;
+    }
+    if (Attempt([&] { PopupMenuPopup(reported); }))
+        PopupMenu->popup(event->globalPos());
+}
+
+void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {
+    ShowStatus(0);
+    if (Wad.Loaded && reported.isValid()) {
+        // Found again by its pre-order index, which the index carries.
+        const QModelIndex node = Model_->IndexOf(Store_.NodeAt(OutlineModel::NodeOf(reported)));
+        TreeView->setCurrentIndex(node);
+    }
+    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
+        item->setEnabled(WadEditable);
+}
+
+void TPellomarMain::ShortcutCommand(QAction* item) {
+    if (Busy_)
+        return;
+    if (!Attempt([&] { PopupMenuPopup(TreeView->currentIndex()); }))
+        return;
+    if (item->isEnabled())
+        MenuItemClick(item);
+}
+
+void TPellomarMain::MenuItemClick(QAction* sender) {
+    switch (sender->data().toInt()) {
+    case kLoad:
+        LoadDialog();
+        break;
+    case kSave:
+        SaveWadAs();
+        break;
+    case kDump:
+        DumpCommand();
+        break;
+    case kRebuild:
+        RebuildCommand();
+        break;
+    default:
+        break;
+    }
+}
+
+void TPellomarMain::SaveWadAs() {
+    SaveDialog->SetFileName(OpenDialog->FileName());
+    FixCount = 0;
+    StatusBar->SetPanelText(1, QString());
+    const std::optional<QString> chosen = Platform_.RunFileDialog(*SaveDialog);
+    if (!chosen)
+        return;
+    SaveDialog->SetFileName(*chosen);
+    const QString name = SaveNameFor(*chosen);
+    // The label names the saved file only once it is written.
+    Attempt([&] {
+        SaveWad(Wad, CorePath(name));
+        InFileT->setText(name);
+    });
+}
+
+void TPellomarMain::DumpCommand() {
+    Attempt([&] { SaveOutlineText(Store_, CorePath(DumpNameFor(OpenDialog->FileName()))); });
+}
+
+void TPellomarMain::RebuildCommand() {
+    BeginBusy(2);
+    const bool rebuilt = Attempt(
+        [&] {
+            RebuildWad(Wad);
+            BuildOutline();
+        },
+        [&] { EndBusy(); });
+    if (rebuilt)
+        EndBusy();
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The program's one window. Its components and fields carry the names the
+// rest of the program knows them by; they are public so that the commands,
+// the outline build, the tests and the benchmark reach the very widgets the
+// user sees. The record `Wad` lives inside the window from creation to close.
+//
+// Everything runs on the GUI thread. The only re-entry is the message pump of
+// the outline build, and the window is disabled (busy) while it runs.
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "wad/VornWadUnit.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPalette>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class OutlineModel;
+class OutlinePictureDelegate;
+class PanelStatusBar;
+class PlatformServices;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QModelIndex;
+class QToolButton;
+class QTreeView;
+class WadFileDialog;
+
+class TPellomarMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the window and runs FormCreate: with at least one argument, the
+    // first is opened before the window is first shown; the rest are ignored.
+    TPellomarMain(PlatformServices& platform, const QStringList& arguments, QWidget* parent = nullptr);
+    ~TPellomarMain() override;
+
+    // Components.
+    QGroupBox* InFileG = nullptr;
+    QLabel* InFileT = nullptr;
+    QToolButton* LoadFileSB = nullptr;
+    PanelStatusBar* StatusBar = nullptr;
+    QTreeView* TreeView = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* MenuItem01 = nullptr; // 1 "&Load Wad File", F3
+    QAction* MenuItem02 = nullptr; // 2 "Save &Wad File", Ctrl+S
+    QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
+    QAction* N1 = nullptr;         // separator
+    QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
+    WadFileDialog* OpenDialog = nullptr;
+    WadFileDialog* SaveDialog = nullptr;
+    QList<QPixmap> ImageList;
+    QToolButton* QuickLoadSB = nullptr;
+
+    // Fields.
+    std::int32_t FocusNodeIndex = 0;
+    std::int32_t FixCount = 0;
+    std::int32_t PumpCounter = 0;
+    bool WadEditable = false;
+    TWad Wad;
+
+    // Start-up, close and opening (the window's own handlers).
+    void FormCreate(const QStringList& arguments);
+    void FormClose();
+    void FolderChange(const QString& folder);
+    void LoadDialog();
+    void OpenWad(const QString& path);
+    // Opens the first local file of a drop; false when the drop named none.
+    bool WMDropFiles(const QMimeData& drop);
+    // 2 for a leaf or an expanded node, 1 for a collapsed node with children.
+    int TreeViewGetImageIndex(const QModelIndex& node) const;
+
+    // Status bar and busy state.
+    void ShowStatus(std::uint8_t code);
+    void BeginBusy(std::uint8_t kind);
+    void EndBusy();
+    bool Busy() const { return Busy_; }
+
+    // Context menu and its commands. `reported` is the node the menu was
+    // opened over (or the current one); it becomes the selected node.
+    void PopupMenuPopup(const QModelIndex& reported);
+    void MenuItemClick(QAction* sender);
+    void SaveWadAs();
+    void DumpCommand();
+    void RebuildCommand();
+    // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
+    void ShortcutCommand(QAction* item);
+    // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
+    const QList<QAction*>& ShortcutActions() const { return ShortcutActions_; }
+
+    // The outline build, run by the core builder over this window's record.
+    void BuildOutline();
+    void PumpMessages();
+    void CountQuickFix();
+
+    const OutlineStore& Outline() const { return Store_; }
+    OutlineModel& Model() const { return *Model_; }
+    // The picture a row is drawn with now (0 for the selected row).
+    int PictureOf(const QModelIndex& node) const;
+
+    // The label colours of the file label and its frame.
+    static QColor GreyTextColour();
+    static QColor WindowTextColour();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Platform;
+
+    void CreateComponents();
+    void CreatePopupMenu();
+    QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
+    void PlaceComponents(QSize client);
+    void SetFileLabel(const QString& text, const QColor& colour);
+    void ClearOutline();
+    void ShowFocusNode();
+    OutlineCounters Counters() const;
+    void KeepCounters(const OutlineCounters& counters);
+
+    // Runs `work`; when it throws, runs `undo` and then shows the error's
+    // text in the error box. True when `work` finished.
+    template <class Work, class Undo>
+    bool Attempt(Work&& work, Undo&& undo);
+    template <class Work>
+    bool Attempt(Work&& work) {
+        return Attempt(std::forward<Work>(work), [] {});
+    }
+    void ReportError(const QString& text);
+
+    PlatformServices& Platform_;
+    OutlineStore Store_;
+    OutlineModel* Model_ = nullptr;
+    OutlinePictureDelegate* Pictures_ = nullptr;
+    QWidget* Client_ = nullptr;
+    QList<QAction*> ShortcutActions_;
+    bool Busy_ = false;
+};

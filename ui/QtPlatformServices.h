@@ -1,0 +1,10 @@
+#pragma once
+// The real desktop: QFileDialog::exec, QMessageBox and QApplication::beep.
+#include "PlatformServices.h"
+
+class QtPlatformServices final : public PlatformServices {
+public:
+    std::optional<QString> RunFileDialog(WadFileDialog& dialog) override;
+    void ShowError(QWidget* parent, const QString& text) override;
+    void Beep() override;
+};
