@@ -11,6 +11,7 @@
 
 class ByteSource;
 class ByteSink;
+class FileLayer;
 
 struct TWad {
     bool Loaded = false;
@@ -58,6 +59,8 @@ bool LoadWad(TWad& wad, ByteSource& source, const std::string& name);
 // Writes the record as a WAD file, atomically: on failure the target is
 // untouched and PellomarError names the file and the reason.
 void SaveWad(const TWad& wad, const std::string& path);
+// The same through a given file-system layer (a test can make its calls fail).
+void SaveWad(const TWad& wad, const std::string& path, FileLayer& layer);
 // Writes the record's bytes to a sink (memory, a test double, a file).
 void SaveWad(const TWad& wad, ByteSink& sink);
 

@@ -84,13 +84,15 @@ void SaveWad(const TWad& wad, ByteSink& sink) {
     }
 }
 
-void SaveWad(const TWad& wad, const std::string& path) {
+void SaveWad(const TWad& wad, const std::string& path) { SaveWad(wad, path, SystemFileLayer()); }
+
+void SaveWad(const TWad& wad, const std::string& path, FileLayer& layer) {
     try {
         CheckRecord(wad);
     } catch (const PellomarError& e) {
         throw PellomarError(path + ": cannot save: " + e.what());
     }
-    AtomicFileWriter file(path);
+    AtomicFileWriter file(path, layer);
     PutAll(wad, file);
     file.Commit();
 }

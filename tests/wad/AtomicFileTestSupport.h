@@ -1,0 +1,115 @@
+#pragma once
+// Scratch folders, whole-file reads and a file layer that fails on demand,
+// for the tests of saving and of the atomic writer.
+#include "wad/AtomicFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed with its content.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pellomar-wadio-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Names of everything in the folder, to show that nothing was left behind.
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::vector<std::uint8_t> ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The calls of a FileLayer that a test can make fail.
+enum class LayerCall { ResolveLinks, StatMode, CreateTemp, SetMode, Write, Flush, Close, Rename, SyncFolder };
+
+// Fails the `nth` call (from 1) of one kind with `error`; everything else
+// goes to the real file system. Records the size of every Write.
+class FailingLayer final : public ForwardingFileLayer {
+public:
+    FailingLayer(LayerCall call, int nth, int error) : call_(call), nth_(nth), error_(error) {}
+    FailingLayer() : FailingLayer(LayerCall::Write, 0, 0) {} // fails nothing
+
+    int ResolveLinks(const std::string& p, std::string& r) override {
+        return Hit(LayerCall::ResolveLinks) ? -1 : ForwardingFileLayer::ResolveLinks(p, r);
+    }
+    int StatMode(const std::string& p, mode_t& m) override {
+        return Hit(LayerCall::StatMode) ? -1 : ForwardingFileLayer::StatMode(p, m);
+    }
+    int CreateTemp(const std::string& t, std::string& tp) override {
+        if (Hit(LayerCall::CreateTemp)) return -1;
+        const int fd = ForwardingFileLayer::CreateTemp(t, tp);
+        TempPath = tp;
+        return fd;
+    }
+    int SetMode(int fd, mode_t m) override { return Hit(LayerCall::SetMode) ? -1 : ForwardingFileLayer::SetMode(fd, m); }
+    ssize_t Write(int fd, const void* d, std::size_t n) override {
+        if (Hit(LayerCall::Write)) return -1;
+        WriteSizes.push_back(n);
+        return ForwardingFileLayer::Write(fd, d, n);
+    }
+    int Flush(int fd) override { return Hit(LayerCall::Flush) ? -1 : ForwardingFileLayer::Flush(fd); }
+    int Close(int fd) override {
+        // A failed close still releases the descriptor, as on Linux.
+        const int result = ForwardingFileLayer::Close(fd);
+        return Hit(LayerCall::Close) ? -1 : result;
+    }
+    int Rename(const std::string& f, const std::string& t) override {
+        return Hit(LayerCall::Rename) ? -1 : ForwardingFileLayer::Rename(f, t);
+    }
+    int SyncFolder(const std::string& f) override {
+        return Hit(LayerCall::SyncFolder) ? -1 : ForwardingFileLayer::SyncFolder(f);
+    }
+
+    std::string TempPath;
+    std::vector<std::size_t> WriteSizes;
+
+private:
+    bool Hit(LayerCall call) {
+        if (call != call_ || ++seen_ != nth_) return false;
+        errno = error_;
+        return true;
+    }
+
+    LayerCall call_;
+    int nth_;
+    int error_;
+    int seen_ = 0;
+};

@@ -1,0 +1,137 @@
+#include "AtomicFileTestSupport.h"
+#include "support/WadFixture.h"
+#include "wad/AtomicFile.h"
+#include "wad/ByteSink.h"
+#include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SaveError(const TWad& wad, const std::string& path, FileLayer& layer = SystemFileLayer()) {
+    try {
+        SaveWad(wad, path, layer);
+    } catch (const PellomarError& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+mode_t PermissionBits(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+} // namespace
+
+TEST(WadSave, OverALongerFileLeavesExactlyTheNewBytes) {
+    ScratchFolder folder;
+    const std::string path = folder / "level.wad";
+    WriteFileBytes(path, std::vector<std::uint8_t>(10000, 0xEE));
+    const WadFixture f = WadFixture::SingleObject();
+    SaveWad(f.Wad(), path);
+    EXPECT_EQ(ReadFileBytes(path), f.Bytes());
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"level.wad"});
+}
+
+// Each failing save leaves the old file byte-identical and nothing else in its folder.
+TEST(WadSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+    const TWad wad = WadFixture::SingleObject().Wad();
+    const std::vector<std::uint8_t> old(300, 0x42);
+    struct Case {
+        const char* what;
+        std::string target; // under the scratch folder
+        LayerCall failing;
+        int error;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing folder", "no-such-folder/level.wad", LayerCall::Write, 0, "No such file or directory"},
+        {"target is a folder", "sub", LayerCall::Write, 0, "Is a directory"},
+        // A read-only folder, shown through the layer: root would ignore the mode bits.
+        {"read-only folder", "level.wad", LayerCall::CreateTemp, EACCES, "Permission denied"},
+        {"disk full", "level.wad", LayerCall::Write, ENOSPC, "No space left on device"},
+        {"flush fails", "level.wad", LayerCall::Flush, EIO, "Input/output error"},
+        {"rename fails", "level.wad", LayerCall::Rename, EXDEV, "Invalid cross-device link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder folder;
+        WriteFileBytes(folder / "level.wad", old);
+        fs::create_directory(folder / "sub");
+        const std::set<std::string> before = folder.Names();
+        FailingLayer layer(c.failing, c.error == 0 ? 0 : 1, c.error);
+        const std::string target = folder / c.target;
+        EXPECT_EQ(SaveError(wad, target, layer), target + ": cannot save: " + c.reason);
+        EXPECT_EQ(folder.Names(), before);
+        EXPECT_EQ(ReadFileBytes(folder / "level.wad"), old);
+        EXPECT_TRUE(fs::is_directory(folder / "sub"));
+    }
+}
+
+TEST(WadSave, KeepsTheTargetsPermissionsAndGivesANewFileTheUmasksDefault) {
+    ScratchFolder folder;
+    const WadFixture f = WadFixture::SingleObject();
+    const std::string existing = folder / "existing.wad";
+    WriteFileBytes(existing, {1, 2, 3});
+    ASSERT_EQ(::chmod(existing.c_str(), 0640), 0);
+    SaveWad(f.Wad(), existing);
+    EXPECT_EQ(PermissionBits(existing), 0640u);
+
+    const mode_t previous = ::umask(027);
+    SaveWad(f.Wad(), folder / "new.wad");
+    ::umask(previous);
+    EXPECT_EQ(PermissionBits(folder / "new.wad"), 0640u);
+}
+
+TEST(WadSave, ThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
+    ScratchFolder folder;
+    fs::create_directory(folder / "real");
+    WriteFileBytes(folder / "real/level.wad", {9, 9, 9});
+    fs::create_symlink("real/level.wad", folder / "relative.wad");
+    fs::create_symlink(folder / "relative.wad", folder / "chain.wad");
+    const WadFixture f = WadFixture::SingleObject();
+    SaveWad(f.Wad(), folder / "chain.wad");
+    EXPECT_TRUE(fs::is_symlink(folder / "chain.wad"));
+    EXPECT_TRUE(fs::is_symlink(folder / "relative.wad"));
+    EXPECT_EQ(ReadFileBytes(folder / "real/level.wad"), f.Bytes());
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"chain.wad", "real", "relative.wad"}));
+    EXPECT_EQ(fs::directory_iterator(folder / "real")->path().filename(), "level.wad");
+}
+
+TEST(WadSave, ARecordWhoseCountsAndArraysDisagreeIsRefusedBeforeAnythingIsWritten) {
+    TWad longCount = WadFixture::SingleObject().Wad();
+    longCount.FrameWordCount += 1;
+    TWad released = WadFixture::SingleObject().Wad();
+    released.TextureSize = 4;
+    const struct {
+        const TWad* wad;
+        std::string message;
+    } cases[] = {{&longCount, "FrameWordCount is 13 but Frames holds 24 bytes"},
+                 {&released, "TextureSize is 4 but TextureBitmap holds 0 bytes"}};
+    for (const auto& c : cases) {
+        MemorySink sink;
+        try {
+            SaveWad(*c.wad, sink);
+            ADD_FAILURE() << "saved";
+        } catch (const PellomarError& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_TRUE(sink.Bytes().empty());
+
+        ScratchFolder folder;
+        WriteFileBytes(folder / "level.wad", {7});
+        EXPECT_EQ(SaveError(*c.wad, folder / "level.wad"), (folder / "level.wad") + ": cannot save: " + c.message);
+        EXPECT_EQ(ReadFileBytes(folder / "level.wad"), std::vector<std::uint8_t>{7});
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"level.wad"});
+    }
+}
