@@ -42,7 +42,11 @@ public:
 
     void Flush() {
         if (used_ == 0) return;
-        sink_.Write(bytes_.get(), used_);
+        try {
+            sink_.Write(bytes_.get(), used_);
+        } catch (const PellomarError&) {
+            throw PellomarError("Stream write error");
+        }
         used_ = 0;
     }
 
@@ -87,9 +91,13 @@ void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
 }
 
 void SaveOutlineText(const OutlineStore& store, const std::string& path) {
+    SaveOutlineText(store, path, SystemFileLayer());
+}
+
+void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer) {
     // The dump goes to a temporary file that replaces the target only once it
-    // is complete: a failed dump leaves an earlier file as it was.
-    AtomicFileWriter file(path, SystemFileLayer(), DescribeDumpFailure);
+    // is complete.
+    AtomicFileWriter file(path, layer, DescribeDumpFailure);
     SaveOutlineText(store, file);
     file.Commit();
 }

@@ -4,10 +4,15 @@
 #include <string>
 
 class ByteSink;
+class FileLayer;
 class OutlineStore;
 
-// Writes the dump to a file, atomically. Throws PellomarError
-// "Cannot create file <path>" or "Stream write error".
+// Writes the dump to a file, atomically: a failed dump leaves an existing
+// file as it was. Throws PellomarError "Cannot create file <path>" or
+// "Stream write error".
 void SaveOutlineText(const OutlineStore& store, const std::string& path);
-// Writes the dump bytes to any sink (memory, stdout, a test double).
+// The same through a given file layer (a test's, to make a call fail).
+void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer);
+// Writes the dump bytes to any sink (memory, stdout, a test double). A sink
+// that fails gives PellomarError "Stream write error".
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink);

@@ -1,0 +1,255 @@
+// The outline store: navigation agrees with the order of addition, misuse
+// is refused without damage, and the limits and memory figures hold.
+#include "outline/OutlineStore.h"
+#include "wad/PellomarError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Node = OutlineStore::NodeIndex;
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+
+// What a tree is, written the plain way: each node's parent and children.
+struct ReferenceTree {
+    std::vector<Node> parent;
+    std::vector<std::vector<Node>> children;
+    std::vector<std::string> text;
+
+    Node Add(Node p, std::string t) {
+        const auto n = static_cast<Node>(parent.size());
+        parent.push_back(p);
+        children.emplace_back();
+        if (p != OutlineStore::kNoNode) children[p].push_back(n);
+        text.push_back(std::move(t));
+        return n;
+    }
+};
+
+// Every way of looking at the store gives the reference tree.
+void ExpectSameTree(const OutlineStore& store, const ReferenceTree& ref) {
+    ASSERT_EQ(store.Count(), ref.parent.size());
+    for (Node n = 0; n < store.Count(); ++n) {
+        ASSERT_EQ(store.Text(n), ref.text[n]) << "node " << n;
+        ASSERT_EQ(store.Parent(n), ref.parent[n]) << "node " << n;
+        ASSERT_EQ(store.ChildCount(n), ref.children[n].size()) << "node " << n;
+        for (std::uint32_t row = 0; row < ref.children[n].size(); ++row) {
+            const Node child = store.Child(n, row);
+            ASSERT_EQ(child, ref.children[n][row]) << "node " << n << " row " << row;
+            ASSERT_EQ(store.Row(child), row) << "node " << child;
+        }
+        ASSERT_EQ(store.NodeAt(n), n);
+    }
+}
+
+// WAD
+//   Version: 129
+//   # Mesh Tree: 8
+//     Mesh 00
+//       Mesh 01: (0,0,0,0)
+//         Mesh 02: (2,0,-50,12)
+//       Mesh 03: (1,0,0,0)
+//   # Frames: 0
+struct SmallTree : testing::Test {
+    OutlineStore store;
+    ReferenceTree ref;
+    Node root{}, version{}, meshTree{}, mesh00{}, mesh01{}, mesh02{}, mesh03{}, frames{};
+
+    void SetUp() override {
+        root = store.AddRoot("WAD");
+        ref.Add(OutlineStore::kNoNode, "WAD");
+        version = Add(root, "Version: 129");
+        meshTree = Add(root, "# Mesh Tree: 8");
+        mesh00 = Add(meshTree, "Mesh 00");
+        mesh01 = Add(mesh00, "Mesh 01: (0,0,0,0)");
+        mesh02 = Add(mesh01, "Mesh 02: (2,0,-50,12)");
+        mesh03 = Add(mesh00, "Mesh 03: (1,0,0,0)");
+        frames = Add(root, "# Frames: 0");
+    }
+
+    Node Add(Node parent, const std::string& text) {
+        const Node n = store.AddChild(parent, text);
+        EXPECT_EQ(ref.Add(parent, text), n) << "nodes are numbered in the order they are added";
+        return n;
+    }
+};
+
+TEST_F(SmallTree, NavigationAgreesWithThePreOrderOfAddition) {
+    store.Seal();
+    ASSERT_TRUE(store.Sealed());
+    ExpectSameTree(store, ref);
+    EXPECT_EQ(store.Parent(root), OutlineStore::kNoNode);
+    EXPECT_EQ(store.Row(root), 0u);
+    EXPECT_EQ(store.Child(root, 2), frames);
+    EXPECT_EQ(store.Row(mesh03), 1u);
+    EXPECT_EQ(store.ChildCount(mesh02), 0u);
+    EXPECT_EQ(store.ChildCount(frames), 0u); // the last node
+}
+
+TEST_F(SmallTree, RefusesAParentOffThePathAndStaysIntact) {
+    // mesh02 is no longer on the path since mesh03 was added below mesh00.
+    for (const Node badParent : {mesh01, mesh02, version, Node{8}, Node{1000}, OutlineStore::kNoNode}) {
+        EXPECT_THROW(store.AddChild(badParent, "stray"), PellomarError) << "parent " << badParent;
+    }
+    EXPECT_THAT([&] { store.AddRoot("WAD"); }, ThrowsMessage<PellomarError>(HasSubstr("already has")));
+    // A parent still on the path (an ancestor of the last node) is fine.
+    Add(root, "# Movables: 0");
+    store.Seal();
+    ExpectSameTree(store, ref);
+}
+
+TEST_F(SmallTree, InvalidIndexesAreRefused) {
+    store.Seal();
+    const auto count = static_cast<std::int64_t>(store.Count());
+    for (const std::int64_t index : {std::int64_t{-1}, count, count + 1, std::int64_t{1} << 40}) {
+        EXPECT_THAT([&] { store.NodeAt(index); }, ThrowsMessage<PellomarError>(testing::StrEq("Invalid index")))
+            << index;
+    }
+    const auto beyond = static_cast<Node>(count);
+    EXPECT_THROW(store.Text(beyond), PellomarError);
+    EXPECT_THROW(store.Parent(beyond), PellomarError);
+    EXPECT_THROW(store.ChildCount(beyond), PellomarError);
+    EXPECT_THROW(store.Row(OutlineStore::kNoNode), PellomarError);
+    EXPECT_THROW(store.Child(mesh01, 1), PellomarError);
+    EXPECT_THROW(store.Child(version, 0), PellomarError);
+}
+
+TEST_F(SmallTree, BrowsingNeedsASealAfterTheLastAddition) {
+    EXPECT_FALSE(store.Sealed());
+    EXPECT_THROW(store.ChildCount(root), PellomarError);
+    EXPECT_THROW(store.Child(root, 0), PellomarError);
+    EXPECT_THROW(store.Row(mesh00), PellomarError);
+    // Text and Parent need no index and work while adding.
+    EXPECT_EQ(store.Text(mesh02), "Mesh 02: (2,0,-50,12)");
+    EXPECT_EQ(store.Parent(mesh03), mesh00);
+
+    store.Seal();
+    Add(frames, "Animation 00:   1 Real frames");
+    EXPECT_FALSE(store.Sealed()) << "an addition drops the index";
+    store.Seal();
+    ExpectSameTree(store, ref);
+}
+
+TEST_F(SmallTree, ClearEmptiesAndReleasesEverything) {
+    store.Seal();
+    store.Clear();
+    EXPECT_TRUE(store.Empty());
+    EXPECT_FALSE(store.Sealed());
+    EXPECT_EQ(store.MemoryBytes(), 0u);
+    EXPECT_THROW(store.NodeAt(0), PellomarError);
+    EXPECT_THROW(store.AddChild(0, "x"), PellomarError);
+    store.AddRoot("WAD");
+    store.Seal();
+    EXPECT_EQ(store.ChildCount(0), 0u);
+}
+
+TEST(OutlineStore, EmptyStoreSealsAndHasNoNode) {
+    OutlineStore store;
+    store.Seal();
+    EXPECT_TRUE(store.Sealed());
+    EXPECT_EQ(store.Count(), 0u);
+    EXPECT_THROW(store.NodeAt(0), PellomarError);
+    EXPECT_THROW(store.ChildCount(0), PellomarError);
+}
+
+// Many random trees built under the path rule, with repeated, empty and
+// long texts, against the plain reference.
+TEST(OutlineStore, RandomTreesMatchTheReference) {
+    std::mt19937 random(12345);
+    const std::vector<std::string> common = {"BoundingBox", "Offset", "Rotations", "X1: 0", "", "Frame 00"};
+    for (int round = 0; round < 20; ++round) {
+        OutlineStore store;
+        ReferenceTree ref;
+        std::vector<Node> path{store.AddRoot("WAD")};
+        ref.Add(OutlineStore::kNoNode, "WAD");
+        const int nodes = round < 10 ? 50 : 20000;
+        for (int i = 1; i < nodes; ++i) {
+            // Climb up a random number of levels, mostly few, then add below.
+            const std::size_t up = std::min<std::size_t>(path.size() - 1, random() % 4 == 0 ? random() % 5 : 0);
+            path.resize(path.size() - up);
+            std::string text;
+            switch (random() % 4) {
+            case 0: text = common[random() % common.size()]; break;
+            case 1: text = "Line " + std::to_string(i); break;
+            case 2: text = std::string(250 + random() % 10, static_cast<char>('a' + i % 26)); break;
+            default: text = "Mesh 0" + std::to_string(random() % 10) + ": $4400      - X=090            "; break;
+            }
+            const Node n = store.AddChild(path.back(), text);
+            ASSERT_EQ(ref.Add(path.back(), text), n);
+            path.push_back(n);
+        }
+        store.Seal();
+        ExpectSameTree(store, ref);
+    }
+}
+
+// A chain as deep as it is long: nothing in the store limits the depth.
+TEST(OutlineStore, DeepChainKeepsEveryLevel) {
+    OutlineStore store;
+    Node last = store.AddRoot("WAD");
+    constexpr Node kDepth = 200000;
+    for (Node i = 1; i < kDepth; ++i) last = store.AddChild(last, "Mesh");
+    store.Seal();
+    EXPECT_EQ(store.Parent(last), kDepth - 2);
+    EXPECT_EQ(store.Row(last), 0u);
+    EXPECT_EQ(store.Child(kDepth - 2, 0), last);
+    EXPECT_EQ(store.ChildCount(0), 1u);
+}
+
+TEST(OutlineStore, NodeLimitStopsAddingWithAMessageAboutDamage) {
+    OutlineStore store;
+    EXPECT_EQ(store.NodeLimit(), 100000000u);
+    store.SetNodeLimit(5);
+    Node last = store.AddRoot("WAD");
+    for (int i = 1; i < 5; ++i) last = store.AddChild(last, "line");
+    EXPECT_THAT([&] { store.AddChild(last, "one too many"); },
+                ThrowsMessage<PellomarError>(
+                    testing::StrEq("The outline would have more than 5 lines; the WAD is probably damaged")));
+    // The lines added before stay, intact and browsable.
+    EXPECT_EQ(store.Count(), 5u);
+    store.Seal();
+    EXPECT_EQ(store.Child(3, 0), 4u);
+
+    OutlineStore none;
+    none.SetNodeLimit(0);
+    EXPECT_THROW(none.AddRoot("WAD"), PellomarError);
+    none.SetNodeLimit(std::size_t{1} << 40);
+    EXPECT_EQ(none.NodeLimit(), OutlineStore::kMaxNodeLimit) << "the index positions must stay 32-bit";
+}
+
+// An outline-shaped store: the sealed figure is what the arrays need, the
+// texts that repeat take no bytes twice, and sealing gives back the slack.
+TEST(OutlineStore, MemoryIsAFewIndexesPerNodePlusTheDistinctTexts) {
+    OutlineStore store;
+    const Node root = store.AddRoot("WAD");
+    const Node frames = store.AddChild(root, "# Frames: 1000");
+    std::size_t distinctText = 3 + 14;
+    for (int f = 0; f < 1000; ++f) {
+        const Node frame = store.AddChild(frames, "Frame " + std::to_string(f));
+        distinctText += 6 + std::to_string(f).size();
+        const Node box = store.AddChild(frame, "BoundingBox");
+        for (int k = 0; k < 6; ++k) store.AddChild(box, "X1: " + std::to_string(k));
+        const Node rotations = store.AddChild(frame, "Rotations");
+        for (int r = 0; r < 15; ++r) store.AddChild(rotations, "Mesh 01: $4400      - X=090            ");
+    }
+    const std::size_t count = store.Count();
+    store.Seal();
+    const std::size_t sealed = store.MemoryBytes();
+    // 13 bytes of arrays per node, one block entry per child and per parent.
+    const std::size_t parents = 2 + 1000 * 3;
+    const std::size_t arrays = count * 13 + (count - 1 + parents) * 4;
+    EXPECT_GE(sealed, arrays + distinctText);
+    // The repeated lines would take 635,000 bytes if each were stored; the
+    // cache of recent texts is lossy, so a few are stored more than once.
+    EXPECT_LE(sealed, arrays + distinctText + 2048);
+    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 20.0);
+}
+
+} // namespace

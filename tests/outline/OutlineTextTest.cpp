@@ -1,0 +1,202 @@
+// The text dump: its exact bytes, and how it fails without leaving a
+// half-written file in place of a good one.
+#include "outline/OutlineStore.h"
+#include "outline/OutlineText.h"
+#include "wad/AtomicFile.h"
+#include "wad/ByteSink.h"
+#include "wad/PellomarError.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::StrEq;
+using testing::ThrowsMessage;
+
+std::string Dump(const OutlineStore& store) {
+    MemorySink sink;
+    SaveOutlineText(store, sink);
+    return {sink.Bytes().begin(), sink.Bytes().end()};
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A folder of its own for each test, removed afterwards.
+class DumpFile : public testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("pellomar-dump-" + std::to_string(std::random_device{}()) + "-" +
+                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
+    std::vector<std::string> FolderEntries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path folder_;
+};
+
+// WAD / # Frames: / Animation / Frame / Rotations / rotation line: the
+// deepest lines of a keyframe listing, and a sibling back at depth 1.
+OutlineStore KeyframeOutline() {
+    OutlineStore store;
+    const auto root = store.AddRoot("WAD");
+    const auto frames = store.AddChild(root, "# Frames: 40");
+    const auto animation = store.AddChild(frames, "Animation 04:   3 Real frames");
+    const auto frame = store.AddChild(animation, "Frame 00");
+    const auto rotations = store.AddChild(frame, "Rotations");
+    store.AddChild(rotations, "Mesh 00: $4400      - X=090            ");
+    store.AddChild(rotations, "Mesh 01: $8800      -       Y=180      ");
+    store.AddChild(root, "# Movables: 0");
+    store.Seal();
+    return store;
+}
+
+TEST(OutlineText, RootOnlyIsFiveBytes) {
+    OutlineStore store;
+    store.AddRoot("WAD");
+    EXPECT_EQ(Dump(store), "WAD\r\n");
+}
+
+TEST(OutlineText, EmptyOutlineWritesNothing) {
+    OutlineStore store;
+    EXPECT_EQ(Dump(store), "");
+}
+
+TEST(OutlineText, OneTabPerLevelAndEveryBlankKept) {
+    EXPECT_EQ(Dump(KeyframeOutline()),
+              "WAD\r\n"
+              "\t# Frames: 40\r\n"
+              "\t\tAnimation 04:   3 Real frames\r\n"
+              "\t\t\tFrame 00\r\n"
+              "\t\t\t\tRotations\r\n"
+              "\t\t\t\t\tMesh 00: $4400      - X=090            \r\n"
+              "\t\t\t\t\tMesh 01: $8800      -       Y=180      \r\n"
+              "\t# Movables: 0\r\n");
+}
+
+// The store need not be sealed to be dumped; texts longer than the
+// store's short form and depths beyond any tab run still come out whole.
+TEST(OutlineText, DeepLinesAndLongTextsComeOutWhole) {
+    OutlineStore store;
+    auto node = store.AddRoot("WAD");
+    constexpr std::size_t kDepth = 1000;
+    for (std::size_t depth = 1; depth <= kDepth; ++depth) node = store.AddChild(node, "Mesh");
+    const std::string wide(3u << 20, 'w'); // wider than the dump's buffer
+    store.AddChild(node, wide);
+    store.AddChild(0, "");
+
+    std::string expected = "WAD\r\n";
+    for (std::size_t depth = 1; depth <= kDepth; ++depth) expected += std::string(depth, '\t') + "Mesh\r\n";
+    expected += std::string(kDepth + 1, '\t') + wide + "\r\n\t\r\n";
+    EXPECT_EQ(Dump(store), expected);
+}
+
+// A sink that takes `room` bytes and then fails the way a full disk does.
+class FailingSink final : public ByteSink {
+public:
+    explicit FailingSink(std::size_t room) : room_(room) {}
+    void Write(const void*, std::size_t size) override {
+        if (size > room_) throw PellomarError("<stdout>: cannot write: No space left on device");
+        room_ -= size;
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(OutlineText, FailingSinkGivesStreamWriteError) {
+    OutlineStore store = KeyframeOutline();
+    FailingSink sink(10);
+    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("Stream write error")));
+}
+
+TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
+    const std::string path = PathOf("tut1.txt");
+    SaveOutlineText(KeyframeOutline(), path);
+    EXPECT_EQ(ReadFile(path), Dump(KeyframeOutline()));
+
+    OutlineStore rootOnly;
+    rootOnly.AddRoot("WAD");
+    SaveOutlineText(rootOnly, path);
+    EXPECT_EQ(ReadFile(path), "WAD\r\n");
+    EXPECT_THAT(FolderEntries(), testing::ElementsAre("tut1.txt"));
+
+    SaveOutlineText(OutlineStore{}, path);
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
+    const OutlineStore store = KeyframeOutline();
+    for (const std::string& path : {PathOf("missing/folder/out.txt"), PathOf("")}) {
+        EXPECT_THAT([&] { SaveOutlineText(store, path); },
+                    ThrowsMessage<PellomarError>(StrEq("Cannot create file " + path)));
+    }
+    fs::create_directory(PathOf("a folder"));
+    EXPECT_THAT([&] { SaveOutlineText(store, PathOf("a folder")); },
+                ThrowsMessage<PellomarError>(StrEq("Cannot create file " + PathOf("a folder"))));
+    EXPECT_THAT(FolderEntries(), testing::ElementsAre("a folder"));
+    EXPECT_TRUE(fs::is_empty(PathOf("a folder")));
+}
+
+// File layers that fail one call of the dump's file writing.
+class FailingWrite final : public ForwardingFileLayer {
+public:
+    ssize_t Write(int, const void*, std::size_t) override {
+        errno = ENOSPC;
+        return -1;
+    }
+};
+class FailingFlush final : public ForwardingFileLayer {
+public:
+    int Flush(int) override {
+        errno = EIO;
+        return -1;
+    }
+};
+class FailingRename final : public ForwardingFileLayer {
+public:
+    int Rename(const std::string&, const std::string&) override {
+        errno = EACCES;
+        return -1;
+    }
+};
+
+TEST_F(DumpFile, FailedWriteKeepsTheEarlierDumpAndLeavesNoTemporaryFile) {
+    const std::string path = PathOf("demo.txt");
+    OutlineStore rootOnly;
+    rootOnly.AddRoot("WAD");
+    SaveOutlineText(rootOnly, path);
+
+    FailingWrite failingWrite;
+    FailingFlush failingFlush;
+    FailingRename failingRename;
+    for (FileLayer* layer : std::initializer_list<FileLayer*>{&failingWrite, &failingFlush, &failingRename}) {
+        EXPECT_THAT([&] { SaveOutlineText(KeyframeOutline(), path, *layer); },
+                    ThrowsMessage<PellomarError>(StrEq("Stream write error")));
+        EXPECT_EQ(ReadFile(path), "WAD\r\n");
+        EXPECT_THAT(FolderEntries(), testing::ElementsAre("demo.txt"));
+    }
+}
+
+} // namespace
