@@ -1,6 +1,33 @@
 #include "CliCommands.h"
+#include "CliWadSession.h"
 
-// Placeholder until the command is written.
+#include <memory>
+#include <string>
+
+namespace {
+
+struct FixOptions {
+    std::string in;
+    std::string out;
+};
+
+int RunFix(const FixOptions& options, CliStreams io) {
+    CliWadSession session(options.in);
+    // The full outline makes the repairs, in the record, exactly as opening
+    // the WAD in the window does.
+    session.BuildOutline(false);
+    SaveWad(session.Wad(), options.out);
+    session.ReportRepairs(io.err);
+    return kExitOk;
+}
+
+} // namespace
+
 void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action) {
-    (void)app; (void)io; (void)action;
+    auto options = std::make_shared<FixOptions>();
+    CLI::App* command =
+        app.add_subcommand("fix", "Repair the damaged values the outline repairs and save the WAD");
+    command->add_option("IN", options->in, "WAD file to read")->required();
+    command->add_option("-o,--output", options->out, "WAD file to write (replaced only on success)")->required();
+    command->callback([options, io, &action] { action = [options, io] { return RunFix(*options, io); }; });
 }

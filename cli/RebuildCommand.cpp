@@ -1,6 +1,61 @@
 #include "CliCommands.h"
+#include "CliWadSession.h"
 
-// Placeholder until the command is written.
+#include "wad/PellomarError.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct RebuildOptions {
+    std::string in;
+    std::string out;
+    bool force = false;
+};
+
+// The rebuild moves keyframes while every movable keeps its FrameOffset and
+// MeshTree, so in a WAD of several objects all but one would point at the
+// wrong data afterwards.
+void RefuseUnlessSingleObject(const CliWadSession& session, bool force) {
+    if (force || session.SingleObject()) return;
+    const TWad& wad = session.Wad();
+    throw PellomarError(session.Path() + ": not rebuilt: it holds " + std::to_string(wad.MovableCount) +
+                        " movables and " + std::to_string(wad.StaticMeshCount) +
+                        " static meshes; the rebuild moves keyframes but leaves every movable's FrameOffset "
+                        "and MeshTree as they are, so it is safe only for exactly one movable and no static "
+                        "mesh. Use --force to rebuild anyway.");
+}
+
+int RunRebuild(const RebuildOptions& options, CliStreams io) {
+    CliWadSession session(options.in);
+    RefuseUnlessSingleObject(session, options.force);
+    // The window's sequence: open (full outline), Rebuild (re-pack, outline
+    // again), Save; the repairs of both outlines end up in the file.
+    session.BuildOutline(false);
+    TRebuildReport report;
+    try {
+        report = RebuildWad(session.Wad());
+    } catch (const PellomarError& e) {
+        throw PellomarError(session.Path() + ": not rebuilt: " + e.what());
+    }
+    session.BuildOutline(false);
+    SaveWad(session.Wad(), options.out);
+    session.ReportRepairs(io.err);
+    io.err << "Filled keyframe words: " << report.FilledFrameWords << '\n';
+    return kExitOk;
+}
+
+} // namespace
+
 void RegisterRebuildCommand(CLI::App& app, CliStreams io, CliAction& action) {
-    (void)app; (void)io; (void)action;
+    auto options = std::make_shared<RebuildOptions>();
+    CLI::App* command = app.add_subcommand(
+        "rebuild", "Re-pack the animation data (as the window's Rebuild does) and save the WAD");
+    command->add_flag("--force", options->force,
+                      "Rebuild also a WAD that is not exactly one movable and no static mesh");
+    command->add_option("IN", options->in, "WAD file to read")->required();
+    command->add_option("-o,--output", options->out, "WAD file to write (replaced only on success)")->required();
+    command->callback([options, io, &action] { action = [options, io] { return RunRebuild(*options, io); }; });
 }

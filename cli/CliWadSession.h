@@ -1,0 +1,38 @@
+#pragma once
+// The steps that the commands which outline a WAD share: load the file into
+// a record, build its outline exactly as the window would, and report the
+// counted repairs. Errors name the input file.
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "wad/VornWadUnit.h"
+
+#include <iosfwd>
+#include <string>
+
+class CliWadSession {
+public:
+    // Loads `path`; throws PellomarError naming the file.
+    explicit CliWadSession(std::string path);
+    ~CliWadSession();
+    CliWadSession(const CliWadSession&) = delete;
+    CliWadSession& operator=(const CliWadSession&) = delete;
+
+    // Builds the outline (full or quick-load), applying its repairs to the record.
+    void BuildOutline(bool quickLoad);
+    // Exactly one movable and no static mesh: the only WADs the window offers to rebuild.
+    bool SingleObject() const;
+    // "Counted repairs: N" on its own line.
+    void ReportRepairs(std::ostream& err) const;
+
+    const std::string& Path() const { return path_; }
+    TWad& Wad() { return wad_; }
+    const TWad& Wad() const { return wad_; }
+    const OutlineStore& Outline() const { return store_; }
+
+private:
+    std::string path_;
+    TWad wad_;
+    OutlineStore store_;
+    OutlineCounters counters_;
+    OutlinePlatform platform_; // headless: no message loop, no beep, no status bar
+};
