@@ -1,0 +1,202 @@
+#include "FuzzBodies.h"
+
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "outline/OutlineText.h"
+#include "wad/ByteSink.h"
+#include "wad/ByteSource.h"
+#include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kInputName = "fuzz-input.wad";
+
+using Bytes = std::vector<std::uint8_t>;
+
+void Require(bool holds, const char* property) {
+    if (!holds) throw FuzzPropertyViolation(property);
+}
+
+template <class Array>
+bool InStep(std::int32_t count, const Array& array) {
+    return count >= 0 && array.size() == static_cast<std::size_t>(count);
+}
+
+// The record invariants every WAD routine promises on a normal return.
+void RequireInvariants(const TWad& wad) {
+    Require(InStep(wad.TextureCount, wad.Textures), "Textures out of step with TextureCount");
+    Require(wad.TextureSize >= 0, "negative TextureSize");
+    Require(!wad.Loaded || (wad.TextureSize == 0) == (wad.TextureBitmap == nullptr),
+            "TextureBitmap out of step with TextureSize");
+    Require(InStep(wad.MeshPointerCount, wad.MeshPointers), "MeshPointers out of step with MeshPointerCount");
+    Require(wad.MeshWordCount >= 0 &&
+                wad.MeshData.size() == 2 * static_cast<std::size_t>(wad.MeshWordCount),
+            "MeshData out of step with MeshWordCount");
+    Require(InStep(wad.AnimationCount, wad.Animations), "Animations out of step with AnimationCount");
+    Require(InStep(wad.StateChangeCount, wad.StateChanges), "StateChanges out of step with StateChangeCount");
+    Require(InStep(wad.DispatchCount, wad.Dispatches), "Dispatches out of step with DispatchCount");
+    Require(InStep(wad.CommandCount, wad.Commands), "Commands out of step with CommandCount");
+    Require(InStep(wad.MeshTreeCount, wad.MeshTree), "MeshTree out of step with MeshTreeCount");
+    Require(InStep(wad.FrameWordCount, wad.Frames), "Frames out of step with FrameWordCount");
+    Require(InStep(wad.MovableCount, wad.Movables), "Movables out of step with MovableCount");
+    Require(InStep(wad.StaticMeshCount, wad.StaticMeshes), "StaticMeshes out of step with StaticMeshCount");
+}
+
+// Loads `bytes`; false when the core rejected them. A rejection must leave
+// the record Released and within its invariants.
+bool TryLoad(TWad& wad, FuzzBytes bytes) {
+    MemorySource source(bytes);
+    try {
+        const bool loaded = LoadWad(wad, source, kInputName);
+        Require(loaded == wad.Loaded, "LoadWad result differs from Loaded");
+        Require(loaded, "LoadWad returned false without an error");
+    } catch (const PellomarError&) {
+        Require(!wad.Loaded, "failed load left the record Loaded");
+        RequireInvariants(wad);
+        return false;
+    }
+    RequireInvariants(wad);
+    return true;
+}
+
+// Loading bytes that the core itself wrote must succeed.
+void MustLoad(TWad& wad, FuzzBytes bytes) {
+    try {
+        Require(TryLoad(wad, bytes), "saved WAD does not load again");
+    } catch (const PellomarError& e) {
+        throw FuzzPropertyViolation(std::string("saved WAD does not load again: ") + e.what());
+    }
+}
+
+Bytes Saved(const TWad& wad) {
+    MemorySink sink;
+    SaveWad(wad, sink);
+    return sink.Take();
+}
+
+struct Outline {
+    OutlineStore Store;
+    OutlineCounters Counters;
+    Bytes Dump;
+};
+
+// Builds the full outline (the one that repairs) and dumps it. Throws the
+// core's PellomarError, for instance when the node limit is reached.
+void BuildAndDump(TWad& wad, Outline& outline) {
+    OutlinePlatform headless;
+    outline.Store.SetNodeLimit(kFuzzOutlineNodeLimit);
+    BuildOutline(wad, /*quickLoad=*/false, outline.Store, outline.Counters, headless);
+    Require(outline.Store.Sealed(), "outline left unsealed");
+    MemorySink sink;
+    SaveOutlineText(outline.Store, sink);
+    outline.Dump = sink.Take();
+}
+
+} // namespace
+
+void FuzzLoad(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    // Load and save agree: the saved file is the input without any trailing bytes.
+    const Bytes saved = Saved(wad);
+    Require(saved.size() <= input.size() && std::equal(saved.begin(), saved.end(), input.begin()),
+            "saved bytes differ from the bytes loaded");
+    FreeWad(wad);
+    FreeWad(wad);
+    Require(!wad.Loaded, "FreeWad left the record Loaded");
+}
+
+void FuzzOutlineDump(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    Outline outline;
+    try {
+        BuildAndDump(wad, outline);
+    } catch (const PellomarError&) {
+        Require(outline.Store.Sealed(), "failed outline build left the store unsealed");
+    }
+    RequireInvariants(wad);
+}
+
+void FuzzRebuildRoundTrip(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    const Bytes before = Saved(wad);
+    try {
+        RebuildWad(wad);
+    } catch (const PellomarError&) {
+        Require(Saved(wad) == before, "refused rebuild changed the record");
+        return;
+    }
+    RequireInvariants(wad);
+    const Bytes rebuilt = Saved(wad);
+    TWad reloaded;
+    InitWad(reloaded);
+    MustLoad(reloaded, rebuilt);
+    Require(Saved(reloaded) == rebuilt, "reloaded rebuilt WAD differs from the rebuilt record");
+}
+
+// The outline of a saved and reloaded record, which must build now that the
+// same record has built once.
+void RebuildOutline(const Bytes& saved, TWad& reloaded, Outline& outline) {
+    InitWad(reloaded);
+    MustLoad(reloaded, saved);
+    try {
+        BuildAndDump(reloaded, outline);
+    } catch (const PellomarError& e) {
+        throw FuzzPropertyViolation(std::string("outline of the saved WAD fails: ") + e.what());
+    }
+    RequireInvariants(reloaded);
+}
+
+void FuzzRepairRoundTrip(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    Outline first;
+    try {
+        BuildAndDump(wad, first);
+    } catch (const PellomarError&) {
+        return;
+    }
+    RequireInvariants(wad);
+    const Bytes afterFirst = Saved(wad);
+    TWad second;
+    Outline secondOutline;
+    RebuildOutline(afterFirst, second, secondOutline);
+    const Bytes afterSecond = Saved(second);
+    if (afterFirst.size() <= input.size() && std::equal(afterFirst.begin(), afterFirst.end(), input.begin())) {
+        // Nothing was repaired: a saved and reloaded WAD outlines exactly as before.
+        Require(first.Counters.FixCount == 0, "quick fixes counted although nothing changed");
+        Require(secondOutline.Counters.FixCount == 0, "unrepaired WAD counts quick fixes after a reload");
+        Require(afterSecond == afterFirst, "outline of a reloaded WAD changed it");
+        Require(secondOutline.Dump == first.Dump, "outline of a reloaded WAD differs from the first");
+        return;
+    }
+    // The lines of repaired values show them as read, and the uncounted repair of
+    // FrameEnd 65535 can leave FrameEnd below FrameStart for the next build to
+    // repair, so the repairs settle only after a second build. From then on a
+    // build leaves the record as it is and outlines it the same each time; it
+    // counts only the animations with FrameStart 65535, whose two repairs undo
+    // each other in every build.
+    TWad third;
+    Outline thirdOutline;
+    RebuildOutline(afterSecond, third, thirdOutline);
+    Require(Saved(third) == afterSecond, "repairs do not settle after two outline builds");
+    Require(thirdOutline.Dump == secondOutline.Dump, "outline of a settled WAD differs between builds");
+    std::int32_t undone = 0;
+    for (const TWadAnimation& a : second.Animations) {
+        if (a.FrameStart <= a.FrameEnd) continue;
+        Require(a.FrameStart == 0xFFFF && a.FrameEnd == 0, "settled WAD has FrameEnd below FrameStart");
+        ++undone;
+    }
+    Require(thirdOutline.Counters.FixCount == undone, "settled WAD counts quick fixes");
+}

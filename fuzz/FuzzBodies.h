@@ -1,0 +1,51 @@
+#pragma once
+// The bodies of the fuzz targets. Each takes one candidate WAD file as bytes,
+// runs it through the core entirely in memory and returns normally when the
+// core either handled the file or rejected it with a PellomarError. A broken
+// property throws FuzzPropertyViolation; anything else the core lets escape
+// propagates as it is. The libFuzzer wrappers and the regression replay test
+// call the very same functions.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <stdexcept>
+
+// A property that must hold for every input did not. Deliberately not a
+// PellomarError, so that neither a target nor a caller mistakes it for a rejection.
+class FuzzPropertyViolation : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+// Hostile WADs can describe outlines of billions of lines; the targets keep
+// the store this small and count the limit error as an ordinary rejection.
+inline constexpr std::size_t kFuzzOutlineNodeLimit = 200'000;
+
+using FuzzBytes = std::span<const std::uint8_t>;
+
+// Load from bytes; a loaded record keeps its counts in step with its arrays
+// and saves back to exactly the bytes it was read from.
+void FuzzLoad(FuzzBytes input);
+// Load, build the full outline, dump it to memory.
+void FuzzOutlineDump(FuzzBytes input);
+// Load, rebuild, save, load again: the reloaded record saves to the same
+// bytes as the rebuilt one. A refused rebuild leaves the record unchanged.
+void FuzzRebuildRoundTrip(FuzzBytes input);
+// Load, full outline (which repairs), save, load, full outline again. A WAD
+// with nothing to repair outlines the same after the round trip and counts no
+// repair; a repaired one settles: from the second build on the record stays
+// as it is and every build gives the same outline.
+void FuzzRepairRoundTrip(FuzzBytes input);
+
+struct FuzzTarget {
+    const char* Name; // also the folder of its regression inputs
+    void (*Body)(FuzzBytes input);
+};
+
+inline constexpr std::array<FuzzTarget, 4> kFuzzTargets{{
+    {"load", FuzzLoad},
+    {"outline", FuzzOutlineDump},
+    {"rebuild", FuzzRebuildRoundTrip},
+    {"repair", FuzzRepairRoundTrip},
+}};

@@ -1,0 +1,56 @@
+// Replays every input that ever made a fuzz target fail (fuzz/regressions/
+// <target>/) through the same target bodies, built here without libFuzzer,
+// and runs every body over the seed WADs and the real WADs as well.
+#include "FaultSupport.h"
+#include "FuzzBodies.h"
+#include "SeedWads.h"
+
+#include "support/SharedWads.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FuzzReplayTest : public ::testing::TestWithParam<FuzzTarget> {
+protected:
+    void ExpectPasses(const ByteVector& input, const std::string& what) {
+        try {
+            GetParam().Body(input);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << GetParam().Name << " on " << what << ": " << e.what();
+        }
+    }
+};
+
+TEST_P(FuzzReplayTest, RegressionInputsPass) {
+    const fs::path folder = fs::path(PELLOMAR_FUZZ_REGRESSIONS) / GetParam().Name;
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "no regression inputs in " << folder;
+    int replayed = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
+        ExpectPasses(ReadBytes(entry.path()), entry.path().string());
+        ++replayed;
+    }
+    RecordProperty("replayed", replayed);
+}
+
+TEST_P(FuzzReplayTest, SeedWadsPass) {
+    for (const SeedWad& seed : SeedWads()) ExpectPasses(seed.Wad.Bytes(), seed.Name);
+}
+
+TEST_P(FuzzReplayTest, RealWadsPass) {
+    int ran = 0;
+    for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
+        if (!fs::exists(path)) continue;
+        ExpectPasses(ReadBytes(path), path);
+        ++ran;
+    }
+    if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTarget, FuzzReplayTest, ::testing::ValuesIn(kFuzzTargets),
+                         [](const auto& test) { return std::string(test.param.Name); });
+
+} // namespace
