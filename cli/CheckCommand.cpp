@@ -1,6 +1,88 @@
 #include "CliCommands.h"
+#include "CliWadSession.h"
+#include "JsonWriter.h"
 
-// Placeholder until the command is written.
+#include "wad/PellomarError.h"
+#include "wad/WadCheck.h"
+
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct CheckOptions {
+    std::string in;
+    bool json = false;
+};
+
+struct Tally {
+    std::int64_t errors = 0, warnings = 0, notes = 0;
+};
+
+Tally Count(const std::vector<WadFinding>& findings) {
+    Tally t;
+    for (const WadFinding& f : findings) {
+        if (f.Severity == WadSeverity::Error) ++t.errors;
+        else if (f.Severity == WadSeverity::Warning) ++t.warnings;
+        else ++t.notes;
+    }
+    return t;
+}
+
+void WriteJson(std::ostream& out, const std::string& file, const std::vector<WadFinding>& findings, const Tally& t) {
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("file"); json.String(file);
+    json.Key("errors"); json.Int(t.errors);
+    json.Key("warnings"); json.Int(t.warnings);
+    json.Key("notes"); json.Int(t.notes);
+    json.Key("findings");
+    json.BeginArray();
+    for (const WadFinding& f : findings) {
+        json.BeginObject();
+        json.Key("severity"); json.String(SeverityName(f.Severity));
+        json.Key("record"); json.String(f.Record);
+        json.Key("index");
+        if (f.Index < 0) json.Null(); else json.Int(f.Index);
+        json.Key("field"); json.String(f.Field);
+        json.Key("value"); json.Int(f.Value);
+        json.Key("limit"); json.String(f.Limit);
+        json.Key("offset"); json.UInt(f.Offset);
+        json.Key("text"); json.String(f.Text);
+        json.EndObject();
+    }
+    json.EndArray();
+    json.EndObject();
+    out << '\n';
+}
+
+int RunCheck(const CheckOptions& options, CliStreams io) {
+    const CliWadSession session(options.in);
+    std::vector<WadFinding> findings;
+    try {
+        findings = CheckWad(session.Wad());
+    } catch (const PellomarError& e) {
+        throw PellomarError(options.in + ": cannot check: " + e.what());
+    }
+    const Tally t = Count(findings);
+    if (options.json) {
+        WriteJson(io.out, options.in, findings, t);
+    } else {
+        for (const WadFinding& f : findings) io.out << FormatFinding(f) << '\n';
+    }
+    // Notes alone do not fail the check: stock WADs have them.
+    return (t.errors + t.warnings) > 0 ? kExitFindings : kExitOk;
+}
+
+} // namespace
+
 void RegisterCheckCommand(CLI::App& app, CliStreams io, CliAction& action) {
-    (void)app; (void)io; (void)action;
+    auto options = std::make_shared<CheckOptions>();
+    CLI::App* command = app.add_subcommand(
+        "check", "List every broken condition of a well-formed WAD, one line each, starting with error:, warning: "
+                 "or note:; exit 3 when there is an error or a warning");
+    command->add_flag("--json", options->json, "Write the findings as one JSON document");
+    command->add_option("IN", options->in, "WAD file to read")->required();
+    command->callback([options, io, &action] { action = [options, io] { return RunCheck(*options, io); }; });
 }

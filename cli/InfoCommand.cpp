@@ -1,6 +1,43 @@
 #include "CliCommands.h"
+#include "CliWadSession.h"
 
-// Placeholder until the command is written.
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace {
+
+int RunInfo(const std::string& in, CliStreams io) {
+    const CliWadSession session(in);
+    const TWad& w = session.Wad();
+    // The version and the twelve counts, in the order they lie in the file.
+    const std::pair<const char*, std::int32_t> lines[] = {
+        {"Version", w.Version},
+        {"TextureCount", w.TextureCount},
+        {"TextureSize", w.TextureSize},
+        {"MeshPointerCount", w.MeshPointerCount},
+        {"MeshWordCount", w.MeshWordCount},
+        {"AnimationCount", w.AnimationCount},
+        {"StateChangeCount", w.StateChangeCount},
+        {"DispatchCount", w.DispatchCount},
+        {"CommandCount", w.CommandCount},
+        {"MeshTreeCount", w.MeshTreeCount},
+        {"FrameWordCount", w.FrameWordCount},
+        {"MovableCount", w.MovableCount},
+        {"StaticMeshCount", w.StaticMeshCount},
+    };
+    for (const auto& [name, value] : lines) io.out << name << ": " << value << '\n';
+    io.out << "Editable: " << (session.SingleObject() ? "yes" : "no") << '\n';
+    return kExitOk;
+}
+
+} // namespace
+
 void RegisterInfoCommand(CLI::App& app, CliStreams io, CliAction& action) {
-    (void)app; (void)io; (void)action;
+    auto in = std::make_shared<std::string>();
+    CLI::App* command = app.add_subcommand(
+        "info", "Print the version and every section count in file order, then whether the WAD is editable "
+                "(exactly one movable and no static mesh)");
+    command->add_option("IN", *in, "WAD file to read")->required();
+    command->callback([in, io, &action] { action = [in, io] { return RunInfo(*in, io); }; });
 }
