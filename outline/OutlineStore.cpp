@@ -20,7 +20,7 @@ constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
 // 2^18 entries (1 MiB): enough to catch the lines that keyframes repeat.
 constexpr std::size_t kFirstRecentTexts = 1024;
 constexpr std::size_t kMostRecentTexts = std::size_t{1} << 18;
-constexpr std::size_t kNodesPerRecentText = 16;
+constexpr std::size_t kNodesPerRecentText = 4;
 
 template <typename T>
 void Release(std::vector<T>& v) {
