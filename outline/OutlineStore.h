@@ -31,7 +31,9 @@ public:
     NodeIndex Parent(NodeIndex node) const; // kNoNode for the root
 
     // Navigation by row, in constant time. Valid once Seal() has run after the
-    // last addition (the builder seals at the end of every build, also a failed one).
+    // last addition (the builder seals at the end of every build, also a failed one);
+    // before that, and for a node or row that does not exist, they throw PellomarError.
+    // Text, Parent and NodeAt work at any time.
     void Seal();
     bool Sealed() const;
     std::uint32_t ChildCount(NodeIndex node) const;
