@@ -1,7 +1,6 @@
 #include "KeyframeSection.h"
 
 #include "BuildContext.h"
-#include "VornCommonUnit.h"
 
 #include "wad/PellomarError.h"
 
@@ -54,7 +53,7 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
         const std::uint16_t first = at(q);
         const bool singleAxis = (first & kSingleAxisBits) != 0;
         const std::uint16_t second = singleAxis ? std::uint16_t{0} : at(q + 1);
-        c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": ").Add(FormatWadValue(11, first, second));
+        c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": ").WadValue(11, first, second);
         c.AddLine(rotations);
         q += singleAxis ? 1 : 2;
         ++mesh;

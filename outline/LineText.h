@@ -2,6 +2,8 @@
 // One outline line being composed in a fixed buffer on the stack: labels and
 // numbers are appended in place and the finished text is handed to the store
 // as a view, so building a node costs no heap allocation.
+#include "VornCommonUnit.h"
+
 #include "wad/PellomarError.h"
 
 #include <array>
@@ -43,22 +45,17 @@ public:
         return *this;
     }
 
-    // The text PadNumber gives for these arguments, appended: the decimal
-    // text right-aligned in `width` characters of `fill` (one more for a
-    // negative number), of which only the last characters are kept.
+    // The text PadNumber gives for these arguments.
     LineText& Padded(std::int32_t number, std::uint8_t width, char fill) {
-        std::array<char, kMaxDigits> digits{};
-        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-        const auto length = static_cast<std::size_t>(result.ptr - digits.data());
-        const std::size_t total = std::size_t{width} + (number < 0 ? 1u : 0u);
-        Reserve(total);
-        if (length >= total) {
-            std::memcpy(buffer_.data() + size_, result.ptr - total, total);
-        } else {
-            std::memset(buffer_.data() + size_, fill, total - length);
-            std::memcpy(buffer_.data() + size_ + (total - length), digits.data(), length);
-        }
-        size_ += total;
+        Reserve(std::size_t{width} + 1);
+        size_ += PadNumberInto(number, width, fill, buffer_.data() + size_);
+        return *this;
+    }
+
+    // The text FormatWadValue gives for these arguments.
+    LineText& WadValue(std::uint8_t kind, std::uint16_t first, std::uint16_t second) {
+        Reserve(kWadValueCapacity);
+        size_ += FormatWadValueInto(kind, first, second, buffer_.data() + size_);
         return *this;
     }
 

@@ -1,0 +1,230 @@
+// pellomar-cli dump, fix and rebuild: the bytes they write, what they report,
+// their refusals and errors, and that a failure leaves no output behind.
+#include "cli/CliCommands.h"
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "outline/OutlineText.h"
+#include "support/SharedWads.h"
+#include "support/WadFixture.h"
+#include "wad/ByteSink.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct CliResult {
+    int exit;
+    std::string out;
+    std::string err;
+};
+
+CliResult Cli(std::vector<std::string> args) {
+    args.insert(args.begin(), "pellomar-cli");
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int exit = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {exit, out.str(), err.str()};
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
+// The dump the window would write for this record after one build.
+std::string WindowDump(const WadFixture& f, bool quick) {
+    TWad wad = f.Wad();
+    OutlineStore store;
+    OutlineCounters counters;
+    OutlinePlatform platform;
+    BuildOutline(wad, quick, store, counters, platform);
+    MemorySink sink;
+    SaveOutlineText(store, sink);
+    return {sink.Bytes().begin(), sink.Bytes().end()};
+}
+
+// A single-object WAD with one end before its start and one bad mesh-tree flag.
+WadFixture Damaged() {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations[0].FrameStart = 6;
+    f.Animations[0].FrameEnd = 2;
+    f.MeshTree[4] = 9;
+    return f;
+}
+
+class DumpFixRebuild : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("pellomar-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string Write(const std::string& name, const WadFixture& f) const {
+        WriteBytes(dir_ / name, f.Bytes());
+        return Path(name);
+    }
+    // Files in the folder, so a test can see that a failure left nothing behind.
+    std::vector<std::string> Files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DumpFixRebuild, DumpWritesTheWindowsBytesToStdoutOrAFile) {
+    const WadFixture f = Damaged();
+    const std::string in = Write("in.wad", f);
+    for (bool quick : {false, true}) {
+        std::vector<std::string> args{"dump"};
+        if (quick) args.push_back("--quick");
+        args.push_back(in);
+        const CliResult toStdout = Cli(args);
+        EXPECT_EQ(toStdout.exit, kExitOk) << toStdout.err;
+        EXPECT_EQ(toStdout.out, WindowDump(f, quick));
+        EXPECT_EQ(toStdout.err, quick ? "Counted repairs: 0\n" : "Counted repairs: 2\n");
+
+        args.insert(args.end(), {"-o", Path("out.txt")});
+        const CliResult toFile = Cli(args);
+        EXPECT_EQ(toFile.exit, kExitOk) << toFile.err;
+        EXPECT_EQ(toFile.out, "");
+        EXPECT_EQ(ReadBytes(Path("out.txt")), toStdout.out);
+    }
+    EXPECT_THAT(WindowDump(f, false), HasSubstr("WAD\r\n\tVersion: 129\r\n"));
+}
+
+TEST_F(DumpFixRebuild, FixSavesTheRepairedRecord) {
+    const std::string in = Write("in.wad", Damaged());
+    const CliResult r = Cli({"fix", in, "-o", Path("fixed.wad")});
+    ASSERT_EQ(r.exit, kExitOk) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Counted repairs: 2\n");
+
+    WadFixture repaired = Damaged();
+    repaired.Animations[0].FrameEnd = 6;
+    repaired.MeshTree[4] = 0;
+    const std::vector<std::uint8_t> expected = repaired.Bytes();
+    EXPECT_EQ(ReadBytes(Path("fixed.wad")), std::string(expected.begin(), expected.end()));
+    // A repaired WAD has nothing left to count.
+    EXPECT_EQ(Cli({"fix", Path("fixed.wad"), "-o", Path("again.wad")}).err, "Counted repairs: 0\n");
+}
+
+TEST_F(DumpFixRebuild, RebuildRepacksAndReportsFilledWords) {
+    WadFixture f = Damaged();
+    // Keyframes 6..6 at rate 1 after the repair: one keyframe, stored; plus
+    // an animation whose second keyframe runs past the end of Frames.
+    f.Animations.push_back(Anim().Size(12).Frames(0, 0).Rate(1));
+    f.Animations.push_back(Anim().Size(12).Frames(0, 1).Rate(2)); // two keyframes, one stored
+    const std::string in = Write("in.wad", f);
+    const CliResult r = Cli({"rebuild", in, "-o", Path("rebuilt.wad")});
+    ASSERT_EQ(r.exit, kExitOk) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Counted repairs: 2\nFilled keyframe words: 12\n");
+    const CliResult dump = Cli({"dump", Path("rebuilt.wad")});
+    EXPECT_THAT(dump.out, HasSubstr("\t# Frames: 48\r\n"));
+    EXPECT_EQ(dump.err, "Counted repairs: 0\n");
+}
+
+TEST_F(DumpFixRebuild, RebuildRefusesASeveralObjectWadUnlessForced) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Movables.push_back(MovableRec(9));
+    const std::string in = Write("in.wad", f);
+    WriteBytes(dir_ / "out.wad", {1, 2, 3});
+
+    const CliResult refused = Cli({"rebuild", in, "-o", Path("out.wad")});
+    EXPECT_EQ(refused.exit, kExitError);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_THAT(refused.err, HasSubstr(in));
+    EXPECT_THAT(refused.err, HasSubstr("2 movables"));
+    EXPECT_THAT(refused.err, HasSubstr("--force"));
+    EXPECT_EQ(ReadBytes(Path("out.wad")), std::string("\x01\x02\x03", 3));
+
+    const CliResult forced = Cli({"rebuild", "--force", in, "-o", Path("out.wad")});
+    EXPECT_EQ(forced.exit, kExitOk) << forced.err;
+    EXPECT_EQ(ReadBytes(Path("out.wad")).size(), f.Bytes().size()); // already packed: same layout
+}
+
+TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
+    WadFixture zeroRate = WadFixture::SingleObject(3);
+    zeroRate.Animations.push_back(Anim().Frames(1, 5).Rate(0));
+    const std::string bad = Write("zero-rate.wad", zeroRate);
+    WadFixture noMeshes = WadFixture::SingleObject(1);
+    noMeshes.MeshPointers.clear(); // the rebuild cannot size a mesh tree for no meshes
+    const std::string noPointers = Write("no-pointers.wad", noMeshes);
+    const std::string missing = Path("missing.wad");
+    WriteBytes(dir_ / "keep.out", {7, 7});
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"dump", missing}, missing},
+        {{"dump", bad}, "Animation 1"},
+        {{"dump", bad, "-o", Path("new.txt")}, "Animation 1"},
+        {{"dump", bad, "-o", Path("keep.out")}, "FrameRate"},
+        {{"fix", missing, "-o", Path("keep.out")}, missing},
+        {{"fix", bad, "-o", Path("keep.out")}, bad},
+        {{"rebuild", bad, "-o", Path("keep.out")}, bad},
+        {{"rebuild", noPointers, "-o", Path("keep.out")}, noPointers},
+        {{"dump", Write("ok.wad", WadFixture{}), "-o", Path("no-such-folder/out.txt")}, "Cannot create file"},
+    };
+    for (const Case& c : cases) {
+        const CliResult r = Cli(c.args);
+        EXPECT_EQ(r.exit, kExitError) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(r.out, "") << c.args[1];
+        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+    EXPECT_EQ(ReadBytes(Path("keep.out")), std::string("\x07\x07", 2));
+    EXPECT_THAT(Files(), ::testing::ElementsAre("keep.out", "no-pointers.wad", "ok.wad", "zero-rate.wad"));
+}
+
+TEST_F(DumpFixRebuild, BadUsageExitsWithTwo) {
+    const std::string in = Write("in.wad", WadFixture{});
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"dump"}, {"fix", in}, {"rebuild", in}, {"dump", "--force", in}, {"fix", "--quick", in, "-o", Path("x")}}) {
+        EXPECT_EQ(Cli(args).exit, kExitUsage) << args[0];
+    }
+    EXPECT_TRUE(fs::exists(Path("in.wad")));
+    EXPECT_FALSE(fs::exists(Path("x")));
+}
+
+TEST_F(DumpFixRebuild, Tut1DumpsInFullAndQuickMode) {
+    SKIP_WITHOUT_TUT1();
+    const CliResult quick = Cli({"dump", "--quick", Tut1WadPath()});
+    EXPECT_EQ(quick.exit, kExitOk) << quick.err;
+    EXPECT_EQ(std::count(quick.out.begin(), quick.out.end(), '\n'), 17 + 109 * 7 + 11 * 16);
+    const CliResult full = Cli({"dump", Tut1WadPath(), "-o", Path("tut1.txt")});
+    EXPECT_EQ(full.exit, kExitOk) << full.err;
+    EXPECT_GT(fs::file_size(Path("tut1.txt")), quick.out.size());
+    const CliResult refused = Cli({"rebuild", Tut1WadPath(), "-o", Path("tut1.wad")});
+    EXPECT_EQ(refused.exit, kExitError);
+    EXPECT_FALSE(fs::exists(Path("tut1.wad")));
+}
+
+} // namespace
