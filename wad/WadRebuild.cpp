@@ -171,6 +171,7 @@ struct RebuiltSections {
 
 template <class T>
 void AppendRun(std::vector<T>& to, const std::vector<T>& from, std::size_t first, std::size_t count) {
+    if (count == 0) return; // an empty run may name any start, even one past the end
     const auto begin = from.begin() + static_cast<std::ptrdiff_t>(first);
     to.insert(to.end(), begin, begin + static_cast<std::ptrdiff_t>(count));
 }
@@ -183,9 +184,8 @@ RebuiltSections BuildSections(const TWad& wad, const RebuildPlan& plan) {
     out.Dispatches.reserve(std::size_t(plan.Dispatches));
     out.Commands.reserve(std::size_t(plan.Commands));
     out.MeshTree.assign(std::size_t(plan.MeshTree), 0);
-    out.Frames.assign(std::size_t(plan.Frames), 0); // words past the end of the source stay 0
+    out.Frames.reserve(std::size_t(plan.Frames));
 
-    std::size_t frameWord = 0;
     for (std::size_t index = 0; index < animationCount; ++index) {
         TWadAnimation& a = out.Animations[index];
         const TWadAnimation& from = wad.Animations[index];
@@ -199,13 +199,10 @@ RebuiltSections BuildSections(const TWad& wad, const RebuildPlan& plan) {
         const std::size_t words = std::size_t(FrameWordsOf(from));
         const std::size_t first = std::size_t(from.FrameOffset / 2);
         const std::size_t held = std::size_t(wad.FrameWordCount);
-        a.FrameOffset = static_cast<std::int32_t>(2 * frameWord);
-        if (first < held) {
-            const std::size_t stored = std::min(words, held - first);
-            std::copy_n(wad.Frames.begin() + static_cast<std::ptrdiff_t>(first), stored,
-                        out.Frames.begin() + static_cast<std::ptrdiff_t>(frameWord));
-        }
-        frameWord += words;
+        const std::size_t stored = first < held ? std::min(words, held - first) : 0;
+        a.FrameOffset = static_cast<std::int32_t>(2 * out.Frames.size());
+        AppendRun(out.Frames, wad.Frames, first, stored);
+        out.Frames.insert(out.Frames.end(), words - stored, 0); // the words past the end of Frames
     }
 
     for (TWadStateChange& s : out.StateChanges) {
