@@ -157,6 +157,20 @@ void RebuildOutline(const Bytes& saved, TWad& reloaded, Outline& outline) {
     RequireInvariants(reloaded);
 }
 
+// The repairs of an animation with FrameStart 65535 and FrameEnd 0 undo each
+// other in every build: FrameEnd below FrameStart is counted and set to 65535,
+// which the keyframe listing sets back to 0. A record whose repairs have
+// settled has no other FrameEnd below FrameStart. Returns their number.
+std::int32_t SelfUndoingRepairs(const TWad& settled) {
+    std::int32_t count = 0;
+    for (const TWadAnimation& a : settled.Animations) {
+        if (a.FrameStart <= a.FrameEnd) continue;
+        Require(a.FrameStart == 0xFFFF && a.FrameEnd == 0, "settled WAD has FrameEnd below FrameStart");
+        ++count;
+    }
+    return count;
+}
+
 void FuzzRepairRoundTrip(FuzzBytes input) {
     TWad wad;
     InitWad(wad);
@@ -175,8 +189,9 @@ void FuzzRepairRoundTrip(FuzzBytes input) {
     const Bytes afterSecond = Saved(second);
     if (afterFirst.size() <= input.size() && std::equal(afterFirst.begin(), afterFirst.end(), input.begin())) {
         // Nothing was repaired: a saved and reloaded WAD outlines exactly as before.
-        Require(first.Counters.FixCount == 0, "quick fixes counted although nothing changed");
-        Require(secondOutline.Counters.FixCount == 0, "unrepaired WAD counts quick fixes after a reload");
+        Require(first.Counters.FixCount == SelfUndoingRepairs(wad), "quick fixes counted although nothing changed");
+        Require(secondOutline.Counters.FixCount == first.Counters.FixCount,
+                "unrepaired WAD counts other quick fixes after a reload");
         Require(afterSecond == afterFirst, "outline of a reloaded WAD changed it");
         Require(secondOutline.Dump == first.Dump, "outline of a reloaded WAD differs from the first");
         return;
@@ -184,19 +199,11 @@ void FuzzRepairRoundTrip(FuzzBytes input) {
     // The lines of repaired values show them as read, and the uncounted repair of
     // FrameEnd 65535 can leave FrameEnd below FrameStart for the next build to
     // repair, so the repairs settle only after a second build. From then on a
-    // build leaves the record as it is and outlines it the same each time; it
-    // counts only the animations with FrameStart 65535, whose two repairs undo
-    // each other in every build.
+    // build leaves the record as it is and outlines it the same each time.
     TWad third;
     Outline thirdOutline;
     RebuildOutline(afterSecond, third, thirdOutline);
     Require(Saved(third) == afterSecond, "repairs do not settle after two outline builds");
     Require(thirdOutline.Dump == secondOutline.Dump, "outline of a settled WAD differs between builds");
-    std::int32_t undone = 0;
-    for (const TWadAnimation& a : second.Animations) {
-        if (a.FrameStart <= a.FrameEnd) continue;
-        Require(a.FrameStart == 0xFFFF && a.FrameEnd == 0, "settled WAD has FrameEnd below FrameStart");
-        ++undone;
-    }
-    Require(thirdOutline.Counters.FixCount == undone, "settled WAD counts quick fixes");
+    Require(thirdOutline.Counters.FixCount == SelfUndoingRepairs(second), "settled WAD counts quick fixes");
 }

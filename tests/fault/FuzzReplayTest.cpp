@@ -11,6 +11,10 @@
 
 namespace fs = std::filesystem;
 
+// Names the target in test output (found by argument-dependent lookup, so global like FuzzTarget).
+void PrintTo(const FuzzTarget& target, std::ostream* os);
+void PrintTo(const FuzzTarget& target, std::ostream* os) { *os << target.Name; }
+
 namespace {
 
 class FuzzReplayTest : public ::testing::TestWithParam<FuzzTarget> {

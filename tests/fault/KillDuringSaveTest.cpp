@@ -28,7 +28,7 @@ TWad HundredMegabyteWad() {
     TWad wad = WadFixture::SingleObject(4).Wad();
     wad.TextureSize = kNewBitmapBytes;
     wad.TextureBitmap = std::make_unique<std::uint8_t[]>(kNewBitmapBytes);
-    for (std::int32_t i = 0; i < kNewBitmapBytes; ++i) wad.TextureBitmap[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    for (std::uint32_t i = 0; i < kNewBitmapBytes; ++i) wad.TextureBitmap[i] = static_cast<std::uint8_t>(i * 131u + 7u);
     return wad;
 }
 

@@ -103,7 +103,12 @@ struct FaultRun {
     std::size_t WriteCap;
 };
 
-void PrintTo(const FaultRun& run, std::ostream* os) { *os << CallName(run.Failing) << " cap " << run.WriteCap; }
+constexpr std::size_t kWholeWrites = static_cast<std::size_t>(-1);
+
+void PrintTo(const FaultRun& run, std::ostream* os) {
+    *os << CallName(run.Failing);
+    if (run.WriteCap != kWholeWrites) *os << ", writes of at most " << run.WriteCap << " bytes";
+}
 
 class SaveFaultTest : public ::testing::TestWithParam<FaultRun> {
 protected:
@@ -173,7 +178,7 @@ TEST_P(SaveFaultTest, DumpLeavesTargetWholeAndNoTemporaryFile) {
 std::vector<FaultRun> FaultRuns() {
     std::vector<FaultRun> runs;
     for (Call c : {Call::Create, Call::Write, Call::Flush, Call::Close, Call::Rename, Call::SyncFolder})
-        runs.push_back({c, static_cast<std::size_t>(-1)});
+        runs.push_back({c, kWholeWrites});
     // Writes that move only part of what they are given, failing at every one of them.
     runs.push_back({Call::Write, 200'000});
     return runs;
@@ -181,7 +186,7 @@ std::vector<FaultRun> FaultRuns() {
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, SaveFaultTest, ::testing::ValuesIn(FaultRuns()), [](const auto& test) {
     return std::string(CallName(test.param.Failing)) +
-           (test.param.WriteCap == static_cast<std::size_t>(-1) ? "" : "_ShortWrites");
+           (test.param.WriteCap == kWholeWrites ? "" : "_ShortWrites");
 });
 
 } // namespace
