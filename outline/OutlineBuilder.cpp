@@ -51,21 +51,26 @@ NodeIndex AddNumberedItem(BuildContext& c, std::string_view label, std::int64_t 
     return item;
 }
 
-void ListMeshPointers(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.MeshPointerCount, c.wad.MeshPointers);
-    for (std::int64_t i = 0; i < count; ++i) {
+// Calls `listItem(i, element)` for each listed element of a section, after
+// one pump call each, as every item of every section gets.
+template <class Array, class ListItem>
+void ForEachItem(BuildContext& c, std::int32_t count, Array& array, ListItem listItem) {
+    const std::int64_t listed = ListedCount(count, array);
+    for (std::int64_t i = 0; i < listed; ++i) {
         c.Pump();
-        c.line.Clear().Add("Mesh ").Padded(static_cast<std::int32_t>(i), 2, '0').Add(": ")
-            .Decimal(c.wad.MeshPointers[static_cast<std::size_t>(i)]);
-        c.AddLine(c.Level(1));
+        listItem(i, array[static_cast<std::size_t>(i)]);
     }
 }
 
+void ListMeshPointers(BuildContext& c) {
+    ForEachItem(c, c.wad.MeshPointerCount, c.wad.MeshPointers, [&c](std::int64_t i, std::int32_t pointer) {
+        c.line.Clear().Add("Mesh ").Padded(static_cast<std::int32_t>(i), 2, '0').Add(": ").Decimal(pointer);
+        c.AddLine(c.Level(1));
+    });
+}
+
 void ListAnimations(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.AnimationCount, c.wad.Animations);
-    for (std::int64_t i = 0; i < count; ++i) {
-        c.Pump();
-        TWadAnimation& a = c.wad.Animations[static_cast<std::size_t>(i)];
+    ForEachItem(c, c.wad.AnimationCount, c.wad.Animations, [&c](std::int64_t i, TWadAnimation& a) {
         const NodeIndex item = AddNumberedItem(c, "Animation ", i, 2);
         c.AddField(item, "FrameOffset: ", a.FrameOffset);
         c.AddField(item, "FrameRate: ", a.FrameRate);
@@ -93,42 +98,33 @@ void ListAnimations(BuildContext& c) {
         c.AddField(item, "StateChange: ", a.StateChange);
         c.AddField(item, "NumAnimCom: ", a.NumAnimCom);
         c.AddField(item, "AnimCom: ", a.AnimCom);
-    }
+    });
 }
 
 void ListStateChanges(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.StateChangeCount, c.wad.StateChanges);
-    for (std::int64_t i = 0; i < count; ++i) {
-        c.Pump();
-        const TWadStateChange& s = c.wad.StateChanges[static_cast<std::size_t>(i)];
+    ForEachItem(c, c.wad.StateChangeCount, c.wad.StateChanges, [&c](std::int64_t i, const TWadStateChange& s) {
         const NodeIndex item = AddNumberedItem(c, "StateChange ", i, 2);
         c.AddField(item, "StateId: ", s.StateId);
         c.AddField(item, "NumAnimDispatch: ", s.NumAnimDispatch);
         c.AddField(item, "AnimDispatch: ", s.AnimDispatch);
-    }
+    });
 }
 
 void ListDispatches(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.DispatchCount, c.wad.Dispatches);
-    for (std::int64_t i = 0; i < count; ++i) {
-        c.Pump();
-        const TWadDispatch& d = c.wad.Dispatches[static_cast<std::size_t>(i)];
+    ForEachItem(c, c.wad.DispatchCount, c.wad.Dispatches, [&c](std::int64_t i, const TWadDispatch& d) {
         const NodeIndex item = AddNumberedItem(c, "AnimDispatch ", i, 2);
         c.AddField(item, "Low: ", d.Low);
         c.AddField(item, "High: ", d.High);
         c.AddField(item, "NextAnimation: ", d.NextAnimation);
         c.AddField(item, "NextFrame: ", d.NextFrame);
-    }
+    });
 }
 
 void ListCommands(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.CommandCount, c.wad.Commands);
-    for (std::int64_t i = 0; i < count; ++i) {
-        c.Pump();
-        c.line.Clear().Add("AnimCommands ").Padded(static_cast<std::int32_t>(i), 3, '0').Add(": ")
-            .Decimal(c.wad.Commands[static_cast<std::size_t>(i)]);
+    ForEachItem(c, c.wad.CommandCount, c.wad.Commands, [&c](std::int64_t i, std::uint16_t word) {
+        c.line.Clear().Add("AnimCommands ").Padded(static_cast<std::int32_t>(i), 3, '0').Add(": ").Decimal(word);
         c.AddLine(c.Level(1));
-    }
+    });
 }
 
 // Movables and static meshes are numbered in plain decimal, never cut.
@@ -140,10 +136,7 @@ NodeIndex AddPlainItem(BuildContext& c, std::string_view label, std::int64_t i) 
 }
 
 void ListMovables(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.MovableCount, c.wad.Movables);
-    for (std::int64_t i = 0; i < count; ++i) {
-        c.Pump();
-        const TWadMovable& m = c.wad.Movables[static_cast<std::size_t>(i)];
+    ForEachItem(c, c.wad.MovableCount, c.wad.Movables, [&c](std::int64_t i, const TWadMovable& m) {
         const NodeIndex item = AddPlainItem(c, "Movable ", i);
         c.AddField(item, "ObjectId: ", m.ObjectId);
         c.AddField(item, "NumMeshes: ", m.NumMeshes);
@@ -151,14 +144,11 @@ void ListMovables(BuildContext& c) {
         c.AddField(item, "MeshTree: ", m.MeshTree);
         c.AddField(item, "FrameOffset: ", m.FrameOffset);
         c.AddField(item, "Animation: ", m.Animation);
-    }
+    });
 }
 
 void ListStaticMeshes(BuildContext& c) {
-    const std::int64_t count = ListedCount(c.wad.StaticMeshCount, c.wad.StaticMeshes);
-    for (std::int64_t i = 0; i < count; ++i) {
-        c.Pump();
-        const TWadStaticMesh& s = c.wad.StaticMeshes[static_cast<std::size_t>(i)];
+    ForEachItem(c, c.wad.StaticMeshCount, c.wad.StaticMeshes, [&c](std::int64_t i, const TWadStaticMesh& s) {
         const NodeIndex item = AddPlainItem(c, "StaticMesh ", i);
         c.AddField(item, "IdObj: ", s.IdObj);
         c.AddField(item, "Mesh: ", s.Mesh);
@@ -175,7 +165,7 @@ void ListStaticMeshes(BuildContext& c) {
         c.AddField(item, "CZ1: ", s.CZ1);
         c.AddField(item, "CZ2: ", s.CZ2);
         c.AddField(item, "Flag: ", s.Flag);
-    }
+    });
 }
 
 // The sixteen lines below the root, each followed at once by its items.

@@ -87,13 +87,30 @@ std::size_t HeapInUse() {
     return info.uordblks + info.hblkhd;
 }
 
-void BM_BuildOutline(benchmark::State& state) {
-    TWad* wad = Input(static_cast<int>(state.range(0)));
-    if (wad == nullptr) {
+// The benchmark's input by its argument, labelled; null (and the run
+// marked skipped) when tut1.wad is absent.
+TWad* InputFor(benchmark::State& state) {
+    const int which = static_cast<int>(state.range(0));
+    TWad* wad = Input(which);
+    if (wad == nullptr)
         state.SkipWithError("tut1.wad not found");
-        return;
-    }
-    state.SetLabel(InputName(static_cast<int>(state.range(0))));
+    else
+        state.SetLabel(InputName(which));
+    return wad;
+}
+
+void ReportNodes(benchmark::State& state, std::size_t count, std::size_t heapGrowth) {
+    const auto nodes = static_cast<double>(count);
+    state.counters["nodes"] = nodes;
+    state.counters["heap_bytes_per_node"] = static_cast<double>(heapGrowth) / nodes;
+    state.counters["heap_MB"] = static_cast<double>(heapGrowth) / 1e6;
+    state.counters["nodes_per_second"] =
+        benchmark::Counter(nodes * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BuildOutline(benchmark::State& state) {
+    TWad* wad = InputFor(state);
+    if (wad == nullptr) return;
     OutlineCounters counters;
     OutlinePlatform platform;
     std::size_t heapGrowth = 0;
@@ -110,24 +127,15 @@ void BM_BuildOutline(benchmark::State& state) {
         BuildOutline(*wad, false, store, counters, platform);
         benchmark::DoNotOptimize(store.Count());
     }
-    const auto nodes = static_cast<double>(store.Count());
-    state.counters["nodes"] = nodes;
-    state.counters["heap_bytes_per_node"] = static_cast<double>(heapGrowth) / nodes;
-    state.counters["heap_MB"] = static_cast<double>(heapGrowth) / 1e6;
-    state.counters["nodes_per_second"] =
-        benchmark::Counter(nodes * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportNodes(state, store.Count(), heapGrowth);
 }
 
 // The yardstick: every node of the same outline appended one at a time to a
 // QStandardItemModel below its parent item. The texts are already made, so
 // this measures the model alone, not the formatting.
 void BM_QStandardItemModelYardstick(benchmark::State& state) {
-    TWad* wad = Input(static_cast<int>(state.range(0)));
-    if (wad == nullptr) {
-        state.SkipWithError("tut1.wad not found");
-        return;
-    }
-    state.SetLabel(InputName(static_cast<int>(state.range(0))));
+    TWad* wad = InputFor(state);
+    if (wad == nullptr) return;
     OutlineStore outline;
     OutlineCounters counters;
     OutlinePlatform platform;
@@ -155,12 +163,7 @@ void BM_QStandardItemModelYardstick(benchmark::State& state) {
         model.reset();
         state.ResumeTiming();
     }
-    const auto nodes = static_cast<double>(count);
-    state.counters["nodes"] = nodes;
-    state.counters["heap_bytes_per_node"] = static_cast<double>(heapGrowth) / nodes;
-    state.counters["heap_MB"] = static_cast<double>(heapGrowth) / 1e6;
-    state.counters["nodes_per_second"] =
-        benchmark::Counter(nodes * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportNodes(state, count, heapGrowth);
 }
 
 BENCHMARK(BM_BuildOutline)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
