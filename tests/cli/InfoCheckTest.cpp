@@ -1,0 +1,291 @@
+// pellomar-cli info and check, the conventions every command shares, the
+// JSON the check writes, and the sample WAD's generator.
+#include "cli/CliCommands.h"
+#include "cli/JsonWriter.h"
+#include "samples/DemoWad.h"
+#include "support/SharedWads.h"
+#include "support/WadFixture.h"
+#include "wad/ByteSink.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct CliRun {
+    int exit;
+    std::string out, err;
+};
+
+CliRun Pellomar(std::vector<std::string> args) {
+    args.insert(args.begin(), "pellomar-cli");
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const int exit = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {exit, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Writes fixtures into a folder of the test's own.
+class InfoCheck : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("pellomar-infocheck-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string Write(const WadFixture& f, const std::string& name = "in.wad") {
+        const fs::path path = dir_ / name;
+        const std::vector<std::uint8_t> bytes = f.Bytes();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(InfoCheck, InfoPrintsEveryCountInFileOrderThenEditable) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Version = -7;
+    f.Textures.resize(2);
+    f.TextureBitmap.assign(5, 1);
+    f.Commands = {3, 4};
+    const CliRun r = Pellomar({"info", Write(f)});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "Version: -7\n"
+              "TextureCount: 2\n"
+              "TextureSize: 5\n"
+              "MeshPointerCount: 3\n"
+              "MeshWordCount: 96\n"
+              "AnimationCount: 1\n"
+              "StateChangeCount: 0\n"
+              "DispatchCount: 0\n"
+              "CommandCount: 2\n"
+              "MeshTreeCount: 8\n"
+              "FrameWordCount: 12\n"
+              "MovableCount: 1\n"
+              "StaticMeshCount: 0\n"
+              "Editable: yes\n");
+}
+
+TEST_F(InfoCheck, InfoEditableOnlyForExactlyOneMovableAndNoStaticMesh) {
+    struct { int movables, statics; const char* editable; } cases[] = {
+        {1, 0, "Editable: yes"}, {0, 0, "Editable: no"}, {2, 0, "Editable: no"}, {1, 1, "Editable: no"}};
+    for (const auto& c : cases) {
+        WadFixture f;
+        f.Movables.assign(std::size_t(c.movables), MovableRec(5));
+        f.StaticMeshes.resize(std::size_t(c.statics));
+        const CliRun r = Pellomar({"info", Write(f)});
+        EXPECT_EQ(r.exit, 0);
+        EXPECT_EQ(Lines(r.out).back(), c.editable) << c.movables << " movables, " << c.statics << " static meshes";
+    }
+}
+
+TEST_F(InfoCheck, CheckExitsThreeOnErrorsOrWarningsAndZeroOnNotesAlone) {
+    struct Case {
+        const char* name;
+        void (*damage)(WadFixture&);
+        int exit;
+        const char* firstWord;
+    } cases[] = {
+        {"clean", [](WadFixture&) {}, 0, nullptr},
+        {"note", [](WadFixture& f) { f.Animations[0].FrameEnd = 1; }, 0, "note:"},
+        {"warning", [](WadFixture& f) { f.MeshTree[4] = 7; }, 3, "warning:"},
+        {"error", [](WadFixture& f) { f.Animations[0].FrameSize = 7; }, 3, "error:"},
+    };
+    for (const Case& c : cases) {
+        WadFixture f = WadFixture::SingleObject(3);
+        c.damage(f);
+        const CliRun r = Pellomar({"check", Write(f)});
+        EXPECT_EQ(r.exit, c.exit) << c.name;
+        EXPECT_EQ(r.err, "") << c.name;
+        const std::vector<std::string> lines = Lines(r.out);
+        if (!c.firstWord) {
+            EXPECT_TRUE(lines.empty()) << c.name << ": " << r.out;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.name << ": " << r.out;
+        EXPECT_THAT(lines[0], StartsWith(c.firstWord));
+        EXPECT_THAT(lines[0], HasSubstr("(at offset "));
+    }
+}
+
+TEST_F(InfoCheck, CheckLineNamesRecordFieldValueLimitAndOffset) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.MeshTree[4] = 7;
+    const std::uint32_t at = f.CountOffset(WadSection::MeshTree) + 4 + 4 * 4;
+    const CliRun r = Pellomar({"check", Write(f)});
+    EXPECT_EQ(r.out, "warning: MeshTree 4: NestingFlag 7 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs "
+                     "the mesh below the previous one (at offset " + std::to_string(at) + ")\n");
+}
+
+TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.MeshTree[4] = 7;
+    const std::string path = Write(f, "a \"quoted\" name.wad");
+    const std::uint32_t at = f.CountOffset(WadSection::MeshTree) + 4 + 4 * 4;
+    const CliRun r = Pellomar({"check", "--json", path});
+    EXPECT_EQ(r.exit, 3);
+    EXPECT_EQ(r.out, "{\"file\":" + JsonQuoted(path) +
+                         ",\"errors\":0,\"warnings\":1,\"notes\":0,\"findings\":[{\"severity\":\"warning\","
+                         "\"record\":\"MeshTree\",\"index\":4,\"field\":\"NestingFlag\",\"value\":7,\"limit\":\"0 to 3\","
+                         "\"offset\":" + std::to_string(at) +
+                         ",\"text\":\"NestingFlag 7 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs the "
+                         "mesh below the previous one\"}]}\n");
+    EXPECT_THAT(r.out, HasSubstr("a \\\"quoted\\\" name.wad"));
+}
+
+TEST_F(InfoCheck, CheckJsonOfACleanWadHasAnEmptyListAndNullIndexForTheWholeFile) {
+    const CliRun clean = Pellomar({"check", "--json", Write(WadFixture::SingleObject(3))});
+    EXPECT_EQ(clean.exit, 0);
+    EXPECT_THAT(clean.out, HasSubstr("\"findings\":[]}"));
+    const CliRun empty = Pellomar({"check", "--json", Write(WadFixture(), "empty.wad")});
+    EXPECT_EQ(empty.exit, 3);
+    EXPECT_THAT(empty.out, HasSubstr("\"record\":\"WAD\",\"index\":null,\"field\":\"MeshPointerCount\""));
+}
+
+TEST(JsonQuoted, EscapesQuotesBackslashesAndEveryControlOrNonAsciiByte) {
+    EXPECT_EQ(JsonQuoted("plain"), "\"plain\"");
+    EXPECT_EQ(JsonQuoted("a\"b\\c"), "\"a\\\"b\\\\c\"");
+    EXPECT_EQ(JsonQuoted("\n\r\t\b\f"), "\"\\n\\r\\t\\b\\f\"");
+    EXPECT_EQ(JsonQuoted(std::string("\x01\x1f\x7f", 3)), "\"\\u0001\\u001f\\u007f\"");
+    EXPECT_EQ(JsonQuoted(std::string("\0", 1)), "\"\\u0000\"");
+    EXPECT_EQ(JsonQuoted("\xE9t\xE9"), "\"\\u00e9t\\u00e9\""); // a code-page path byte stays one character
+}
+
+TEST(JsonWriter, PlacesCommasInNestedObjectsAndArrays) {
+    std::ostringstream out;
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("a"); json.BeginArray(); json.Int(-1); json.UInt(2); json.Bool(true); json.Null(); json.EndArray();
+    json.Key("b"); json.BeginObject(); json.EndObject();
+    json.Key("c"); json.BeginArray(); json.BeginObject(); json.Key("d"); json.String("e"); json.EndObject();
+    json.BeginArray(); json.EndArray(); json.EndArray();
+    json.EndObject();
+    EXPECT_EQ(out.str(), "{\"a\":[-1,2,true,null],\"b\":{},\"c\":[{\"d\":\"e\"},[]]}");
+}
+
+TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
+    WadFixture truncated = WadFixture::SingleObject(3);
+    truncated.OverrideCount(WadSection::Frames, 1000);
+    const std::string bad = Write(truncated, "truncated.wad");
+    const std::string missing = (dir_ / "missing.wad").string();
+    for (const char* command : {"info", "check"}) {
+        for (const std::string& path : {bad, missing}) {
+            const CliRun r = Pellomar({command, path});
+            EXPECT_EQ(r.exit, 1) << command << " " << path;
+            EXPECT_EQ(r.out, "");
+            EXPECT_THAT(r.err, StartsWith(path + ": "));
+            EXPECT_EQ(Lines(r.err).size(), 1u) << r.err;
+        }
+    }
+}
+
+TEST(Cli, BadUsageExitsTwo) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"info"}, {"check"}, {"check", "--bogus", "x.wad"}, {"frobnicate", "x.wad"}, {"info", "a", "b"}}) {
+        const CliRun r = Pellomar(args);
+        EXPECT_EQ(r.exit, 2) << testing::PrintToString(args);
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+TEST(Cli, HelpWithExamplesAndVersionExitZero) {
+    const CliRun help = Pellomar({"--help"});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_THAT(help.out, HasSubstr("pellomar-cli info samples/demo.wad"));
+    EXPECT_THAT(help.out, HasSubstr("check"));
+    const CliRun checkHelp = Pellomar({"check", "--help"});
+    EXPECT_EQ(checkHelp.exit, 0);
+    EXPECT_THAT(checkHelp.out, HasSubstr("--json"));
+    const CliRun version = Pellomar({"--version"});
+    EXPECT_EQ(version.exit, 0);
+    EXPECT_THAT(version.out, StartsWith("pellomar-cli "));
+}
+
+TEST(DemoWad, GeneratorReproducesTheCommittedFile) {
+    MemorySink sink;
+    SaveWad(MakeDemoWad(), sink);
+    std::ifstream in(DemoWadPath(), std::ios::binary);
+    ASSERT_TRUE(in) << DemoWadPath();
+    const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(sink.Bytes() == committed) << "regenerate samples/demo.wad with make-demo-wad";
+}
+
+TEST(DemoWad, InfoAndCheckShowOneEditableObjectWithTwoRepairs) {
+    const CliRun info = Pellomar({"info", DemoWadPath()});
+    EXPECT_EQ(info.exit, 0);
+    EXPECT_THAT(info.out, HasSubstr("MovableCount: 1\nStaticMeshCount: 0\nEditable: yes\n"));
+    const CliRun check = Pellomar({"check", DemoWadPath()});
+    EXPECT_EQ(check.exit, 3);
+    const std::vector<std::string> lines = Lines(check.out);
+    ASSERT_EQ(lines.size(), 2u) << check.out;
+    EXPECT_THAT(lines[0], StartsWith("warning: Animation 4: FrameEnd 75 is below FrameStart 76"));
+    EXPECT_THAT(lines[1], StartsWith("warning: MeshTree 24: NestingFlag 7"));
+}
+
+// The sample is plausible as well as damaged in the two intended places: every
+// opcode, every nesting flag, both rotation forms, and runs already packed.
+TEST(DemoWad, UsesEveryOpcodeFlagAndRotationForm) {
+    const TWad w = MakeDemoWad();
+    std::vector<int> opcodes(7, 0);
+    for (const TWadAnimation& a : w.Animations)
+        for (std::size_t at = a.AnimCom, n = 0; n < a.NumAnimCom; ++n) {
+            const std::uint16_t op = w.Commands[at];
+            ++opcodes[op];
+            at += op == 1 ? 4 : op == 2 || op == 5 || op == 6 ? 3 : 1;
+        }
+    for (int op = 1; op <= 6; ++op) EXPECT_GT(opcodes[std::size_t(op)], 0) << "opcode " << op;
+    std::vector<int> flags(8, 0);
+    for (std::size_t i = 0; i < w.MeshTree.size(); i += 4) ++flags[std::size_t(w.MeshTree[i])];
+    for (int flag = 0; flag <= 3; ++flag) EXPECT_GT(flags[std::size_t(flag)], 0) << "flag " << flag;
+    EXPECT_EQ(flags[7], 1);
+    EXPECT_GE(w.MeshTree.size() / 4, 6u);
+    EXPECT_EQ(w.MeshTree.size(), std::size_t(w.MeshPointerCount - 1) * 4);
+    bool single = false, three = false;
+    for (std::size_t i = 9; i < w.Frames.size() && i < w.Animations[0].FrameSize; ++i)
+        (w.Frames[i] & 0xC000 ? single : three) = true;
+    EXPECT_TRUE(single && three);
+}
+
+TEST(Tut1, InfoAndCheckReportItsRealCounts) {
+    SKIP_WITHOUT_TUT1();
+    const CliRun info = Pellomar({"info", Tut1WadPath()});
+    EXPECT_EQ(info.exit, 0);
+    EXPECT_THAT(info.out, HasSubstr("AnimationCount: 731\n"));
+    EXPECT_THAT(info.out, HasSubstr("MovableCount: 109\nStaticMeshCount: 11\nEditable: no\n"));
+    const CliRun check = Pellomar({"check", Tut1WadPath()});
+    EXPECT_EQ(check.exit, 0) << "tut1.wad has notes only";
+    int pastEnd = 0;
+    for (const std::string& line : Lines(check.out)) {
+        EXPECT_THAT(line, StartsWith("note: Animation "));
+        pastEnd += line.find("words past the end of Frames") != std::string::npos;
+    }
+    EXPECT_EQ(pastEnd, 27);
+}
+
+} // namespace
