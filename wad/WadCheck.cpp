@@ -1,7 +1,6 @@
 #include "WadCheck.h"
 
 #include "PellomarError.h"
-#include "SectionFit.h"
 #include "WadCheckContext.h"
 
 #include <algorithm>
@@ -41,6 +40,11 @@ void CheckMeshTreeFlags(WadCheckContext& c) {
     }
 }
 
+template <class Array>
+bool InStep(std::int32_t count, const Array& array) {
+    return count >= 0 && std::size_t(count) == array.size();
+}
+
 } // namespace
 
 const char* SeverityName(WadSeverity severity) {
@@ -62,18 +66,12 @@ std::string FormatFinding(const WadFinding& finding) {
 }
 
 std::vector<WadFinding> CheckWad(const TWad& wad) {
-    // The walks below index the arrays by the counts; a record whose arrays
-    // are shorter than its counts is refused before any of them runs.
-    RequireCountFits(WadSection::Animations, wad.AnimationCount, wad.Animations);
-    RequireCountFits(WadSection::StateChanges, wad.StateChangeCount, wad.StateChanges);
-    RequireCountFits(WadSection::Dispatches, wad.DispatchCount, wad.Dispatches);
-    RequireCountFits(WadSection::Commands, wad.CommandCount, wad.Commands);
-    RequireCountFits(WadSection::MeshTree, wad.MeshTreeCount, wad.MeshTree);
-    RequireCountFits(WadSection::Frames, wad.FrameWordCount, wad.Frames);
-    if (wad.Animations.size() != std::size_t(wad.AnimationCount) || wad.Frames.size() != std::size_t(wad.FrameWordCount) ||
-        wad.StateChanges.size() != std::size_t(wad.StateChangeCount) || wad.Commands.size() != std::size_t(wad.CommandCount) ||
-        wad.MeshTree.size() != std::size_t(wad.MeshTreeCount))
-        throw PellomarError("The WAD record is inconsistent: its arrays are longer than its counts");
+    // The walks below take the counts as the arrays' lengths; a record whose
+    // arrays are out of step with its counts (no load leaves one) is refused.
+    if (!InStep(wad.AnimationCount, wad.Animations) || !InStep(wad.StateChangeCount, wad.StateChanges) ||
+        !InStep(wad.DispatchCount, wad.Dispatches) || !InStep(wad.CommandCount, wad.Commands) ||
+        !InStep(wad.MeshTreeCount, wad.MeshTree) || !InStep(wad.FrameWordCount, wad.Frames))
+        throw PellomarError("The WAD record is inconsistent: a count differs from the length of its array");
 
     std::vector<WadFinding> findings;
     try {

@@ -1,8 +1,9 @@
 #pragma once
 // Checks a loaded record against the conditions of a well-formed WAD and
 // reports what the outline would repair and what a rebuild would refuse.
-// It reads the record only, never outside an array, in time proportional to
-// the record (see WadCheck.cpp for the one walk that depends on sharing).
+// It reads the record only, never outside an array. Its time grows with the
+// record plus what the animations list: each command walked once per owning
+// animation (as a rebuild walks them) and each stored keyframe in constant time.
 #include "VornWadUnit.h"
 
 #include <cstdint>

@@ -64,31 +64,29 @@ WalkResult WalkKeyframe(const RotationWalk& walk, const std::vector<std::uint16_
     return {y >= n ? WalkEnd::LeavesFrames : WalkEnd::Straddles, y - 1};
 }
 
-std::uint64_t FieldOf(WadCheckContext& c, std::size_t a, std::size_t offset) { return c.AnimationField(a, offset); }
-
 void CheckFrameRange(WadCheckContext& c, std::size_t a, const TWadAnimation& anim) {
     if (!FrameCountDefined(anim))
         c.Add(WadSeverity::Error, "Animation", std::int64_t(a), "FrameRate", 0, ">= 1",
-              FieldOf(c, a, offsetof(TWadAnimation, FrameRate)),
+              c.AnimationField(a, offsetof(TWadAnimation, FrameRate)),
               "FrameRate 0 is below 1 while FrameStart " + Num(anim.FrameStart) + " differs from FrameEnd " + Num(anim.FrameEnd) +
                   ": the keyframe count is undefined; the outline stops there and a rebuild refuses the WAD");
     if (anim.FrameEnd == 65535)
         c.Add(WadSeverity::Warning, "Animation", std::int64_t(a), "FrameEnd", anim.FrameEnd, "!= 65535",
-              FieldOf(c, a, offsetof(TWadAnimation, FrameEnd)),
+              c.AnimationField(a, offsetof(TWadAnimation, FrameEnd)),
               "FrameEnd 65535 is damaged; the outline sets it to 0 when it lists the keyframes");
     else if (anim.FrameStart > anim.FrameEnd)
         c.Add(WadSeverity::Warning, "Animation", std::int64_t(a), "FrameEnd", anim.FrameEnd,
-              ">= FrameStart " + Num(anim.FrameStart), FieldOf(c, a, offsetof(TWadAnimation, FrameEnd)),
+              ">= FrameStart " + Num(anim.FrameStart), c.AnimationField(a, offsetof(TWadAnimation, FrameEnd)),
               "FrameEnd " + Num(anim.FrameEnd) + " is below FrameStart " + Num(anim.FrameStart) +
                   "; the outline sets it to " + Num(anim.FrameStart));
     if (anim.FrameOffset < 0)
         c.Add(WadSeverity::Error, "Animation", std::int64_t(a), "FrameOffset", anim.FrameOffset, ">= 0",
-              FieldOf(c, a, offsetof(TWadAnimation, FrameOffset)),
+              c.AnimationField(a, offsetof(TWadAnimation, FrameOffset)),
               "FrameOffset " + Num(anim.FrameOffset) + " is below 0; a rebuild refuses it");
 }
 
 void CheckFrameSize(WadCheckContext& c, std::size_t a, const TWadAnimation& anim, std::int64_t count) {
-    const std::uint64_t offset = FieldOf(c, a, offsetof(TWadAnimation, FrameSize));
+    const std::uint64_t offset = c.AnimationField(a, offsetof(TWadAnimation, FrameSize));
     if (anim.FrameSize == 0)
         c.Add(WadSeverity::Note, "Animation", std::int64_t(a), "FrameSize", 0, ">= 9", offset,
               "FrameSize 0: its " + Num(count) + " keyframes take no words of Frames, so a rebuild copies none; "
@@ -103,7 +101,7 @@ void CheckFrameSize(WadCheckContext& c, std::size_t a, const TWadAnimation& anim
 std::int64_t CheckExtent(WadCheckContext& c, std::size_t a, const TWadAnimation& anim, std::int64_t count) {
     const std::int64_t n = c.Wad.FrameWordCount;
     const std::int64_t start = anim.FrameOffset / 2, size = anim.FrameSize, words = count * size;
-    const std::uint64_t offset = FieldOf(c, a, offsetof(TWadAnimation, FrameOffset));
+    const std::uint64_t offset = c.AnimationField(a, offsetof(TWadAnimation, FrameOffset));
     const std::string what = "FrameOffset " + Num(anim.FrameOffset) + ": its " + Num(count) + " keyframes of " + Num(size) + " words from word " + Num(start);
     if (size > 0 && start >= n) {
         c.Add(WadSeverity::Error, "Animation", std::int64_t(a), "FrameOffset", anim.FrameOffset, "< " + Num(2 * n),
@@ -175,7 +173,7 @@ void CheckKeyframes(WadCheckContext& c) {
         if (!reportedTotal && 2 * repackedWords > kMaxInt32) {
             reportedTotal = true;
             c.Add(WadSeverity::Error, "Animation", std::int64_t(a), "FrameOffset", 2 * repackedWords,
-                  "<= " + Num(kMaxInt32), FieldOf(c, a, offsetof(TWadAnimation, FrameOffset)),
+                  "<= " + Num(kMaxInt32), c.AnimationField(a, offsetof(TWadAnimation, FrameOffset)),
                   "FrameOffset " + Num(2 * repackedWords) + " after re-packing is above " + Num(kMaxInt32) +
                       ": the keyframes up to this animation would end past what a FrameOffset addresses, so a "
                       "rebuild refuses the WAD");

@@ -245,6 +245,18 @@ TEST(CheckWad, AnimationWithoutKeyframesIgnoresItsFrameSizeAndOffset) {
     EXPECT_EQ(findings[0].Field, "FrameEnd");
 }
 
+TEST(CheckWad, OffsetPastTheLimitIsReportedOnceForTheFirstOwner) {
+    WadFixture f = Clean();
+    f.StateChanges.assign(65535, StateChangeRec(1, 0, 0));
+    f.Animations[0].NumStateChanges = 65535;
+    f.Animations.push_back(Anim().Size(12).Frames(0, 0).States(0, 1));
+    for (int i = 0; i < 3; ++i) f.Animations.push_back(Anim().Size(12).Frames(0, 0));
+    const std::vector<WadFinding> findings = CheckWad(f.Wad());
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(FindingSubject(findings[0]), "Animation 2");
+    EXPECT_NE(findings[0].Text.find("(and so for the 2 animations after it)"), std::string::npos) << findings[0].Text;
+}
+
 TEST(CheckWad, StraddlingKeyframesOfOneAnimationMakeOneFinding) {
     WadFixture f = Clean();
     // Four keyframes of 12 words, each ending in a two-word entry on its last word.
