@@ -22,9 +22,6 @@ void OutlinePictureDelegate::initStyleOption(QStyleOptionViewItem* option, const
         option->icon = QIcon(Pictures_[picture]);
         option->decorationSize = Pictures_[picture].size();
     }
-    // The selection shows only while the tree has the keyboard focus.
-    if (!View_.hasFocus())
-        option->state &= ~QStyle::State_Selected;
 }
 
 bool OutlinePictureDelegate::TextCutOff(const QModelIndex& index) const {

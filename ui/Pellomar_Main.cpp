@@ -81,6 +81,7 @@ void PaintWith(QWidget* widget, QPalette::ColorRole background) {
 
 TPellomarMain::TPellomarMain(PlatformServices& platform, const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), Platform_(platform) {
+    setObjectName(QStringLiteral("PellomarMain"));
     InitWad(Wad);
     CreateComponents();
     FormCreate(arguments);
@@ -131,6 +132,8 @@ void TPellomarMain::CreateComponents() {
     TreeView->setIconSize(QSize(16, 16));
     // The whole window's context menu serves the tree as well.
     TreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
+    TreeView->installEventFilter(this);
+    ShowSelection(false);
 
     StatusBar = new PanelStatusBar(this, {144, 0});
     StatusBar->setFixedHeight(kStatusBarHeight);
@@ -164,6 +167,8 @@ void TPellomarMain::PlaceComponents(QSize client) {
 bool TPellomarMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client_ && event->type() == QEvent::Resize)
         PlaceComponents(static_cast<QResizeEvent*>(event)->size());
+    if (watched == TreeView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        ShowSelection(event->type() == QEvent::FocusIn);
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -212,6 +217,19 @@ void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
         widget->setPalette(palette);
     }
     InFileT->setText(text);
+}
+
+// The selected row is marked only while the tree has the keyboard focus;
+// otherwise it is drawn like any other row (its picture still says selected).
+void TPellomarMain::ShowSelection(bool shown) {
+    const QPalette system = QApplication::palette();
+    QPalette palette = TreeView->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, system.color(group, shown ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(group, QPalette::HighlightedText,
+                         system.color(group, shown ? QPalette::HighlightedText : QPalette::Text));
+    }
+    TreeView->setPalette(palette);
 }
 
 void TPellomarMain::ClearOutline() {

@@ -123,6 +123,7 @@ private:
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void PlaceComponents(QSize client);
     void SetFileLabel(const QString& text, const QColor& colour);
+    void ShowSelection(bool shown);
     void ClearOutline();
     void ShowFocusNode();
     OutlineCounters Counters() const;

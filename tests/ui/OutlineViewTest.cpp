@@ -8,6 +8,7 @@
 #include "support/SharedWads.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFile>
 #include <QHelpEvent>
 #include <QTest>
@@ -115,6 +116,21 @@ private slots:
         w.TreeView->setCurrentIndex(version);
         QCOMPARE(w.PictureOf(version), 0);
         QCOMPARE(w.PictureOf(animations), 2);
+    }
+
+    void TheSelectionShowsOnlyWhileTheTreeHasTheFocus() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
+        QVERIFY(f.ShowActive());
+        const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
+        w.TreeView->setFocus();
+        QTRY_VERIFY(w.TreeView->hasFocus());
+        QCOMPARE(w.TreeView->palette().color(QPalette::Active, QPalette::Highlight), highlight);
+        w.TreeView->clearFocus();
+        QTRY_VERIFY(!w.TreeView->hasFocus());
+        QCOMPARE(w.TreeView->palette().color(QPalette::Active, QPalette::Highlight), base);
+        QCOMPARE(w.PictureOf(w.TreeView->currentIndex()), 0); // still the selected node's picture
     }
 
     void PicturesAreDrawnAtTheirSizes() {
