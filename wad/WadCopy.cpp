@@ -4,7 +4,9 @@
 #include "SectionFit.h"
 
 #include <algorithm>
+#include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -17,12 +19,18 @@ Array FirstElements(WadSection section, std::int32_t count, const Array& from) {
     return Array(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(elements));
 }
 
+// One (count, array) section: the count, then exactly that many elements.
+template <class Array>
+void CopySection(WadSection section, std::int32_t TWad::*count, Array TWad::*array, const TWad& source, TWad& copy) {
+    copy.*count = source.*count;
+    copy.*array = FirstElements(section, source.*count, source.*array);
+}
+
 TWad BuildCopy(const TWad& source) {
     TWad copy;
     copy.Loaded = source.Loaded;
     copy.Version = source.Version;
-    copy.TextureCount = source.TextureCount;
-    copy.Textures = FirstElements(WadSection::Textures, source.TextureCount, source.Textures);
+    CopySection(WadSection::Textures, &TWad::TextureCount, &TWad::Textures, source, copy);
     if (source.TextureSize < 0)
         throw PellomarError("The WAD record is inconsistent: TextureSize is " + std::to_string(source.TextureSize));
     copy.TextureSize = source.TextureSize;
@@ -31,26 +39,16 @@ TWad BuildCopy(const TWad& source) {
         copy.TextureBitmap = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(source.TextureSize));
         std::copy_n(source.TextureBitmap.get(), source.TextureSize, copy.TextureBitmap.get());
     }
-    copy.MeshPointerCount = source.MeshPointerCount;
-    copy.MeshPointers = FirstElements(WadSection::MeshPointers, source.MeshPointerCount, source.MeshPointers);
-    copy.MeshWordCount = source.MeshWordCount;
-    copy.MeshData = FirstElements(WadSection::MeshData, source.MeshWordCount, source.MeshData);
-    copy.AnimationCount = source.AnimationCount;
-    copy.Animations = FirstElements(WadSection::Animations, source.AnimationCount, source.Animations);
-    copy.StateChangeCount = source.StateChangeCount;
-    copy.StateChanges = FirstElements(WadSection::StateChanges, source.StateChangeCount, source.StateChanges);
-    copy.DispatchCount = source.DispatchCount;
-    copy.Dispatches = FirstElements(WadSection::Dispatches, source.DispatchCount, source.Dispatches);
-    copy.CommandCount = source.CommandCount;
-    copy.Commands = FirstElements(WadSection::Commands, source.CommandCount, source.Commands);
-    copy.MeshTreeCount = source.MeshTreeCount;
-    copy.MeshTree = FirstElements(WadSection::MeshTree, source.MeshTreeCount, source.MeshTree);
-    copy.FrameWordCount = source.FrameWordCount;
-    copy.Frames = FirstElements(WadSection::Frames, source.FrameWordCount, source.Frames);
-    copy.MovableCount = source.MovableCount;
-    copy.Movables = FirstElements(WadSection::Movables, source.MovableCount, source.Movables);
-    copy.StaticMeshCount = source.StaticMeshCount;
-    copy.StaticMeshes = FirstElements(WadSection::StaticMeshes, source.StaticMeshCount, source.StaticMeshes);
+    CopySection(WadSection::MeshPointers, &TWad::MeshPointerCount, &TWad::MeshPointers, source, copy);
+    CopySection(WadSection::MeshData, &TWad::MeshWordCount, &TWad::MeshData, source, copy);
+    CopySection(WadSection::Animations, &TWad::AnimationCount, &TWad::Animations, source, copy);
+    CopySection(WadSection::StateChanges, &TWad::StateChangeCount, &TWad::StateChanges, source, copy);
+    CopySection(WadSection::Dispatches, &TWad::DispatchCount, &TWad::Dispatches, source, copy);
+    CopySection(WadSection::Commands, &TWad::CommandCount, &TWad::Commands, source, copy);
+    CopySection(WadSection::MeshTree, &TWad::MeshTreeCount, &TWad::MeshTree, source, copy);
+    CopySection(WadSection::Frames, &TWad::FrameWordCount, &TWad::Frames, source, copy);
+    CopySection(WadSection::Movables, &TWad::MovableCount, &TWad::Movables, source, copy);
+    CopySection(WadSection::StaticMeshes, &TWad::StaticMeshCount, &TWad::StaticMeshes, source, copy);
     return copy;
 }
 

@@ -108,27 +108,18 @@ void RebuildTimes(benchmark::State& state, const TWad& source) {
     state.SetBytesProcessed(state.iterations() * DataBytes(source));
 }
 
-// The yardstick: one memcpy of as many bytes as the WAD holds.
-void BM_PlainCopy(benchmark::State& state) {
-    const std::size_t bytes = std::size_t(DataBytes(Generated(state.range(0))));
-    std::vector<std::uint8_t> from(bytes, 1), to(bytes);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
-    state.SetComplexityN(std::int64_t(bytes));
-}
-
-// The same copy into a block allocated afresh each time, as CopyWad and
-// RebuildWad must: above the allocator's reuse limit every fresh block is
-// new pages from the system, and touching them costs as much as the copy.
-void BM_PlainCopyFresh(benchmark::State& state) {
+// The yardstick: one memcpy of as many bytes as the WAD holds, into a
+// block that is either kept or allocated afresh each time. CopyWad and
+// RebuildWad allocate afresh: above the allocator's reuse limit every fresh
+// block is new pages from the system, and touching them costs as much as
+// the copy itself.
+void PlainCopy(benchmark::State& state, bool freshBlock) {
     const std::size_t bytes = std::size_t(DataBytes(Generated(state.range(0))));
     std::vector<std::uint8_t> from(bytes, 1);
+    auto to = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+    std::memset(to.get(), 0, bytes);
     for (auto _ : state) {
-        auto to = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+        if (freshBlock) to = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
         std::memcpy(to.get(), from.data(), bytes);
         benchmark::DoNotOptimize(to.get());
         benchmark::ClobberMemory();
@@ -136,6 +127,9 @@ void BM_PlainCopyFresh(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * std::int64_t(bytes));
     state.SetComplexityN(std::int64_t(bytes));
 }
+
+void BM_PlainCopy(benchmark::State& state) { PlainCopy(state, false); }
+void BM_PlainCopyFresh(benchmark::State& state) { PlainCopy(state, true); }
 
 void BM_CopyWad(benchmark::State& state) {
     const TWad& source = Generated(state.range(0));
