@@ -53,7 +53,9 @@ LoadOutcome LoadMeasured(TWad& wad, const ByteVector& bytes) {
     return outcome;
 }
 
-// The largest ratio of peak load memory to file size seen in this run, for the log.
+// Below this size the allowance for messages dwarfs the file; the ratio says nothing there.
+constexpr std::size_t kRatioFromSize = 4096;
+// The largest ratio of peak load memory to file size seen by the current test, for its record.
 double worstPeakRatio = 0;
 
 // Loads `bytes` and checks what every load must give; returns the outcome.
@@ -64,7 +66,7 @@ LoadOutcome ExpectHandled(const ByteVector& bytes, const std::string& what) {
     const std::size_t size = bytes.size();
     EXPECT_LE(outcome.Memory.LargestRequest, size + kAllowance) << what;
     EXPECT_LE(outcome.Memory.PeakBytes, 2 * size + kAllowance) << what;
-    if (size > 0)
+    if (size >= kRatioFromSize)
         worstPeakRatio = std::max(worstPeakRatio, static_cast<double>(outcome.Memory.PeakBytes) / static_cast<double>(size));
     if (!outcome.Loaded) {
         EXPECT_FALSE(wad.Loaded) << what;
@@ -149,6 +151,7 @@ protected:
 };
 
 TEST_P(DamagedFileTest, EveryTruncationIsRefusedWithinTheFileSize) {
+    worstPeakRatio = 0;
     ASSERT_TRUE(ExpectHandled(original_, "whole file").Loaded);
     for (std::size_t length = 0; length < original_.size(); ++length) {
         const ByteVector cut(original_.begin(), original_.begin() + static_cast<std::ptrdiff_t>(length));
@@ -156,7 +159,8 @@ TEST_P(DamagedFileTest, EveryTruncationIsRefusedWithinTheFileSize) {
         EXPECT_NE(outcome.Error.find("file ends inside"), std::string::npos)
             << "cut at " << length << ": " << outcome.Error;
     }
-    RecordProperty("worst_peak_to_file_ratio", std::to_string(worstPeakRatio));
+    RecordProperty("truncations", static_cast<int>(original_.size()));
+    RecordProperty("worst_peak_to_file_ratio_from_4k", std::to_string(worstPeakRatio));
 }
 
 TEST_P(DamagedFileTest, EveryFlippedBitOfVersionAndCountsIsHandled) {

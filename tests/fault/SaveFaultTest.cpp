@@ -85,13 +85,16 @@ private:
 };
 
 // A WAD of a few MiB, so that a save takes several writes: one block goes
-// straight past the writer's buffer, the other sections fill the buffer more than once.
+// straight past the writer's buffer, the other sections fill the buffer more
+// than once; and enough animations for a dump of several MiB as well.
 TWad LargeWad() {
     WadFixture f;
     for (const SeedWad& s : SeedWads())
-        if (s.Name == "collection.wad") f = s.Wad;
+        if (s.Name == "animated.wad") f = s.Wad;
     f.TextureBitmap.assign(AtomicFileWriter::kBufferSize + 12345, 0x3C);
     f.MeshData.assign(3 * AtomicFileWriter::kBufferSize / 2, 0x77);
+    const std::vector<TWadAnimation> animations = f.Animations;
+    while (f.Animations.size() < 6000) f.Animations.insert(f.Animations.end(), animations.begin(), animations.end());
     return f.Wad();
 }
 
