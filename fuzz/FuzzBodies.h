@@ -20,7 +20,10 @@ public:
 
 // Hostile WADs can describe outlines of billions of lines; the targets keep
 // the store this small and count the limit error as an ordinary rejection.
-inline constexpr std::size_t kFuzzOutlineNodeLimit = 200'000;
+// Every structure of the format fits well below it (the whole outline of
+// samples/demo.wad is 707 lines), and hostile inputs stay cheap to reject:
+// at 200,000 lines they cost a fifth of a second each under the sanitizers.
+inline constexpr std::size_t kFuzzOutlineNodeLimit = 20'000;
 
 using FuzzBytes = std::span<const std::uint8_t>;
 
