@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <functional>
-#include <limits>
 #include <new>
 #include <string>
 
@@ -14,12 +12,13 @@ namespace {
 
 constexpr std::uint8_t kLongText = 0xFF;
 constexpr std::size_t kLengthPrefix = sizeof(std::uint32_t);
-constexpr std::size_t kMaxTextBytes = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t kBranchyParent = 0x80000000u; // fits: at most kMaxNodeLimit nodes
 
-// The cache of recent texts starts small and grows with the outline, up to
-// 2^18 entries (1 MiB): enough to catch the lines that keyframes repeat.
+// The cache of recent texts starts small and grows with the outline, one
+// entry per few nodes, up to 2^16 entries (512 KiB): it catches the lines
+// that keyframes and sections repeat while staying in the processor's cache.
 constexpr std::size_t kFirstRecentTexts = 1024;
-constexpr std::size_t kMostRecentTexts = std::size_t{1} << 18;
+constexpr std::size_t kMostRecentTexts = std::size_t{1} << 14;
 constexpr std::size_t kNodesPerRecentText = 4;
 
 template <typename T>
@@ -27,16 +26,46 @@ void Release(std::vector<T>& v) {
     std::vector<T>().swap(v);
 }
 
-// Makes room for one more element first, so that the push_backs that follow
-// cannot fail halfway and leave the parallel arrays out of step.
-template <typename T>
-void MakeRoom(std::vector<T>& v) {
-    if (v.size() == v.capacity()) v.reserve(std::max<std::size_t>(16, v.capacity() * 2));
-}
-
 template <typename T>
 std::size_t CapacityBytes(const std::vector<T>& v) {
     return v.capacity() * sizeof(T);
+}
+
+std::uint64_t Load64(const char* p) {
+    std::uint64_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+std::uint32_t Load32(const char* p) {
+    std::uint32_t v = 0;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// A fast 64-bit hash of a short text, read eight bytes at a time (the last
+// word overlapping the one before): outline lines are a few dozen bytes, so
+// a general-purpose byte hash would spend more time on setup than on mixing.
+std::uint64_t HashText(std::string_view text) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t h = size * kMultiplier;
+    const auto mix = [&h](std::uint64_t word) {
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    };
+    if (size >= 8) {
+        for (std::size_t i = 0; i + 8 < size; i += 8) mix(Load64(p + i));
+        mix(Load64(p + size - 8));
+    } else if (size >= 4) {
+        mix((std::uint64_t{Load32(p)} << 32) | Load32(p + size - 4));
+    } else if (size > 0) {
+        mix((std::uint64_t{static_cast<std::uint8_t>(p[0])} << 16) |
+            (std::uint64_t{static_cast<std::uint8_t>(p[size / 2])} << 8) | static_cast<std::uint8_t>(p[size - 1]));
+    }
+    h *= kMultiplier;
+    return h ^ (h >> 32);
 }
 
 [[noreturn]] void ThrowInvalidIndex() { throw PellomarError("Invalid index"); }
@@ -44,17 +73,14 @@ std::size_t CapacityBytes(const std::vector<T>& v) {
 } // namespace
 
 void OutlineStore::Clear() {
-    Release(textStart_);
-    Release(textLength_);
-    Release(parent_);
-    Release(textBytes_);
-    Release(path_);
+    nodes_.Clear();
+    texts_.Clear();
     Release(recentTexts_);
     ReleaseChildIndex();
 }
 
 void OutlineStore::ReleaseChildIndex() {
-    Release(slot_);
+    Release(row_);
     Release(childSlots_);
     sealed_ = false;
 }
@@ -63,42 +89,36 @@ void OutlineStore::SetNodeLimit(std::size_t limit) { nodeLimit_ = std::min(limit
 
 OutlineStore::NodeIndex OutlineStore::AddRoot(std::string_view text) {
     if (!Empty()) throw PellomarError("The outline already has its top line; clear it before adding another");
-    return Append(kNoNode, text, 0);
+    return Append(kNoNode, text);
 }
 
 OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_view text) {
     if (parent >= Count())
         throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
                             ": the outline has only " + std::to_string(Count()) + " lines");
-    // Searching from the deep end costs, over a whole build, no more than the
-    // entries that the successful additions drop from the path.
-    const auto onPath = std::find(path_.rbegin(), path_.rend(), parent);
-    if (onPath == path_.rend())
+    // The parent must be the node added last or one of its ancestors. A
+    // parent always precedes its children, so climbing from the last node
+    // stops at the parent or passes below it. Over a whole build the climb
+    // costs no more steps than the nodes it leaves behind for good.
+    NodeIndex onPath = static_cast<NodeIndex>(Count() - 1);
+    while (onPath > parent) onPath = nodes_[onPath].parent;
+    if (onPath != parent)
         throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
                             ": lines can only be added below the path to the line added last");
-    return Append(parent, text, static_cast<std::size_t>(path_.rend() - onPath));
+    return Append(parent, text);
 }
 
-OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view text, std::size_t pathKept) {
+OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view text) {
     if (Count() >= nodeLimit_)
         throw PellomarError("The outline would have more than " + std::to_string(nodeLimit_) +
                             " lines; the WAD is probably damaged");
-    if (sealed_) ReleaseChildIndex();
     const auto node = static_cast<NodeIndex>(Count());
     try {
-        MakeRoom(textStart_);
-        MakeRoom(textLength_);
-        MakeRoom(parent_);
-        MakeRoom(path_);
+        // Everything that can fail comes first and leaves the nodes as they were.
+        nodes_.MakeRoom();
         const std::uint32_t start = StoreText(text);
-        // Nothing below can throw: every array has room.
-        textStart_.push_back(start);
-        textLength_.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), kLongText)));
-        parent_.push_back(parent);
-        // The nodes below the parent on the path can take no more children:
-        // that would break the pre-order.
-        path_.resize(pathKept);
-        path_.push_back(node);
+        if (sealed_) ReleaseChildIndex();
+        nodes_.PushBack({parent, start});
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     }
@@ -106,39 +126,39 @@ OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view 
 }
 
 std::uint32_t OutlineStore::StoreText(std::string_view text) {
-    const bool isLong = text.size() >= kLongText;
-    const std::size_t needed = text.size() + (isLong ? kLengthPrefix : 0);
-    if (needed > kMaxTextBytes - textBytes_.size())
-        throw PellomarError("The outline's text would take more than 4 GiB; the WAD is probably damaged");
-
-    if (isLong) {
-        const auto length = static_cast<std::uint32_t>(text.size());
-        char prefix[kLengthPrefix];
-        std::memcpy(prefix, &length, kLengthPrefix);
-        textBytes_.reserve(textBytes_.size() + needed);
-        textBytes_.insert(textBytes_.end(), prefix, prefix + kLengthPrefix);
-        const auto start = static_cast<std::uint32_t>(textBytes_.size());
-        textBytes_.insert(textBytes_.end(), text.begin(), text.end());
-        return start;
-    }
-    const auto start = static_cast<std::uint32_t>(textBytes_.size());
-    if (text.empty()) return start;
+    if (text.size() >= kLongText) return AppendText(text); // too rare and too long to look up
 
     if (recentTexts_.size() < kMostRecentTexts && Count() >= recentTexts_.size() * kNodesPerRecentText)
-        recentTexts_.assign(std::max(kFirstRecentTexts, recentTexts_.size() * 2), 0);
-    NodeIndex& recent = recentTexts_[std::hash<std::string_view>{}(text) & (recentTexts_.size() - 1)];
-    if (recent != 0) {
-        const NodeIndex earlier = recent - 1;
-        if (textLength_[earlier] == text.size() &&
-            std::memcmp(textBytes_.data() + textStart_[earlier], text.data(), text.size()) == 0)
-            return textStart_[earlier];
+        recentTexts_.assign(std::max(kFirstRecentTexts, recentTexts_.size() * 2), RecentText{0, 0});
+    const std::uint64_t hash = HashText(text);
+    RecentText& recent = recentTexts_[hash & (recentTexts_.size() - 1)];
+    const auto fingerprint = static_cast<std::uint32_t>(hash >> 32);
+    if (recent.start != 0 && recent.fingerprint == fingerprint) {
+        const char* earlier = texts_.At(recent.start);
+        if (static_cast<std::uint8_t>(earlier[-1]) == text.size() && std::memcmp(earlier, text.data(), text.size()) == 0)
+            return recent.start;
     }
-    textBytes_.insert(textBytes_.end(), text.begin(), text.end());
-    recent = static_cast<NodeIndex>(Count()) + 1; // the node about to be added
+    const std::uint32_t start = AppendText(text);
+    recent = {start, fingerprint};
     return start;
 }
 
-std::size_t OutlineStore::Count() const { return parent_.size(); }
+// Appends the length byte (and for a long text the length word before it)
+// and the text; all or nothing.
+std::uint32_t OutlineStore::AppendText(std::string_view text) {
+    const bool isLong = text.size() >= kLongText;
+    if (!texts_.MakeRoom(text.size() + 1 + (isLong ? kLengthPrefix : 0)))
+        throw PellomarError("The outline's text would take more than 4 GiB; the WAD is probably damaged");
+    if (isLong) {
+        const auto length = static_cast<std::uint32_t>(text.size());
+        texts_.Append(&length, kLengthPrefix);
+    }
+    const char lengthByte = static_cast<char>(std::min<std::size_t>(text.size(), kLongText));
+    texts_.Append(&lengthByte, 1);
+    return texts_.Append(text.data(), text.size());
+}
+
+std::size_t OutlineStore::Count() const { return nodes_.Size(); }
 
 void OutlineStore::CheckNode(NodeIndex node) const {
     if (node >= Count()) ThrowInvalidIndex();
@@ -150,19 +170,15 @@ void OutlineStore::CheckSealed() const {
 
 std::string_view OutlineStore::Text(NodeIndex node) const {
     CheckNode(node);
-    const std::uint32_t start = textStart_[node];
-    std::size_t length = textLength_[node];
-    if (length == kLongText) {
-        std::uint32_t longLength = 0;
-        std::memcpy(&longLength, textBytes_.data() + start - kLengthPrefix, kLengthPrefix);
-        length = longLength;
-    }
-    return {textBytes_.data() + start, length};
+    const char* text = texts_.At(nodes_[node].textStart);
+    std::size_t length = static_cast<std::uint8_t>(text[-1]);
+    if (length == kLongText) length = Load32(text - 1 - kLengthPrefix);
+    return {text, length};
 }
 
 OutlineStore::NodeIndex OutlineStore::Parent(NodeIndex node) const {
     CheckNode(node);
-    return parent_[node];
+    return nodes_[node].parent;
 }
 
 void OutlineStore::Seal() {
@@ -170,47 +186,44 @@ void OutlineStore::Seal() {
     const std::size_t count = Count();
     try {
         // The growth slack and the adding helpers are not needed any more.
-        textStart_.shrink_to_fit();
-        textLength_.shrink_to_fit();
-        parent_.shrink_to_fit();
-        textBytes_.shrink_to_fit();
+        nodes_.Trim();
+        texts_.Trim();
         Release(recentTexts_);
 
-        // First the child counts, kept in slot until each node's own slot is known.
-        std::vector<std::uint32_t> slot(count, 0);
-        std::size_t withChildren = 0;
-        for (std::size_t i = 1; i < count; ++i)
-            if (slot[parent_[i]]++ == 0) ++withChildren;
-        std::vector<NodeIndex> blocks(count - (count > 0 ? 1 : 0) + withChildren);
-
-        // Then one pass in pre-order: a block is laid out when its node is
-        // reached, and its children fill it in order as they come. The open
-        // blocks are those of the path to the current node.
-        struct OpenBlock {
-            NodeIndex node;
-            std::uint32_t next;
-        };
-        std::vector<OpenBlock> open;
-        std::uint32_t nextBlock = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t children = slot[i];
-            if (i == 0) {
-                slot[i] = kNoNode;
+        // First pass: every node's row. A first child's entry keeps its
+        // parent's child count instead, and the mark of a branchy parent is
+        // set as soon as one of its children gets a child of its own.
+        std::vector<std::uint32_t> row(count, 0);
+        for (std::size_t i = 1; i < count; ++i) {
+            const NodeIndex parent = nodes_[i].parent;
+            if (i == std::size_t{parent} + 1) {
+                row[i] = 1;
+                if (parent != 0) row[std::size_t{nodes_[parent].parent} + 1] |= kBranchyParent;
             } else {
-                const NodeIndex parent = parent_[i];
-                while (open.back().node != parent) open.pop_back();
-                const std::uint32_t mine = open.back().next++;
-                blocks[mine] = static_cast<NodeIndex>(i);
-                slot[i] = mine;
-            }
-            if (children > 0) {
-                blocks[nextBlock] = children;
-                open.push_back({static_cast<NodeIndex>(i), nextBlock + 1});
-                nextBlock += children + 1;
+                row[i] = row[parent + 1]++ & ~kBranchyParent;
             }
         }
-        assert(nextBlock == blocks.size());
-        slot_ = std::move(slot);
+        // Then the blocks of the branchy parents, laid out in pre-order; a
+        // block is filled by its parent's later children as they come.
+        std::size_t blockSlots = 0;
+        for (std::size_t i = 1; i < count; ++i)
+            if (nodes_[i].parent + 1 == i && (row[i] & kBranchyParent) != 0) blockSlots += row[i] & ~kBranchyParent;
+        std::vector<NodeIndex> blocks(blockSlots);
+        std::uint32_t nextBlock = 0;
+        for (std::size_t i = 1; i < count; ++i) {
+            const NodeIndex parent = nodes_[i].parent;
+            std::uint32_t& parentInfo = row[parent + 1];
+            if ((parentInfo & kBranchyParent) == 0) continue;
+            if (i == std::size_t{parent} + 1) {
+                const std::uint32_t children = parentInfo & ~kBranchyParent;
+                blocks[nextBlock] = children;
+                parentInfo = kBranchyParent | nextBlock;
+                nextBlock += children;
+            } else {
+                blocks[(parentInfo & ~kBranchyParent) + row[i]] = static_cast<NodeIndex>(i);
+            }
+        }
+        row_ = std::move(row);
         childSlots_ = std::move(blocks);
         sealed_ = true;
     } catch (const std::bad_alloc&) {
@@ -223,21 +236,24 @@ bool OutlineStore::Sealed() const { return sealed_; }
 std::uint32_t OutlineStore::ChildCount(NodeIndex node) const {
     CheckSealed();
     CheckNode(node);
-    const std::size_t next = std::size_t{node} + 1;
-    if (next >= Count() || parent_[next] != node) return 0;
-    return childSlots_[slot_[next] - 1];
+    const std::size_t first = std::size_t{node} + 1;
+    if (first >= Count() || nodes_[first].parent != node) return 0;
+    const std::uint32_t info = row_[first];
+    return (info & kBranchyParent) != 0 ? childSlots_[info & ~kBranchyParent] : info;
 }
 
 OutlineStore::NodeIndex OutlineStore::Child(NodeIndex parent, std::uint32_t row) const {
     if (row >= ChildCount(parent)) ThrowInvalidIndex();
-    return childSlots_[slot_[parent + 1] + row];
+    if (row == 0) return parent + 1;
+    const std::uint32_t info = row_[parent + 1];
+    return (info & kBranchyParent) != 0 ? childSlots_[(info & ~kBranchyParent) + row] : parent + 1 + row;
 }
 
 std::uint32_t OutlineStore::Row(NodeIndex node) const {
     CheckSealed();
     CheckNode(node);
-    if (node == 0) return 0;
-    return slot_[node] - slot_[parent_[node] + 1];
+    if (node == 0 || nodes_[node].parent + 1 == node) return 0;
+    return row_[node];
 }
 
 OutlineStore::NodeIndex OutlineStore::NodeAt(std::int64_t index) const {
@@ -246,7 +262,6 @@ OutlineStore::NodeIndex OutlineStore::NodeAt(std::int64_t index) const {
 }
 
 std::size_t OutlineStore::MemoryBytes() const {
-    return CapacityBytes(textStart_) + CapacityBytes(textLength_) + CapacityBytes(parent_) +
-           CapacityBytes(textBytes_) + CapacityBytes(path_) + CapacityBytes(recentTexts_) +
-           CapacityBytes(slot_) + CapacityBytes(childSlots_);
+    return nodes_.MemoryBytes() + texts_.MemoryBytes() + CapacityBytes(recentTexts_) + CapacityBytes(row_) +
+           CapacityBytes(childSlots_);
 }

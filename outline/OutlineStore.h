@@ -3,7 +3,10 @@
 // few million nodes. Nodes are only ever appended below a node on the path
 // from the root to the node added last, so the order of addition is the
 // pre-order: a node's pre-order index is its position here. There is no
-// object per node: a few parallel arrays of 32-bit indexes and one text buffer.
+// object on the heap per node: an array of two 32-bit indexes per node, one
+// text buffer, and once sealed a 32-bit row per node.
+#include "ChunkedStorage.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -53,35 +56,44 @@ public:
     std::size_t NodeLimit() const { return nodeLimit_; }
 
 private:
-    // Adds the node below `parent`, keeping the first `pathKept` entries of the path.
-    NodeIndex Append(NodeIndex parent, std::string_view text, std::size_t pathKept);
+    // Per node, in pre-order: its parent and the handle of its text in texts_.
+    struct NodeRecord {
+        NodeIndex parent;
+        std::uint32_t textStart;
+    };
+    // A recently stored text: where it starts and a fingerprint of it, so that
+    // a text that only shares the slot is told apart without reading the text.
+    struct RecentText {
+        std::uint32_t start; // 0: empty slot (no text starts at handle 0)
+        std::uint32_t fingerprint;
+    };
+
+    // Adds the node below `parent`, which has been checked.
+    NodeIndex Append(NodeIndex parent, std::string_view text);
     std::uint32_t StoreText(std::string_view text);
+    std::uint32_t AppendText(std::string_view text);
     void CheckNode(NodeIndex node) const;
     void CheckSealed() const;
     void ReleaseChildIndex();
 
-    // Per node, in pre-order. A text is textLength_ bytes at textStart_ in
-    // textBytes_; identical short texts share their bytes. A length of
-    // kLongText means the length is kept in the four bytes before the text.
-    std::vector<std::uint32_t> textStart_;
-    std::vector<std::uint8_t> textLength_;
-    std::vector<NodeIndex> parent_;
-    std::vector<char> textBytes_;
+    ChunkedArray<NodeRecord, 16> nodes_;
+    // Every stored text is preceded by its length in one byte; a length byte
+    // of kLongText means the length is in the four bytes before that byte.
+    // Identical short texts share their bytes.
+    TextChunks texts_;
 
-    // The path from the root to the node added last: the only nodes that
-    // AddChild accepts as a parent.
-    std::vector<NodeIndex> path_;
+    // Recently stored short texts by hash: a lossy cache that lets repeated
+    // lines ("BoundingBox", field values, still rotations) share their bytes.
+    // Only used while adding; released by Seal().
+    std::vector<RecentText> recentTexts_;
 
-    // Recently stored short texts by hash (node index + 1; 0 = empty): a
-    // lossy cache that lets repeated lines ("BoundingBox", common rotations)
-    // share their bytes. Only used while adding; released by Seal().
-    std::vector<NodeIndex> recentTexts_;
-
-    // Built by Seal(). childSlots_ holds, for every node with children, a
-    // block [child count, first child, second child, ...]; slot_[n] is the
-    // position of n in its parent's block. A node's first child is always the
-    // next node in pre-order, so its block starts just before slot_[n + 1].
-    std::vector<std::uint32_t> slot_;
+    // Built by Seal(). Most parents have only leaves as children, so that
+    // child r of such a "flat" parent p is simply node p + 1 + r. row_[n] is
+    // n's position among its siblings, except for a first child (whose row is
+    // 0 by definition): there it describes the parent instead, either the
+    // child count of a flat parent or, with kBranchyParent set, the start of
+    // the parent's block in childSlots_: [child count, child 1, child 2, ...].
+    std::vector<std::uint32_t> row_;
     std::vector<NodeIndex> childSlots_;
     bool sealed_ = false;
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -190,6 +191,32 @@ TEST(OutlineStore, RandomTreesMatchTheReference) {
     }
 }
 
+// Sealing now and then while adding, as a window that shows a growing outline
+// would: every seal browses the tree so far, and later additions go on from
+// where they were, also past the ends of the store's chunks and after a seal
+// has trimmed them.
+TEST(OutlineStore, SealsBetweenAdditionsBrowseTheTreeSoFar) {
+    std::mt19937 random(777);
+    OutlineStore store;
+    ReferenceTree ref;
+    std::vector<Node> path{store.AddRoot("WAD")};
+    ref.Add(OutlineStore::kNoNode, "WAD");
+    for (int i = 1; i < 150000; ++i) {
+        const std::size_t up = std::min<std::size_t>(path.size() - 1, random() % 3 == 0 ? random() % 4 : 0);
+        path.resize(path.size() - up);
+        const std::string text = random() % 8 == 0 ? std::string() : "Line " + std::to_string(i % 5000);
+        const Node n = store.AddChild(path.back(), text);
+        ASSERT_EQ(ref.Add(path.back(), text), n);
+        path.push_back(n);
+        if (i == 65535 || i == 65536 || i == 100000 || random() % 40000 == 0) {
+            store.Seal();
+            ExpectSameTree(store, ref);
+        }
+    }
+    store.Seal();
+    ExpectSameTree(store, ref);
+}
+
 // A chain as deep as it is long: nothing in the store limits the depth.
 TEST(OutlineStore, DeepChainKeepsEveryLevel) {
     OutlineStore store;
@@ -228,28 +255,36 @@ TEST(OutlineStore, NodeLimitStopsAddingWithAMessageAboutDamage) {
 // texts that repeat take no bytes twice, and sealing gives back the slack.
 TEST(OutlineStore, MemoryIsAFewIndexesPerNodePlusTheDistinctTexts) {
     OutlineStore store;
+    // Each distinct text once, with its length byte.
+    const auto stored = [](std::string_view text) { return text.size() + 1; };
+    const std::string rotation = "Mesh 01: $4400      - X=090            ";
     const Node root = store.AddRoot("WAD");
     const Node frames = store.AddChild(root, "# Frames: 1000");
-    std::size_t distinctText = 3 + 14;
+    std::size_t distinctText = stored("WAD") + stored("# Frames: 1000") + stored("BoundingBox") +
+                               stored("Rotations") + stored(rotation);
+    for (int k = 0; k < 6; ++k) distinctText += stored("X1: " + std::to_string(k));
     for (int f = 0; f < 1000; ++f) {
         const Node frame = store.AddChild(frames, "Frame " + std::to_string(f));
-        distinctText += 6 + std::to_string(f).size();
+        distinctText += stored("Frame " + std::to_string(f));
         const Node box = store.AddChild(frame, "BoundingBox");
         for (int k = 0; k < 6; ++k) store.AddChild(box, "X1: " + std::to_string(k));
         const Node rotations = store.AddChild(frame, "Rotations");
-        for (int r = 0; r < 15; ++r) store.AddChild(rotations, "Mesh 01: $4400      - X=090            ");
+        for (int r = 0; r < 15; ++r) store.AddChild(rotations, rotation);
     }
     const std::size_t count = store.Count();
     store.Seal();
     const std::size_t sealed = store.MemoryBytes();
-    // 13 bytes of arrays per node, one block entry per child and per parent.
-    const std::size_t parents = 2 + 1000 * 3;
-    const std::size_t arrays = count * 13 + (count - 1 + parents) * 4;
+    // Per node a parent, a text handle and a row; one block entry per child
+    // of a parent whose children have children of their own: the root's one,
+    // the frame header's thousand, each frame's two. The other parents'
+    // children follow them directly and need no entry.
+    const std::size_t blockEntries = 1 + 1000 + 1000 * 2;
+    const std::size_t arrays = count * 12 + blockEntries * 4;
     EXPECT_GE(sealed, arrays + distinctText);
     // The repeated lines would take 635,000 bytes if each were stored; the
     // cache of recent texts is lossy, so a few are stored more than once.
     EXPECT_LE(sealed, arrays + distinctText + 2048);
-    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 20.0);
+    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 14.0);
 }
 
 } // namespace

@@ -1,0 +1,125 @@
+#pragma once
+// Append-only storage in chunks of fixed size, for the outline's millions of
+// nodes and texts: growing never moves what is already stored, so building a
+// large outline copies nothing and never holds a doubled array's spare half.
+// Every addition first makes room (which may throw std::bad_alloc and then
+// changes nothing) and then stores without failing.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+// Elements of a trivially copyable T in chunks of 2^kChunkBits.
+template <class T, unsigned kChunkBits>
+class ChunkedArray {
+public:
+    static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkBits;
+
+    std::size_t Size() const { return size_; }
+    T& operator[](std::size_t i) { return chunks_[i >> kChunkBits][i & (kChunkSize - 1)]; }
+    const T& operator[](std::size_t i) const { return chunks_[i >> kChunkBits][i & (kChunkSize - 1)]; }
+
+    void MakeRoom() {
+        if (size_ < capacity_) return;
+        if (size_ % kChunkSize != 0) {
+            // The last chunk was trimmed: give it its full size back.
+            auto chunk = std::make_unique_for_overwrite<T[]>(kChunkSize);
+            std::copy_n(chunks_.back().get(), size_ % kChunkSize, chunk.get());
+            chunks_.back() = std::move(chunk);
+        } else {
+            chunks_.reserve(chunks_.size() + 1);
+            chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunkSize));
+        }
+        capacity_ = chunks_.size() * kChunkSize;
+    }
+    // Only after MakeRoom().
+    void PushBack(const T& value) {
+        (*this)[size_] = value;
+        ++size_;
+    }
+
+    // Gives back the unused end of the last chunk.
+    void Trim() {
+        const std::size_t used = size_ % kChunkSize;
+        if (used == 0 || capacity_ == size_) return;
+        auto chunk = std::make_unique_for_overwrite<T[]>(used);
+        std::copy_n(chunks_.back().get(), used, chunk.get());
+        chunks_.back() = std::move(chunk);
+        capacity_ = size_;
+    }
+
+    void Clear() {
+        std::vector<std::unique_ptr<T[]>>().swap(chunks_);
+        size_ = capacity_ = 0;
+    }
+
+    std::size_t MemoryBytes() const {
+        return capacity_ * sizeof(T) + chunks_.capacity() * sizeof(std::unique_ptr<T[]>);
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0; // elements the chunks hold
+};
+
+// Byte strings kept whole in chunks of 1 MiB (a longer one gets a chunk of
+// its own), each named by a 32-bit handle: chunk number and offset.
+class TextChunks {
+public:
+    static constexpr unsigned kOffsetBits = 20;
+    static constexpr std::size_t kChunkBytes = std::size_t{1} << kOffsetBits;
+    static constexpr std::size_t kMostChunks = std::size_t{1} << (32 - kOffsetBits);
+
+    // Whether `bytes` more can be stored, making room for them if need be;
+    // false once the handles would run out. One byte more stays free, so
+    // that even the handle after the last byte stored names a byte inside
+    // the chunk (an empty text's start).
+    bool MakeRoom(std::size_t bytes) {
+        if (bytes < capacity_ - used_) return true;
+        if (chunks_.size() >= kMostChunks) return false;
+        const std::size_t size = std::max(kChunkBytes, bytes + 1);
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        held_ += size;
+        capacity_ = size;
+        used_ = 0;
+        return true;
+    }
+    // Only after MakeRoom(bytes); returns the handle of the first byte.
+    std::uint32_t Append(const void* data, std::size_t bytes) {
+        const auto handle = static_cast<std::uint32_t>(((chunks_.size() - 1) << kOffsetBits) | used_);
+        if (bytes > 0) std::memcpy(chunks_.back().get() + used_, data, bytes);
+        used_ += bytes;
+        return handle;
+    }
+
+    const char* At(std::uint32_t handle) const {
+        return chunks_[handle >> kOffsetBits].get() + (handle & (kChunkBytes - 1));
+    }
+
+    // Gives back the unused end of the last chunk; the next text starts a new one.
+    void Trim() {
+        if (chunks_.empty() || used_ == capacity_) return;
+        auto chunk = std::make_unique_for_overwrite<char[]>(used_);
+        std::memcpy(chunk.get(), chunks_.back().get(), used_);
+        chunks_.back() = std::move(chunk);
+        held_ -= capacity_ - used_;
+        capacity_ = used_;
+    }
+
+    void Clear() {
+        std::vector<std::unique_ptr<char[]>>().swap(chunks_);
+        held_ = capacity_ = used_ = 0;
+    }
+
+    std::size_t MemoryBytes() const { return held_ + chunks_.capacity() * sizeof(std::unique_ptr<char[]>); }
+
+private:
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::size_t held_ = 0;     // bytes of all chunks
+    std::size_t capacity_ = 0; // bytes of the last chunk
+    std::size_t used_ = 0;     // bytes used in the last chunk
+};
