@@ -88,12 +88,13 @@ public:
         used_ = 0;
         return true;
     }
-    // Only after MakeRoom(bytes); returns the handle of the first byte.
-    std::uint32_t Append(const void* data, std::size_t bytes) {
-        const auto handle = static_cast<std::uint32_t>(((chunks_.size() - 1) << kOffsetBits) | used_);
-        if (bytes > 0) std::memcpy(chunks_.back().get() + used_, data, bytes);
+    // Only after MakeRoom(bytes): takes `bytes` at the end and returns where
+    // to write them, and in `handle` the handle of the first.
+    char* Extend(std::size_t bytes, std::uint32_t& handle) {
+        handle = static_cast<std::uint32_t>(((chunks_.size() - 1) << kOffsetBits) | used_);
+        char* at = chunks_.back().get() + used_;
         used_ += bytes;
-        return handle;
+        return at;
     }
 
     const char* At(std::uint32_t handle) const {

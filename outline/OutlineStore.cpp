@@ -6,19 +6,25 @@
 #include <cassert>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <string>
 
 namespace {
 
 constexpr std::uint8_t kLongText = 0xFF;
 constexpr std::size_t kLengthPrefix = sizeof(std::uint32_t);
-constexpr std::uint32_t kBranchyParent = 0x80000000u; // fits: at most kMaxNodeLimit nodes
+// The marks in a first child's parent field; the rest is a count or a position.
+constexpr std::uint32_t kFirstChild = 0x80000000u;
+constexpr std::uint32_t kBranchyParent = 0x40000000u;
+constexpr std::uint32_t kInfoValue = 0x3FFFFFFFu; // holds kMaxNodeLimit
 
 // The cache of recent texts starts small and grows with the outline, one
-// entry per few nodes, up to 2^16 entries (512 KiB): it catches the lines
-// that keyframes and sections repeat while staying in the processor's cache.
+// entry per few nodes, up to 2^12 entries (32 KiB): small enough to stay in
+// the processor's nearest cache, large enough to catch the lines that
+// keyframes and sections repeat. A larger one would also catch lines that
+// repeat far apart, but every look-up would then wait for memory.
 constexpr std::size_t kFirstRecentTexts = 1024;
-constexpr std::size_t kMostRecentTexts = std::size_t{1} << 14;
+constexpr std::size_t kMostRecentTexts = std::size_t{1} << 12;
 constexpr std::size_t kNodesPerRecentText = 4;
 
 template <typename T>
@@ -31,6 +37,9 @@ std::size_t CapacityBytes(const std::vector<T>& v) {
     return v.capacity() * sizeof(T);
 }
 
+// Outline lines are a few dozen bytes: hashing, comparing and copying them a
+// word at a time, the last word overlapping the one before, is much quicker
+// than the general-purpose routines that must handle any length.
 std::uint64_t Load64(const char* p) {
     std::uint64_t v = 0;
     std::memcpy(&v, p, sizeof v);
@@ -43,29 +52,73 @@ std::uint32_t Load32(const char* p) {
     return v;
 }
 
-// A fast 64-bit hash of a short text, read eight bytes at a time (the last
-// word overlapping the one before): outline lines are a few dozen bytes, so
-// a general-purpose byte hash would spend more time on setup than on mixing.
+// The bytes of a short text (at most 254) as a few words: 8-byte words with
+// the last one overlapping the one before, or two overlapping 4-byte words,
+// or the first, middle and last byte. Two texts of the same size are equal
+// exactly when their words are.
+template <class Visit>
+void ForEachWord(const char* text, std::size_t size, Visit visit) {
+    if (size >= 8) {
+        const char* last = text + size - 8;
+        for (const char* p = text; p < last; p += 8) visit(Load64(p));
+        visit(Load64(last));
+    } else if (size >= 4) {
+        visit(Load32(text) | (std::uint64_t{Load32(text + size - 4)} << 32));
+    } else if (size > 0) {
+        visit(static_cast<std::uint8_t>(text[0]) | (std::uint64_t{static_cast<std::uint8_t>(text[size / 2])} << 8) |
+              (std::uint64_t{static_cast<std::uint8_t>(text[size - 1])} << 16));
+    }
+}
+
 std::uint64_t HashText(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    const char* p = text.data();
-    const std::size_t size = text.size();
-    std::uint64_t h = size * kMultiplier;
-    const auto mix = [&h](std::uint64_t word) {
-        h = (h ^ word) * kMultiplier;
-        h ^= h >> 29;
-    };
+    std::uint64_t h = text.size();
+    ForEachWord(text.data(), text.size(), [&h](std::uint64_t word) { h = (h ^ word) * kMultiplier; });
+    // The products carry every input bit only upwards: stir the high half down.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDu;
+    return h ^ (h >> 33);
+}
+
+bool SameBytes(const char* a, const char* b, std::size_t size) {
     if (size >= 8) {
-        for (std::size_t i = 0; i + 8 < size; i += 8) mix(Load64(p + i));
-        mix(Load64(p + size - 8));
-    } else if (size >= 4) {
-        mix((std::uint64_t{Load32(p)} << 32) | Load32(p + size - 4));
-    } else if (size > 0) {
-        mix((std::uint64_t{static_cast<std::uint8_t>(p[0])} << 16) |
-            (std::uint64_t{static_cast<std::uint8_t>(p[size / 2])} << 8) | static_cast<std::uint8_t>(p[size - 1]));
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i + 8 < size; i += 8) differ |= Load64(a + i) ^ Load64(b + i);
+        return (differ | (Load64(a + size - 8) ^ Load64(b + size - 8))) == 0;
     }
-    h *= kMultiplier;
-    return h ^ (h >> 32);
+    if (size >= 4) return ((Load32(a) ^ Load32(b)) | (Load32(a + size - 4) ^ Load32(b + size - 4))) == 0;
+    for (std::size_t i = 0; i < size; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+void CopyBytes(char* to, const char* from, std::size_t size) {
+    if (size < 4) {
+        for (std::size_t i = 0; i < size; ++i) to[i] = from[i];
+        return;
+    }
+    if (size < 8) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+        return;
+    }
+    for (std::size_t i = 0; i + 8 < size; i += 8) std::memcpy(to + i, from + i, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNoSuchParent(std::size_t parent, std::size_t count) {
+    throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
+                        ": the outline has only " + std::to_string(count) + " lines");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowParentOffPath(std::size_t parent) {
+    throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
+                        ": lines can only be added below the path to the line added last");
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowTooManyNodes(std::size_t limit) {
+    throw PellomarError("The outline would have more than " + std::to_string(limit) +
+                        " lines; the WAD is probably damaged");
 }
 
 [[noreturn]] void ThrowInvalidIndex() { throw PellomarError("Invalid index"); }
@@ -75,13 +128,25 @@ std::uint64_t HashText(std::string_view text) {
 void OutlineStore::Clear() {
     nodes_.Clear();
     texts_.Clear();
+    branchySlots_ = branchyParents_ = 0;
     Release(recentTexts_);
-    ReleaseChildIndex();
+    Release(childSlots_);
+    kept_.Release();
+    Release(keptRows_);
+    sealed_ = false;
 }
 
+// Gives the branchy parents their child counts back, so that adding can go on.
 void OutlineStore::ReleaseChildIndex() {
-    Release(row_);
+    const std::size_t count = Count();
+    for (std::size_t i = 1; i < count; ++i) {
+        std::uint32_t& info = nodes_[i].parent;
+        if ((info & (kFirstChild | kBranchyParent)) == (kFirstChild | kBranchyParent))
+            info = kFirstChild | kBranchyParent | childSlots_[info & kInfoValue];
+    }
     Release(childSlots_);
+    kept_.Release();
+    Release(keptRows_);
     sealed_ = false;
 }
 
@@ -93,39 +158,54 @@ OutlineStore::NodeIndex OutlineStore::AddRoot(std::string_view text) {
 }
 
 OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_view text) {
-    if (parent >= Count())
-        throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
-                            ": the outline has only " + std::to_string(Count()) + " lines");
+    const std::size_t count = Count();
+    if (parent >= count) ThrowNoSuchParent(parent, count);
     // The parent must be the node added last or one of its ancestors. A
     // parent always precedes its children, so climbing from the last node
     // stops at the parent or passes below it. Over a whole build the climb
     // costs no more steps than the nodes it leaves behind for good.
-    NodeIndex onPath = static_cast<NodeIndex>(Count() - 1);
-    while (onPath > parent) onPath = nodes_[onPath].parent;
-    if (onPath != parent)
-        throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
-                            ": lines can only be added below the path to the line added last");
+    auto onPath = static_cast<NodeIndex>(count - 1);
+    while (onPath > parent) onPath = ParentOf(onPath);
+    if (onPath != parent) ThrowParentOffPath(parent);
     return Append(parent, text);
 }
 
-OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view text) {
-    if (Count() >= nodeLimit_)
-        throw PellomarError("The outline would have more than " + std::to_string(nodeLimit_) +
-                            " lines; the WAD is probably damaged");
+// Inlined: these run once per node.
+[[gnu::always_inline]] inline OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view text) {
+    if (Count() >= nodeLimit_) ThrowTooManyNodes(nodeLimit_);
     const auto node = static_cast<NodeIndex>(Count());
+    std::uint32_t start = 0;
     try {
         // Everything that can fail comes first and leaves the nodes as they were.
         nodes_.MakeRoom();
-        const std::uint32_t start = StoreText(text);
-        if (sealed_) ReleaseChildIndex();
-        nodes_.PushBack({parent, start});
+        start = StoreText(text);
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
+    }
+    if (sealed_) ReleaseChildIndex();
+    if (parent == kNoNode) {
+        nodes_.PushBack({kNoNode, start});
+    } else if (node == parent + 1) {
+        nodes_.PushBack({kFirstChild | 1, start});
+        if (parent != 0) {
+            // The parent now has a child, so its own parent is branchy.
+            std::uint32_t& grandparent = nodes_[std::size_t{ParentOf(parent)} + 1].parent;
+            if ((grandparent & kBranchyParent) == 0) {
+                grandparent |= kBranchyParent;
+                branchySlots_ += grandparent & kInfoValue;
+                ++branchyParents_;
+            }
+        }
+    } else {
+        nodes_.PushBack({parent, start});
+        std::uint32_t& siblings = nodes_[std::size_t{parent} + 1].parent;
+        if ((siblings & kBranchyParent) != 0) ++branchySlots_;
+        ++siblings;
     }
     return node;
 }
 
-std::uint32_t OutlineStore::StoreText(std::string_view text) {
+[[gnu::always_inline]] inline std::uint32_t OutlineStore::StoreText(std::string_view text) {
     if (text.size() >= kLongText) return AppendText(text); // too rare and too long to look up
 
     if (recentTexts_.size() < kMostRecentTexts && Count() >= recentTexts_.size() * kNodesPerRecentText)
@@ -135,7 +215,7 @@ std::uint32_t OutlineStore::StoreText(std::string_view text) {
     const auto fingerprint = static_cast<std::uint32_t>(hash >> 32);
     if (recent.start != 0 && recent.fingerprint == fingerprint) {
         const char* earlier = texts_.At(recent.start);
-        if (static_cast<std::uint8_t>(earlier[-1]) == text.size() && std::memcmp(earlier, text.data(), text.size()) == 0)
+        if (static_cast<std::uint8_t>(earlier[-1]) == text.size() && SameBytes(earlier, text.data(), text.size()))
             return recent.start;
     }
     const std::uint32_t start = AppendText(text);
@@ -145,17 +225,23 @@ std::uint32_t OutlineStore::StoreText(std::string_view text) {
 
 // Appends the length byte (and for a long text the length word before it)
 // and the text; all or nothing.
-std::uint32_t OutlineStore::AppendText(std::string_view text) {
+[[gnu::always_inline]] inline std::uint32_t OutlineStore::AppendText(std::string_view text) {
     const bool isLong = text.size() >= kLongText;
-    if (!texts_.MakeRoom(text.size() + 1 + (isLong ? kLengthPrefix : 0)))
+    const std::size_t header = isLong ? kLengthPrefix + 1 : 1;
+    if (!texts_.MakeRoom(header + text.size()))
         throw PellomarError("The outline's text would take more than 4 GiB; the WAD is probably damaged");
+    std::uint32_t start = 0;
+    char* out = texts_.Extend(header + text.size(), start) + header;
+    start += static_cast<std::uint32_t>(header);
+    out[-1] = static_cast<char>(isLong ? kLongText : text.size());
     if (isLong) {
         const auto length = static_cast<std::uint32_t>(text.size());
-        texts_.Append(&length, kLengthPrefix);
+        std::memcpy(out - header, &length, kLengthPrefix);
+        std::memcpy(out, text.data(), text.size());
+    } else {
+        CopyBytes(out, text.data(), text.size());
     }
-    const char lengthByte = static_cast<char>(std::min<std::size_t>(text.size(), kLongText));
-    texts_.Append(&lengthByte, 1);
-    return texts_.Append(text.data(), text.size());
+    return start;
 }
 
 std::size_t OutlineStore::Count() const { return nodes_.Size(); }
@@ -176,9 +262,22 @@ std::string_view OutlineStore::Text(NodeIndex node) const {
     return {text, length};
 }
 
+OutlineStore::NodeIndex OutlineStore::ParentOf(std::size_t node) const {
+    const std::uint32_t parent = nodes_[node].parent;
+    if (node == 0) return kNoNode;
+    return (parent & kFirstChild) != 0 ? static_cast<NodeIndex>(node - 1) : parent;
+}
+
 OutlineStore::NodeIndex OutlineStore::Parent(NodeIndex node) const {
     CheckNode(node);
-    return nodes_[node].parent;
+    return ParentOf(node);
+}
+
+std::uint32_t OutlineStore::ChildInfo(NodeIndex node) const {
+    const std::size_t first = std::size_t{node} + 1;
+    if (first >= Count()) return 0;
+    const std::uint32_t info = nodes_[first].parent;
+    return (info & kFirstChild) != 0 ? info : 0;
 }
 
 void OutlineStore::Seal() {
@@ -190,41 +289,38 @@ void OutlineStore::Seal() {
         texts_.Trim();
         Release(recentTexts_);
 
-        // First pass: every node's row. A first child's entry keeps its
-        // parent's child count instead, and the mark of a branchy parent is
-        // set as soon as one of its children gets a child of its own.
-        std::vector<std::uint32_t> row(count, 0);
-        for (std::size_t i = 1; i < count; ++i) {
-            const NodeIndex parent = nodes_[i].parent;
-            if (i == std::size_t{parent} + 1) {
-                row[i] = 1;
-                if (parent != 0) row[std::size_t{nodes_[parent].parent} + 1] |= kBranchyParent;
-            } else {
-                row[i] = row[parent + 1]++ & ~kBranchyParent;
-            }
-        }
-        // Then the blocks of the branchy parents, laid out in pre-order; a
-        // block is filled by its parent's later children as they come.
-        std::size_t blockSlots = 0;
-        for (std::size_t i = 1; i < count; ++i)
-            if (nodes_[i].parent + 1 == i && (row[i] & kBranchyParent) != 0) blockSlots += row[i] & ~kBranchyParent;
-        std::vector<NodeIndex> blocks(blockSlots);
+        // The blocks of the branchy parents, laid out in pre-order: a block
+        // is placed when its parent's first child is reached and filled by the
+        // parent's later children as they come, its first entry counting them.
+        std::vector<NodeIndex> blocks(branchySlots_);
+        std::vector<std::uint32_t> rows(branchySlots_ - branchyParents_);
+        RankedBits kept;
+        kept.Reset(count);
         std::uint32_t nextBlock = 0;
+        std::size_t nextRow = 0;
         for (std::size_t i = 1; i < count; ++i) {
-            const NodeIndex parent = nodes_[i].parent;
-            std::uint32_t& parentInfo = row[parent + 1];
-            if ((parentInfo & kBranchyParent) == 0) continue;
-            if (i == std::size_t{parent} + 1) {
-                const std::uint32_t children = parentInfo & ~kBranchyParent;
-                blocks[nextBlock] = children;
-                parentInfo = kBranchyParent | nextBlock;
+            std::uint32_t& field = nodes_[i].parent;
+            if ((field & kFirstChild) != 0) {
+                if ((field & kBranchyParent) == 0) continue;
+                const std::uint32_t children = field & kInfoValue;
+                blocks[nextBlock] = 1;
+                field = kFirstChild | kBranchyParent | nextBlock;
                 nextBlock += children;
-            } else {
-                blocks[(parentInfo & ~kBranchyParent) + row[i]] = static_cast<NodeIndex>(i);
+                continue;
             }
+            const std::uint32_t parentInfo = nodes_[std::size_t{field} + 1].parent;
+            if ((parentInfo & kBranchyParent) == 0) continue;
+            const std::uint32_t block = parentInfo & kInfoValue;
+            const std::uint32_t row = blocks[block]++;
+            blocks[block + row] = static_cast<NodeIndex>(i);
+            rows[nextRow++] = row;
+            kept.Set(i);
         }
-        row_ = std::move(row);
+        assert(nextBlock == blocks.size() && nextRow == rows.size());
+        kept.Index();
         childSlots_ = std::move(blocks);
+        keptRows_ = std::move(rows);
+        kept_ = std::move(kept);
         sealed_ = true;
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
@@ -236,24 +332,25 @@ bool OutlineStore::Sealed() const { return sealed_; }
 std::uint32_t OutlineStore::ChildCount(NodeIndex node) const {
     CheckSealed();
     CheckNode(node);
-    const std::size_t first = std::size_t{node} + 1;
-    if (first >= Count() || nodes_[first].parent != node) return 0;
-    const std::uint32_t info = row_[first];
-    return (info & kBranchyParent) != 0 ? childSlots_[info & ~kBranchyParent] : info;
+    const std::uint32_t info = ChildInfo(node);
+    if (info == 0) return 0;
+    return (info & kBranchyParent) != 0 ? childSlots_[info & kInfoValue] : info & kInfoValue;
 }
 
 OutlineStore::NodeIndex OutlineStore::Child(NodeIndex parent, std::uint32_t row) const {
     if (row >= ChildCount(parent)) ThrowInvalidIndex();
     if (row == 0) return parent + 1;
-    const std::uint32_t info = row_[parent + 1];
-    return (info & kBranchyParent) != 0 ? childSlots_[(info & ~kBranchyParent) + row] : parent + 1 + row;
+    const std::uint32_t info = ChildInfo(parent);
+    return (info & kBranchyParent) != 0 ? childSlots_[(info & kInfoValue) + row] : parent + 1 + row;
 }
 
 std::uint32_t OutlineStore::Row(NodeIndex node) const {
     CheckSealed();
     CheckNode(node);
-    if (node == 0 || nodes_[node].parent + 1 == node) return 0;
-    return row_[node];
+    if (node == 0 || (nodes_[node].parent & kFirstChild) != 0) return 0;
+    const NodeIndex parent = nodes_[node].parent;
+    if ((ChildInfo(parent) & kBranchyParent) == 0) return node - parent - 1;
+    return keptRows_[kept_.Rank(node)];
 }
 
 OutlineStore::NodeIndex OutlineStore::NodeAt(std::int64_t index) const {
@@ -262,6 +359,6 @@ OutlineStore::NodeIndex OutlineStore::NodeAt(std::int64_t index) const {
 }
 
 std::size_t OutlineStore::MemoryBytes() const {
-    return nodes_.MemoryBytes() + texts_.MemoryBytes() + CapacityBytes(recentTexts_) + CapacityBytes(row_) +
-           CapacityBytes(childSlots_);
+    return nodes_.MemoryBytes() + texts_.MemoryBytes() + CapacityBytes(recentTexts_) + CapacityBytes(childSlots_) +
+           kept_.MemoryBytes() + CapacityBytes(keptRows_);
 }

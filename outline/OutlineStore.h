@@ -3,9 +3,10 @@
 // few million nodes. Nodes are only ever appended below a node on the path
 // from the root to the node added last, so the order of addition is the
 // pre-order: a node's pre-order index is its position here. There is no
-// object on the heap per node: an array of two 32-bit indexes per node, one
-// text buffer, and once sealed a 32-bit row per node.
+// object on the heap per node: two 32-bit fields per node and the texts,
+// both in chunks that never move, and once sealed a small index.
 #include "ChunkedStorage.h"
+#include "RankedBits.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,7 @@ public:
     using NodeIndex = std::uint32_t;
     static constexpr NodeIndex kNoNode = 0xFFFFFFFFu;
     static constexpr std::size_t kDefaultNodeLimit = 100'000'000;
-    static constexpr std::size_t kMaxNodeLimit = 0x7FFFFFFF; // keeps Seal()'s positions in 32 bits
+    static constexpr std::size_t kMaxNodeLimit = 0x3FFFFFFF; // counts and positions fit in 30 bits
 
     // Removes every node.
     void Clear();
@@ -56,9 +57,17 @@ public:
     std::size_t NodeLimit() const { return nodeLimit_; }
 
 private:
-    // Per node, in pre-order: its parent and the handle of its text in texts_.
+    // Per node, in pre-order: its parent and the handle of its text in
+    // texts_. A first child's parent is the node before it, so its parent
+    // field, marked kFirstChild, describes the parent instead: its child
+    // count, and kBranchyParent once one of its children has children of its
+    // own. A parent without that mark is "flat": its children follow it
+    // directly, child r being node p + 1 + r, at row r. Seal() replaces a
+    // branchy parent's count by the start of its block in childSlots_:
+    // [child count, child 1, child 2, ...], and keeps the rows of the
+    // branchy parents' later children in keptRows_, in pre-order.
     struct NodeRecord {
-        NodeIndex parent;
+        std::uint32_t parent;
         std::uint32_t textStart;
     };
     // A recently stored text: where it starts and a fingerprint of it, so that
@@ -68,10 +77,11 @@ private:
         std::uint32_t fingerprint;
     };
 
-    // Adds the node below `parent`, which has been checked.
     NodeIndex Append(NodeIndex parent, std::string_view text);
     std::uint32_t StoreText(std::string_view text);
     std::uint32_t AppendText(std::string_view text);
+    NodeIndex ParentOf(std::size_t node) const;
+    std::uint32_t ChildInfo(NodeIndex node) const; // 0 for a node without children
     void CheckNode(NodeIndex node) const;
     void CheckSealed() const;
     void ReleaseChildIndex();
@@ -81,20 +91,18 @@ private:
     // of kLongText means the length is in the four bytes before that byte.
     // Identical short texts share their bytes.
     TextChunks texts_;
+    std::size_t branchySlots_ = 0;   // the size childSlots_ will need
+    std::size_t branchyParents_ = 0; // blocks in childSlots_
 
     // Recently stored short texts by hash: a lossy cache that lets repeated
     // lines ("BoundingBox", field values, still rotations) share their bytes.
     // Only used while adding; released by Seal().
     std::vector<RecentText> recentTexts_;
 
-    // Built by Seal(). Most parents have only leaves as children, so that
-    // child r of such a "flat" parent p is simply node p + 1 + r. row_[n] is
-    // n's position among its siblings, except for a first child (whose row is
-    // 0 by definition): there it describes the parent instead, either the
-    // child count of a flat parent or, with kBranchyParent set, the start of
-    // the parent's block in childSlots_: [child count, child 1, child 2, ...].
-    std::vector<std::uint32_t> row_;
+    // Built by Seal().
     std::vector<NodeIndex> childSlots_;
+    RankedBits kept_; // the nodes whose row is in keptRows_
+    std::vector<std::uint32_t> keptRows_;
     bool sealed_ = false;
 
     std::size_t nodeLimit_ = kDefaultNodeLimit;

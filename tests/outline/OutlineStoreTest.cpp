@@ -274,17 +274,19 @@ TEST(OutlineStore, MemoryIsAFewIndexesPerNodePlusTheDistinctTexts) {
     const std::size_t count = store.Count();
     store.Seal();
     const std::size_t sealed = store.MemoryBytes();
-    // Per node a parent, a text handle and a row; one block entry per child
-    // of a parent whose children have children of their own: the root's one,
-    // the frame header's thousand, each frame's two. The other parents'
-    // children follow them directly and need no entry.
+    // Per node a parent and a text handle. One block entry per child of a
+    // parent whose children have children of their own (the root's one, the
+    // frame header's thousand, each frame's two) and a kept row for each such
+    // child but the first; the other parents' children follow them directly
+    // and need neither. And a bit per node with a count per 64 of them.
     const std::size_t blockEntries = 1 + 1000 + 1000 * 2;
-    const std::size_t arrays = count * 12 + blockEntries * 4;
+    const std::size_t keptRows = 999 + 1000;
+    const std::size_t arrays = count * 8 + blockEntries * 4 + keptRows * 4 + (count + 63) / 64 * 12;
     EXPECT_GE(sealed, arrays + distinctText);
     // The repeated lines would take 635,000 bytes if each were stored; the
     // cache of recent texts is lossy, so a few are stored more than once.
     EXPECT_LE(sealed, arrays + distinctText + 2048);
-    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 14.0);
+    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 10.0);
 }
 
 } // namespace
