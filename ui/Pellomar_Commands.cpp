@@ -9,6 +9,7 @@
 #include "PlatformServices.h"
 #include "WadFileName.h"
 #include "outline/OutlineText.h"
+#include "wad/PellomarError.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -130,7 +131,11 @@ void TPellomarMain::RebuildCommand() {
     BeginBusy(2);
     const bool rebuilt = Attempt(
         [&] {
-            RebuildWad(Wad);
+            try {
+                RebuildWad(Wad);
+            } catch (const PellomarError& error) {
+                throw PellomarError(CorePath(OpenDialog->FileName()) + ": not rebuilt: " + error.what());
+            }
             BuildOutline();
         },
         [&] { EndBusy(); });

@@ -3,10 +3,13 @@
 // status text, and the view attached once the build is done.
 #include "Pellomar_Main.h"
 
+#include "FileDialogs.h"
 #include "OutlineModel.h"
 
 #include "PanelStatusBar.h"
 #include "PlatformServices.h"
+#include "WadFileName.h"
+#include "wad/PellomarError.h"
 
 #include <QCoreApplication>
 #include <QToolButton>
@@ -41,8 +44,12 @@ void TPellomarMain::BuildOutline() {
     Platform platform(*this);
     try {
         ::BuildOutline(Wad, QuickLoadSB->isChecked(), Store_, counters, platform);
-    } catch (...) {
+    } catch (const PellomarError& error) {
         // What was built so far stays, unselected, as the builder left it.
+        KeepCounters(counters);
+        Model_->Attach();
+        throw PellomarError(CorePath(OpenDialog->FileName()) + ": cannot outline: " + error.what());
+    } catch (...) {
         KeepCounters(counters);
         Model_->Attach();
         throw;

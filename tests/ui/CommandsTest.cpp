@@ -304,6 +304,7 @@ private slots:
         const std::int32_t meshTree = w.Wad.MeshTreeCount;
         w.RebuildCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
+        QVERIFY2(f.Desktop.Errors.front().contains(QStringLiteral("w.wad")), qPrintable(f.Desktop.Errors.front()));
         QVERIFY(!w.Busy());
         QVERIFY(w.isEnabled());
         QVERIFY(!w.StatusBar->SingleTextShown());
