@@ -4,6 +4,8 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
@@ -11,10 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,16 +38,6 @@ CliResult Cli(std::vector<std::string> args) {
     return {exit, out.str(), err.str()};
 }
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
-}
-
 // The dump the window would write for this record after one build.
 std::string WindowDump(const WadFixture& f, bool quick) {
     TWad wad = f.Wad();
@@ -70,30 +59,16 @@ WadFixture Damaged() {
     return f;
 }
 
+// Each test writes its inputs into a folder of its own; a test sees in its
+// entries that a failure left nothing behind.
 class DumpFixRebuild : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pellomar-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
     std::string Write(const std::string& name, const WadFixture& f) const {
-        WriteBytes(dir_ / name, f.Bytes());
-        return Path(name);
-    }
-    // Files in the folder, so a test can see that a failure left nothing behind.
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
+        WriteFileBytes(folder_ / name, f.Bytes());
+        return folder_ / name;
     }
 
-    fs::path dir_;
+    ScratchFolder folder_;
 };
 
 TEST_F(DumpFixRebuild, DumpWritesTheWindowsBytesToStdoutOrAFile) {
@@ -108,18 +83,18 @@ TEST_F(DumpFixRebuild, DumpWritesTheWindowsBytesToStdoutOrAFile) {
         EXPECT_EQ(toStdout.out, WindowDump(f, quick));
         EXPECT_EQ(toStdout.err, quick ? "Counted repairs: 0\n" : "Counted repairs: 2\n");
 
-        args.insert(args.end(), {"-o", Path("out.txt")});
+        args.insert(args.end(), {"-o", folder_ / "out.txt"});
         const CliResult toFile = Cli(args);
         EXPECT_EQ(toFile.exit, kExitOk) << toFile.err;
         EXPECT_EQ(toFile.out, "");
-        EXPECT_EQ(ReadBytes(Path("out.txt")), toStdout.out);
+        EXPECT_EQ(ReadFileText(folder_ / "out.txt"), toStdout.out);
     }
     EXPECT_THAT(WindowDump(f, false), HasSubstr("WAD\r\n\tVersion: 129\r\n"));
 }
 
 TEST_F(DumpFixRebuild, FixSavesTheRepairedRecord) {
     const std::string in = Write("in.wad", Damaged());
-    const CliResult r = Cli({"fix", in, "-o", Path("fixed.wad")});
+    const CliResult r = Cli({"fix", in, "-o", folder_ / "fixed.wad"});
     ASSERT_EQ(r.exit, kExitOk) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Counted repairs: 2\n");
@@ -128,9 +103,9 @@ TEST_F(DumpFixRebuild, FixSavesTheRepairedRecord) {
     repaired.Animations[0].FrameEnd = 6;
     repaired.MeshTree[4] = 0;
     const std::vector<std::uint8_t> expected = repaired.Bytes();
-    EXPECT_EQ(ReadBytes(Path("fixed.wad")), std::string(expected.begin(), expected.end()));
+    EXPECT_EQ(ReadFileText(folder_ / "fixed.wad"), std::string(expected.begin(), expected.end()));
     // A repaired WAD has nothing left to count.
-    EXPECT_EQ(Cli({"fix", Path("fixed.wad"), "-o", Path("again.wad")}).err, "Counted repairs: 0\n");
+    EXPECT_EQ(Cli({"fix", folder_ / "fixed.wad", "-o", folder_ / "again.wad"}).err, "Counted repairs: 0\n");
 }
 
 TEST_F(DumpFixRebuild, RebuildRepacksAndReportsFilledWords) {
@@ -140,11 +115,11 @@ TEST_F(DumpFixRebuild, RebuildRepacksAndReportsFilledWords) {
     f.Animations.push_back(Anim().Size(12).Frames(0, 0).Rate(1));
     f.Animations.push_back(Anim().Size(12).Frames(0, 1).Rate(2)); // two keyframes, one stored
     const std::string in = Write("in.wad", f);
-    const CliResult r = Cli({"rebuild", in, "-o", Path("rebuilt.wad")});
+    const CliResult r = Cli({"rebuild", in, "-o", folder_ / "rebuilt.wad"});
     ASSERT_EQ(r.exit, kExitOk) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Counted repairs: 2\nFilled keyframe words: 12\n");
-    const CliResult dump = Cli({"dump", Path("rebuilt.wad")});
+    const CliResult dump = Cli({"dump", folder_ / "rebuilt.wad"});
     EXPECT_THAT(dump.out, HasSubstr("\t# Frames: 48\r\n"));
     EXPECT_EQ(dump.err, "Counted repairs: 0\n");
 }
@@ -153,19 +128,19 @@ TEST_F(DumpFixRebuild, RebuildRefusesASeveralObjectWadUnlessForced) {
     WadFixture f = WadFixture::SingleObject(3);
     f.Movables.push_back(MovableRec(9));
     const std::string in = Write("in.wad", f);
-    WriteBytes(dir_ / "out.wad", {1, 2, 3});
+    WriteFileBytes(folder_ / "out.wad", {1, 2, 3});
 
-    const CliResult refused = Cli({"rebuild", in, "-o", Path("out.wad")});
+    const CliResult refused = Cli({"rebuild", in, "-o", folder_ / "out.wad"});
     EXPECT_EQ(refused.exit, kExitError);
     EXPECT_EQ(refused.out, "");
     EXPECT_THAT(refused.err, HasSubstr(in));
     EXPECT_THAT(refused.err, HasSubstr("2 movables"));
     EXPECT_THAT(refused.err, HasSubstr("--force"));
-    EXPECT_EQ(ReadBytes(Path("out.wad")), std::string("\x01\x02\x03", 3));
+    EXPECT_EQ(ReadFileText(folder_ / "out.wad"), std::string("\x01\x02\x03", 3));
 
-    const CliResult forced = Cli({"rebuild", "--force", in, "-o", Path("out.wad")});
+    const CliResult forced = Cli({"rebuild", "--force", in, "-o", folder_ / "out.wad"});
     EXPECT_EQ(forced.exit, kExitOk) << forced.err;
-    EXPECT_EQ(ReadBytes(Path("out.wad")).size(), f.Bytes().size()); // already packed: same layout
+    EXPECT_EQ(ReadFileText(folder_ / "out.wad").size(), f.Bytes().size()); // already packed: same layout
 }
 
 TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
@@ -175,8 +150,8 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
     WadFixture noMeshes = WadFixture::SingleObject(1);
     noMeshes.MeshPointers.clear(); // the rebuild cannot size a mesh tree for no meshes
     const std::string noPointers = Write("no-pointers.wad", noMeshes);
-    const std::string missing = Path("missing.wad");
-    WriteBytes(dir_ / "keep.out", {7, 7});
+    const std::string missing = folder_ / "missing.wad";
+    WriteFileBytes(folder_ / "keep.out", {7, 7});
 
     struct Case {
         std::vector<std::string> args;
@@ -185,13 +160,13 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
     const Case cases[] = {
         {{"dump", missing}, missing},
         {{"dump", bad}, "Animation 1"},
-        {{"dump", bad, "-o", Path("new.txt")}, "Animation 1"},
-        {{"dump", bad, "-o", Path("keep.out")}, "FrameRate"},
-        {{"fix", missing, "-o", Path("keep.out")}, missing},
-        {{"fix", bad, "-o", Path("keep.out")}, bad},
-        {{"rebuild", bad, "-o", Path("keep.out")}, bad},
-        {{"rebuild", noPointers, "-o", Path("keep.out")}, noPointers},
-        {{"dump", Write("ok.wad", WadFixture{}), "-o", Path("no-such-folder/out.txt")}, "Cannot create file"},
+        {{"dump", bad, "-o", folder_ / "new.txt"}, "Animation 1"},
+        {{"dump", bad, "-o", folder_ / "keep.out"}, "FrameRate"},
+        {{"fix", missing, "-o", folder_ / "keep.out"}, missing},
+        {{"fix", bad, "-o", folder_ / "keep.out"}, bad},
+        {{"rebuild", bad, "-o", folder_ / "keep.out"}, bad},
+        {{"rebuild", noPointers, "-o", folder_ / "keep.out"}, noPointers},
+        {{"dump", Write("ok.wad", WadFixture{}), "-o", folder_ / "no-such-folder/out.txt"}, "Cannot create file"},
     };
     for (const Case& c : cases) {
         const CliResult r = Cli(c.args);
@@ -200,18 +175,18 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
         EXPECT_THAT(r.err, HasSubstr(c.message));
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
-    EXPECT_EQ(ReadBytes(Path("keep.out")), std::string("\x07\x07", 2));
-    EXPECT_THAT(Files(), ::testing::ElementsAre("keep.out", "no-pointers.wad", "ok.wad", "zero-rate.wad"));
+    EXPECT_EQ(ReadFileText(folder_ / "keep.out"), std::string("\x07\x07", 2));
+    EXPECT_THAT(folder_.Entries(), ::testing::ElementsAre("keep.out", "no-pointers.wad", "ok.wad", "zero-rate.wad"));
 }
 
 TEST_F(DumpFixRebuild, BadUsageExitsWithTwo) {
     const std::string in = Write("in.wad", WadFixture{});
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"dump"}, {"fix", in}, {"rebuild", in}, {"dump", "--force", in}, {"fix", "--quick", in, "-o", Path("x")}}) {
+             {"dump"}, {"fix", in}, {"rebuild", in}, {"dump", "--force", in}, {"fix", "--quick", in, "-o", folder_ / "x"}}) {
         EXPECT_EQ(Cli(args).exit, kExitUsage) << args[0];
     }
-    EXPECT_TRUE(fs::exists(Path("in.wad")));
-    EXPECT_FALSE(fs::exists(Path("x")));
+    EXPECT_TRUE(fs::exists(folder_ / "in.wad"));
+    EXPECT_FALSE(fs::exists(folder_ / "x"));
 }
 
 TEST_F(DumpFixRebuild, Tut1DumpsInFullAndQuickMode) {
@@ -219,12 +194,12 @@ TEST_F(DumpFixRebuild, Tut1DumpsInFullAndQuickMode) {
     const CliResult quick = Cli({"dump", "--quick", Tut1WadPath()});
     EXPECT_EQ(quick.exit, kExitOk) << quick.err;
     EXPECT_EQ(std::count(quick.out.begin(), quick.out.end(), '\n'), 17 + 109 * 7 + 11 * 16);
-    const CliResult full = Cli({"dump", Tut1WadPath(), "-o", Path("tut1.txt")});
+    const CliResult full = Cli({"dump", Tut1WadPath(), "-o", folder_ / "tut1.txt"});
     EXPECT_EQ(full.exit, kExitOk) << full.err;
-    EXPECT_GT(fs::file_size(Path("tut1.txt")), quick.out.size());
-    const CliResult refused = Cli({"rebuild", Tut1WadPath(), "-o", Path("tut1.wad")});
+    EXPECT_GT(fs::file_size(folder_ / "tut1.txt"), quick.out.size());
+    const CliResult refused = Cli({"rebuild", Tut1WadPath(), "-o", folder_ / "tut1.wad"});
     EXPECT_EQ(refused.exit, kExitError);
-    EXPECT_FALSE(fs::exists(Path("tut1.wad")));
+    EXPECT_FALSE(fs::exists(folder_ / "tut1.wad"));
 }
 
 } // namespace

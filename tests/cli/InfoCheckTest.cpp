@@ -3,6 +3,8 @@
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "samples/DemoWad.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
@@ -10,16 +12,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
@@ -47,23 +45,12 @@ std::vector<std::string> Lines(const std::string& text) {
 // Writes fixtures into a folder of the test's own.
 class InfoCheck : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("pellomar-infocheck-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::string Write(const WadFixture& f, const std::string& name = "in.wad") {
-        const fs::path path = dir_ / name;
-        const std::vector<std::uint8_t> bytes = f.Bytes();
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path.string();
+    std::string Write(const WadFixture& f, const std::string& name = "in.wad") const {
+        WriteFileBytes(folder_ / name, f.Bytes());
+        return folder_ / name;
     }
 
-    fs::path dir_;
+    ScratchFolder folder_;
 };
 
 TEST_F(InfoCheck, InfoPrintsEveryCountInFileOrderThenEditable) {
@@ -193,7 +180,7 @@ TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
     WadFixture truncated = WadFixture::SingleObject(3);
     truncated.OverrideCount(WadSection::Frames, 1000);
     const std::string bad = Write(truncated, "truncated.wad");
-    const std::string missing = (dir_ / "missing.wad").string();
+    const std::string missing = folder_ / "missing.wad";
     for (const char* command : {"info", "check"}) {
         for (const std::string& path : {bad, missing}) {
             const CliRun r = Pellomar({command, path});
@@ -230,9 +217,7 @@ TEST(Cli, HelpWithExamplesAndVersionExitZero) {
 TEST(DemoWad, GeneratorReproducesTheCommittedFile) {
     MemorySink sink;
     SaveWad(MakeDemoWad(), sink);
-    std::ifstream in(DemoWadPath(), std::ios::binary);
-    ASSERT_TRUE(in) << DemoWadPath();
-    const std::vector<std::uint8_t> committed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const ByteVector committed = ReadFileBytes(DemoWadPath());
     EXPECT_TRUE(sink.Bytes() == committed) << "regenerate samples/demo.wad with make-demo-wad";
 }
 

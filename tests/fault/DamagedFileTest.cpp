@@ -3,12 +3,12 @@
 // then the outline builds and the dump writes, or raises PellomarError; and
 // no load ever asks for more memory than the file holds.
 #include "CountingAllocator.h"
-#include "FaultSupport.h"
 #include "SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/FileBytes.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
@@ -124,7 +124,7 @@ void PrintTo(const DamagedInput& input, std::ostream* os) { *os << input.Label; 
 std::vector<DamagedInput> DamagedInputs() {
     std::vector<DamagedInput> inputs{{"demo", []() -> std::optional<ByteVector> {
                                           if (!std::filesystem::exists(DemoWadPath())) return std::nullopt;
-                                          return ReadBytes(DemoWadPath());
+                                          return ReadFileBytes(DemoWadPath());
                                       }}};
     for (const char* seed : {"damaged.wad", "collection.wad"}) {
         inputs.push_back({std::string(seed).substr(0, std::string(seed).find('.')), [seed] {

@@ -1,10 +1,10 @@
 // Replays every input that ever made a fuzz target fail (fuzz/regressions/
 // <target>/) through the same target bodies, built here without libFuzzer,
 // and runs every body over the seed WADs and the real WADs as well.
-#include "FaultSupport.h"
 #include "FuzzBodies.h"
 #include "SeedWads.h"
 
+#include "support/FileBytes.h"
 #include "support/SharedWads.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ TEST_P(FuzzReplayTest, RegressionInputsPass) {
     int replayed = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (!entry.is_regular_file() || entry.path().extension() == ".md") continue;
-        ExpectPasses(ReadBytes(entry.path()), entry.path().string());
+        ExpectPasses(ReadFileBytes(entry.path()), entry.path().string());
         ++replayed;
     }
     RecordProperty("replayed", replayed);
@@ -48,7 +48,7 @@ TEST_P(FuzzReplayTest, RealWadsPass) {
     int ran = 0;
     for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
         if (!fs::exists(path)) continue;
-        ExpectPasses(ReadBytes(path), path);
+        ExpectPasses(ReadFileBytes(path), path);
         ++ran;
     }
     if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";

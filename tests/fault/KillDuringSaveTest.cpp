@@ -1,8 +1,8 @@
 // A save killed with SIGKILL at varied moments: a child process saves a WAD
 // of more than 100 MB over a different, existing WAD and is killed part way.
 // Whatever the moment, the target is exactly the old file or exactly the new one.
-#include "FaultSupport.h"
-
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
 #include "wad/VornWadUnit.h"
@@ -77,7 +77,7 @@ int RemoveLeftovers(const ScratchFolder& folder) {
 
 TEST(KillDuringSaveTest, TargetIsAlwaysTheOldOrTheNewFile) {
     ScratchFolder folder;
-    const std::string target = folder.File("target.wad");
+    const std::string target = folder / "target.wad";
     const TWad wad = HundredMegabyteWad();
     MemorySink sink;
     SaveWad(wad, sink);
@@ -86,7 +86,7 @@ TEST(KillDuringSaveTest, TargetIsAlwaysTheOldOrTheNewFile) {
     ASSERT_GE(fresh.size(), 100u << 20);
 
     // How long one whole save takes here, from the child's signal to its end.
-    WriteBytes(target, old);
+    WriteFileBytes(target, old);
     int ready = -1;
     pid_t pid = StartSave(wad, target, ready);
     ASSERT_GT(pid, 0);
@@ -95,11 +95,11 @@ TEST(KillDuringSaveTest, TargetIsAlwaysTheOldOrTheNewFile) {
     const int status = WaitFor(pid);
     const auto fullSave = Clock::now() - start;
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an undisturbed save failed: " << status;
-    ASSERT_TRUE(ReadBytes(target) == fresh);
+    ASSERT_TRUE(ReadFileBytes(target) == fresh);
 
     int keptOld = 0, gotNew = 0, leftovers = 0;
     for (int i = 0; i < kKills; ++i) {
-        WriteBytes(target, old);
+        WriteFileBytes(target, old);
         // Moments spread from the very start to a little past the usual end of a save.
         const auto delay = fullSave * (i + 0.5) * 1.15 / kKills;
         pid = StartSave(wad, target, ready);
@@ -110,8 +110,8 @@ TEST(KillDuringSaveTest, TargetIsAlwaysTheOldOrTheNewFile) {
         WaitFor(pid);
 
         const std::uintmax_t size = fs::file_size(target);
-        const bool isOld = size == old.size() && ReadBytes(target) == old;
-        const bool isNew = !isOld && size == fresh.size() && ReadBytes(target) == fresh;
+        const bool isOld = size == old.size() && ReadFileBytes(target) == old;
+        const bool isNew = !isOld && size == fresh.size() && ReadFileBytes(target) == fresh;
         EXPECT_TRUE(isOld || isNew) << "kill " << i << " after "
                                     << std::chrono::duration<double, std::milli>(delay).count()
                                     << " ms left a target of " << size << " bytes that is neither file";

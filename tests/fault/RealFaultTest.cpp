@@ -3,12 +3,14 @@
 // user, since root ignores mode bits), a target that is a symbolic link and a
 // target that is a folder. Mounts and lost privileges live in a child process
 // with a mount namespace of its own, so nothing outlives the test.
-#include "FaultSupport.h"
+#include "ChildProcess.h"
 #include "SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
 #include "wad/PellomarError.h"
@@ -16,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -76,13 +77,6 @@ std::string Expect(bool holds, const std::string& what) { return holds ? "" : wh
 
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::vector<std::string> Entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 bool WriteText(const std::string& path, const std::string& text) {
     std::ofstream out(path);
     out << text;
@@ -111,25 +105,25 @@ std::string EnterOwnMountNamespace() {
 std::string ExpectBothSavesRefused(Saved& s, const fs::path& folder, const std::string& reason) {
     const std::string wadPath = (folder / "target.wad").string();
     const std::string dumpPath = (folder / "target.txt").string();
-    const ByteVector oldWad = ReadBytes(wadPath);
-    const ByteVector oldDump = ReadBytes(dumpPath);
-    const std::vector<std::string> before = Entries(folder);
+    const ByteVector oldWad = ReadFileBytes(wadPath);
+    const ByteVector oldDump = ReadFileBytes(dumpPath);
+    const std::vector<std::string> before = EntriesOf(folder);
     std::string problems;
     const std::string wadError = ErrorOf([&] { SaveWad(s.Wad, wadPath); });
     problems += Expect(wadError.rfind(wadPath + ": ", 0) == 0 && Contains(wadError, reason),
                        "WAD save error \"" + wadError + "\" should name the file and say " + reason);
-    problems += Expect(ReadBytes(wadPath) == oldWad, "WAD target changed");
+    problems += Expect(ReadFileBytes(wadPath) == oldWad, "WAD target changed");
     const std::string dumpError = ErrorOf([&] { SaveOutlineText(s.Store, dumpPath); });
     problems += Expect(dumpError == "Cannot create file " + dumpPath || dumpError == "Stream write error",
                        "dump error \"" + dumpError + "\"");
-    problems += Expect(ReadBytes(dumpPath) == oldDump, "dump target changed");
-    problems += Expect(Entries(folder) == before, "the folder's entries changed (temporary file left?)");
+    problems += Expect(ReadFileBytes(dumpPath) == oldDump, "dump target changed");
+    problems += Expect(EntriesOf(folder) == before, "the folder's entries changed (temporary file left?)");
     return problems;
 }
 
 void WriteOldTargets(const fs::path& folder) {
-    WriteBytes(folder / "target.wad", WadFixture::SingleObject(1).Bytes());
-    WriteBytes(folder / "target.txt", {'o', 'l', 'd', '\r', '\n'});
+    WriteFileBytes(folder / "target.wad", WadFixture::SingleObject(1).Bytes());
+    WriteFileBytes(folder / "target.txt", {'o', 'l', 'd', '\r', '\n'});
 }
 
 class RealFaultTest : public ::testing::Test {
@@ -212,10 +206,10 @@ TEST_F(RealFaultTest, SymbolicLinkStaysALinkAndItsTargetGetsTheNewBytes) {
         EXPECT_TRUE(fs::is_symlink(link)) << link;
         EXPECT_EQ(fs::read_symlink(link), pointee);
     }
-    EXPECT_TRUE(ReadBytes(scratch_.Path() / "real/target.wad") == saved_.WadBytes);
-    EXPECT_TRUE(ReadBytes(scratch_.Path() / "real/target.txt") == saved_.DumpBytes);
-    EXPECT_TRUE(ReadBytes(scratch_.Path() / "real/created.wad") == saved_.WadBytes);
-    EXPECT_EQ(Entries(scratch_.Path() / "real"),
+    EXPECT_TRUE(ReadFileBytes(scratch_.Path() / "real/target.wad") == saved_.WadBytes);
+    EXPECT_TRUE(ReadFileBytes(scratch_.Path() / "real/target.txt") == saved_.DumpBytes);
+    EXPECT_TRUE(ReadFileBytes(scratch_.Path() / "real/created.wad") == saved_.WadBytes);
+    EXPECT_EQ(EntriesOf(scratch_.Path() / "real"),
               (std::vector<std::string>{"created.wad", "target.txt", "target.wad"}));
     EXPECT_EQ(scratch_.Entries(), (std::vector<std::string>{"link.txt", "link.wad", "new.wad", "real"}));
 }
@@ -223,7 +217,7 @@ TEST_F(RealFaultTest, SymbolicLinkStaysALinkAndItsTargetGetsTheNewBytes) {
 TEST_F(RealFaultTest, TargetThatIsAFolderIsRefusedAndKept) {
     const fs::path folder = scratch_.Path() / "target.wad";
     fs::create_directory(folder);
-    WriteBytes(folder / "inside", {1, 2, 3});
+    WriteFileBytes(folder / "inside", {1, 2, 3});
 
     const std::string wadError = ErrorOf([&] { SaveWad(saved_.Wad, folder.string()); });
     EXPECT_EQ(wadError.rfind(folder.string() + ": ", 0), 0u) << wadError;
@@ -236,7 +230,7 @@ TEST_F(RealFaultTest, TargetThatIsAFolderIsRefusedAndKept) {
     EXPECT_FALSE(wad.Loaded);
 
     EXPECT_TRUE(fs::is_directory(folder));
-    EXPECT_EQ(Entries(folder), std::vector<std::string>{"inside"});
+    EXPECT_EQ(EntriesOf(folder), std::vector<std::string>{"inside"});
     EXPECT_EQ(scratch_.Entries(), std::vector<std::string>{"target.wad"});
 }
 

@@ -1,12 +1,13 @@
 // I/O faults on save: a file layer that fails the k-th call of one kind, for
 // every k until a save gets through. Until the rename the target keeps its
 // old bytes; every failure leaves no temporary file and raises PellomarError.
-#include "FaultSupport.h"
 #include "SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/AtomicFile.h"
 #include "wad/ByteSink.h"
@@ -118,10 +119,10 @@ protected:
     // Saves `write`'s bytes over a target holding `old`, failing the k-th call
     // for every k until a save gets through; returns how many k were tried.
     int FailEveryCall(const Writer& write, const ByteVector& old, const ByteVector& fresh) {
-        const std::string target = folder_.File("target.wad");
+        const std::string target = folder_ / "target.wad";
         int tried = 0;
         for (int k = 1;; ++k) {
-            WriteBytes(target, old);
+            WriteFileBytes(target, old);
             FailingFileLayer layer(GetParam().Failing, k, GetParam().WriteCap);
             std::string error;
             try {
@@ -133,7 +134,7 @@ protected:
             EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"target.wad"}) << what << ": temporary file left";
             if (!layer.Fired()) {
                 EXPECT_EQ(error, "") << what;
-                EXPECT_TRUE(ReadBytes(target) == fresh) << what << ": the save that got through wrote other bytes";
+                EXPECT_TRUE(ReadFileBytes(target) == fresh) << what << ": the save that got through wrote other bytes";
                 return tried;
             }
             ++tried;
@@ -142,7 +143,7 @@ protected:
                 << what << ": " << error;
             // Once the rename is done the new bytes are in place; only their durability failed.
             const ByteVector& expected = GetParam().Failing == Call::SyncFolder ? fresh : old;
-            EXPECT_TRUE(ReadBytes(target) == expected) << what << ": target changed; " << error;
+            EXPECT_TRUE(ReadFileBytes(target) == expected) << what << ": target changed; " << error;
             if (k > 10000) {
                 ADD_FAILURE() << "the fault never stopped firing";
                 return tried;

@@ -4,22 +4,16 @@
 #include "OutlineBuilderTestSupport.h"
 
 #include "outline/OutlineText.h"
+#include "support/FileBytes.h"
 #include "support/SharedWads.h"
 #include "wad/ByteSink.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TWad Load(const std::string& path) {
     TWad wad;
@@ -36,7 +30,7 @@ std::string Dump(const OutlineStore& store) {
 
 TEST(OutlineBuilderDemo, FullDumpMatchesTheReviewedText) {
     const auto expectedPath = std::filesystem::path(__FILE__).parent_path() / "expected" / "demo-full.txt";
-    const std::string expected = ReadBytes(expectedPath);
+    const std::string expected = ReadFileText(expectedPath);
     ASSERT_FALSE(expected.empty()) << expectedPath;
     OutlineRun run{Load(DemoWadPath())};
     run.Build();

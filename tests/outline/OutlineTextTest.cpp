@@ -2,6 +2,8 @@
 // half-written file in place of a good one.
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "wad/AtomicFile.h"
 #include "wad/ByteSink.h"
 #include "wad/PellomarError.h"
@@ -11,9 +13,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -29,30 +28,10 @@ std::string Dump(const OutlineStore& store) {
     return {sink.Bytes().begin(), sink.Bytes().end()};
 }
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // A folder of its own for each test, removed afterwards.
 class DumpFile : public testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("pellomar-dump-" + std::to_string(std::random_device{}()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    std::string PathOf(const std::string& name) const { return (folder_ / name).string(); }
-    std::vector<std::string> FolderEntries() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    fs::path folder_;
+    ScratchFolder folder_;
 };
 
 // WAD / # Frames: / Animation / Frame / Rotations / rotation line: the
@@ -131,15 +110,15 @@ TEST(OutlineText, FailingSinkGivesStreamWriteError) {
 }
 
 TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
-    const std::string path = PathOf("tut1.txt");
+    const std::string path = folder_ / "tut1.txt";
     SaveOutlineText(KeyframeOutline(), path);
-    EXPECT_EQ(ReadFile(path), Dump(KeyframeOutline()));
+    EXPECT_EQ(ReadFileText(path), Dump(KeyframeOutline()));
 
     OutlineStore rootOnly;
     rootOnly.AddRoot("WAD");
     SaveOutlineText(rootOnly, path);
-    EXPECT_EQ(ReadFile(path), "WAD\r\n");
-    EXPECT_THAT(FolderEntries(), testing::ElementsAre("tut1.txt"));
+    EXPECT_EQ(ReadFileText(path), "WAD\r\n");
+    EXPECT_THAT(folder_.Entries(), testing::ElementsAre("tut1.txt"));
 
     SaveOutlineText(OutlineStore{}, path);
     EXPECT_TRUE(fs::exists(path));
@@ -148,15 +127,15 @@ TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
 
 TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
     const OutlineStore store = KeyframeOutline();
-    for (const std::string& path : {PathOf("missing/folder/out.txt"), PathOf("")}) {
+    for (const std::string& path : {folder_ / "missing/folder/out.txt", folder_ / ""}) {
         EXPECT_THAT([&] { SaveOutlineText(store, path); },
                     ThrowsMessage<PellomarError>(StrEq("Cannot create file " + path)));
     }
-    fs::create_directory(PathOf("a folder"));
-    EXPECT_THAT([&] { SaveOutlineText(store, PathOf("a folder")); },
-                ThrowsMessage<PellomarError>(StrEq("Cannot create file " + PathOf("a folder"))));
-    EXPECT_THAT(FolderEntries(), testing::ElementsAre("a folder"));
-    EXPECT_TRUE(fs::is_empty(PathOf("a folder")));
+    fs::create_directory(folder_ / "a folder");
+    EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "a folder"); },
+                ThrowsMessage<PellomarError>(StrEq("Cannot create file " + (folder_ / "a folder"))));
+    EXPECT_THAT(folder_.Entries(), testing::ElementsAre("a folder"));
+    EXPECT_TRUE(fs::is_empty(folder_ / "a folder"));
 }
 
 // File layers that fail one call of the dump's file writing.
@@ -183,7 +162,7 @@ public:
 };
 
 TEST_F(DumpFile, FailedWriteKeepsTheEarlierDumpAndLeavesNoTemporaryFile) {
-    const std::string path = PathOf("demo.txt");
+    const std::string path = folder_ / "demo.txt";
     OutlineStore rootOnly;
     rootOnly.AddRoot("WAD");
     SaveOutlineText(rootOnly, path);
@@ -194,8 +173,8 @@ TEST_F(DumpFile, FailedWriteKeepsTheEarlierDumpAndLeavesNoTemporaryFile) {
     for (FileLayer* layer : std::initializer_list<FileLayer*>{&failingWrite, &failingFlush, &failingRename}) {
         EXPECT_THAT([&] { SaveOutlineText(KeyframeOutline(), path, *layer); },
                     ThrowsMessage<PellomarError>(StrEq("Stream write error")));
-        EXPECT_EQ(ReadFile(path), "WAD\r\n");
-        EXPECT_THAT(FolderEntries(), testing::ElementsAre("demo.txt"));
+        EXPECT_EQ(ReadFileText(path), "WAD\r\n");
+        EXPECT_THAT(folder_.Entries(), testing::ElementsAre("demo.txt"));
     }
 }
 

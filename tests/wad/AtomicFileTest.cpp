@@ -1,4 +1,6 @@
-#include "AtomicFileTestSupport.h"
+#include "FailingLayer.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
 
@@ -47,7 +49,7 @@ TEST(AtomicFileWriter, BuffersSmallWritesAndPassesLargeBlocksStraightThrough) {
     expected.insert(expected.end(), large.begin(), large.end());
     expected.insert(expected.end(), small2.begin(), small2.end());
     EXPECT_EQ(ReadFileBytes(folder / "out.bin"), expected);
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"out.bin"});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.bin"});
 }
 
 // Every call the writer makes, failed in turn: the message comes from the
@@ -88,7 +90,7 @@ TEST(AtomicFileWriter, AFailureAtAnyCallLeavesTheTargetAndNoTemporaryFile) {
         }
         EXPECT_EQ(message, StageName(c.stage) + " " + target + " Input/output error");
         EXPECT_EQ(ReadFileBytes(target), old);
-        EXPECT_EQ(folder.Names(), std::set<std::string>{"dump.txt"});
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dump.txt"});
     }
 }
 
@@ -100,10 +102,10 @@ TEST(AtomicFileWriter, AbandonedWithoutCommitLeavesTheTargetAsItWas) {
         AtomicFileWriter writer(target);
         const auto bytes = Numbered(100, 0);
         writer.Write(bytes.data(), bytes.size());
-        EXPECT_EQ(folder.Names().size(), 2u); // the target and the temporary file
+        EXPECT_EQ(folder.Entries().size(), 2u); // the target and the temporary file
     }
     EXPECT_EQ(ReadFileBytes(target), (std::vector<std::uint8_t>{1, 2, 3}));
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"level.wad"});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"level.wad"});
 }
 
 TEST(AtomicFileWriter, AFolderThatCannotBeFlushedIsReportedOnlyWhenTheFileSystemCouldHave) {

@@ -1,6 +1,7 @@
-#include "AtomicFileTestSupport.h"
 #include "RebuildCompare.h"
 #include "WadLoadAllocationProbe.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"

@@ -1,4 +1,6 @@
-#include "AtomicFileTestSupport.h"
+#include "FailingLayer.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/AtomicFile.h"
 #include "wad/ByteSink.h"
@@ -40,7 +42,7 @@ TEST(WadSave, OverALongerFileLeavesExactlyTheNewBytes) {
     const WadFixture f = WadFixture::SingleObject();
     SaveWad(f.Wad(), path);
     EXPECT_EQ(ReadFileBytes(path), f.Bytes());
-    EXPECT_EQ(folder.Names(), std::set<std::string>{"level.wad"});
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"level.wad"});
 }
 
 // Each failing save leaves the old file byte-identical and nothing else in its folder.
@@ -68,11 +70,11 @@ TEST(WadSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
         ScratchFolder folder;
         WriteFileBytes(folder / "level.wad", old);
         fs::create_directory(folder / "sub");
-        const std::set<std::string> before = folder.Names();
+        const std::vector<std::string> before = folder.Entries();
         FailingLayer layer(c.failing, c.error == 0 ? 0 : 1, c.error);
         const std::string target = folder / c.target;
         EXPECT_EQ(SaveError(wad, target, layer), target + ": cannot save: " + c.reason);
-        EXPECT_EQ(folder.Names(), before);
+        EXPECT_EQ(folder.Entries(), before);
         EXPECT_EQ(ReadFileBytes(folder / "level.wad"), old);
         EXPECT_TRUE(fs::is_directory(folder / "sub"));
     }
@@ -104,7 +106,7 @@ TEST(WadSave, ThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
     EXPECT_TRUE(fs::is_symlink(folder / "chain.wad"));
     EXPECT_TRUE(fs::is_symlink(folder / "relative.wad"));
     EXPECT_EQ(ReadFileBytes(folder / "real/level.wad"), f.Bytes());
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"chain.wad", "real", "relative.wad"}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chain.wad", "real", "relative.wad"}));
     EXPECT_EQ(fs::directory_iterator(folder / "real")->path().filename(), "level.wad");
 }
 
@@ -132,6 +134,6 @@ TEST(WadSave, ARecordWhoseCountsAndArraysDisagreeIsRefusedBeforeAnythingIsWritte
         WriteFileBytes(folder / "level.wad", {7});
         EXPECT_EQ(SaveError(*c.wad, folder / "level.wad"), (folder / "level.wad") + ": cannot save: " + c.message);
         EXPECT_EQ(ReadFileBytes(folder / "level.wad"), std::vector<std::uint8_t>{7});
-        EXPECT_EQ(folder.Names(), std::set<std::string>{"level.wad"});
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"level.wad"});
     }
 }

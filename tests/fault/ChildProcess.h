@@ -1,33 +1,8 @@
 #pragma once
-// Helpers the fault tests share: scratch folders, whole-file reads and
-// writes, and running a piece of a test in a child process (for privileges,
-// mounts and kills that must not touch the test process itself).
-#include <cstdint>
-#include <filesystem>
+// Running a piece of a fault test in a child process, for privileges, mounts
+// and kills that must not touch the test process itself.
 #include <functional>
 #include <string>
-#include <vector>
-
-using ByteVector = std::vector<std::uint8_t>;
-
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class ScratchFolder {
-public:
-    ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-    // Names of everything in the folder, sorted.
-    std::vector<std::string> Entries() const;
-
-private:
-    std::filesystem::path path_;
-};
-
-ByteVector ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, const ByteVector& bytes);
 
 // What a child process reported.
 struct ChildOutcome {
