@@ -4,12 +4,47 @@
 // large outline copies nothing and never holds a doubled array's spare half.
 // Every addition first makes room (which may throw std::bad_alloc and then
 // changes nothing) and then stores without failing.
+//
+// Restart() empties the storage but keeps its chunks for the next fill, so
+// that building the next outline does not have to get fresh memory from the
+// system page by page; Trim() gives back whatever the fill did not use.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
+
+// Full-size chunks kept for reuse.
+template <class T>
+class SpareChunks {
+public:
+    std::unique_ptr<T[]> Take(std::size_t size) {
+        if (chunks_.empty()) return std::make_unique_for_overwrite<T[]>(size);
+        auto chunk = std::move(chunks_.back());
+        chunks_.pop_back();
+        return chunk;
+    }
+    // Keeps the full-size ones of `chunks` (the others are freed); `chunks`
+    // is left empty. Without memory for the list, nothing is kept.
+    void Keep(std::vector<std::unique_ptr<T[]>>& chunks, std::size_t lastSize, std::size_t fullSize) {
+        if (!chunks.empty() && lastSize != fullSize) chunks.pop_back();
+        try {
+            chunks_.reserve(chunks_.size() + chunks.size());
+            for (auto& chunk : chunks) chunks_.push_back(std::move(chunk));
+        } catch (const std::bad_alloc&) {
+        }
+        std::vector<std::unique_ptr<T[]>>().swap(chunks);
+    }
+    void Release() { std::vector<std::unique_ptr<T[]>>().swap(chunks_); }
+    std::size_t Count() const { return chunks_.size(); }
+    std::size_t ListBytes() const { return chunks_.capacity() * sizeof(std::unique_ptr<T[]>); }
+
+private:
+    std::vector<std::unique_ptr<T[]>> chunks_;
+};
 
 // Elements of a trivially copyable T in chunks of 2^kChunkBits.
 template <class T, unsigned kChunkBits>
@@ -23,14 +58,14 @@ public:
 
     void MakeRoom() {
         if (size_ < capacity_) return;
-        if (size_ % kChunkSize != 0) {
+        const std::size_t used = size_ % kChunkSize;
+        if (used != 0) {
             // The last chunk was trimmed: give it its full size back.
-            auto chunk = std::make_unique_for_overwrite<T[]>(kChunkSize);
-            std::copy_n(chunks_.back().get(), size_ % kChunkSize, chunk.get());
+            auto chunk = spare_.Take(kChunkSize);
+            std::copy_n(chunks_.back().get(), used, chunk.get());
             chunks_.back() = std::move(chunk);
         } else {
-            chunks_.reserve(chunks_.size() + 1);
-            chunks_.push_back(std::make_unique_for_overwrite<T[]>(kChunkSize));
+            chunks_.push_back(spare_.Take(kChunkSize));
         }
         capacity_ = chunks_.size() * kChunkSize;
     }
@@ -40,8 +75,9 @@ public:
         ++size_;
     }
 
-    // Gives back the unused end of the last chunk.
+    // Gives back the spare chunks and the unused end of the last chunk.
     void Trim() {
+        spare_.Release();
         const std::size_t used = size_ % kChunkSize;
         if (used == 0 || capacity_ == size_) return;
         auto chunk = std::make_unique_for_overwrite<T[]>(used);
@@ -50,17 +86,25 @@ public:
         capacity_ = size_;
     }
 
+    void Restart() {
+        spare_.Keep(chunks_, capacity_ % kChunkSize == 0 ? kChunkSize : capacity_ % kChunkSize, kChunkSize);
+        size_ = capacity_ = 0;
+    }
+
     void Clear() {
         std::vector<std::unique_ptr<T[]>>().swap(chunks_);
+        spare_.Release();
         size_ = capacity_ = 0;
     }
 
     std::size_t MemoryBytes() const {
-        return capacity_ * sizeof(T) + chunks_.capacity() * sizeof(std::unique_ptr<T[]>);
+        return (capacity_ + spare_.Count() * kChunkSize) * sizeof(T) +
+               chunks_.capacity() * sizeof(std::unique_ptr<T[]>) + spare_.ListBytes();
     }
 
 private:
     std::vector<std::unique_ptr<T[]>> chunks_;
+    SpareChunks<T> spare_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // elements the chunks hold
 };
@@ -81,8 +125,8 @@ public:
         if (bytes < capacity_ - used_) return true;
         if (chunks_.size() >= kMostChunks) return false;
         const std::size_t size = std::max(kChunkBytes, bytes + 1);
-        chunks_.reserve(chunks_.size() + 1);
-        chunks_.push_back(std::make_unique_for_overwrite<char[]>(size));
+        chunks_.push_back(size == kChunkBytes ? spare_.Take(size) : std::make_unique_for_overwrite<char[]>(size));
+        oversized_ = oversized_ || size != kChunkBytes;
         held_ += size;
         capacity_ = size;
         used_ = 0;
@@ -101,8 +145,10 @@ public:
         return chunks_[handle >> kOffsetBits].get() + (handle & (kChunkBytes - 1));
     }
 
-    // Gives back the unused end of the last chunk; the next text starts a new one.
+    // Gives back the spare chunks and the unused end of the last chunk; the
+    // next text starts a new one.
     void Trim() {
+        spare_.Release();
         if (chunks_.empty() || used_ == capacity_) return;
         auto chunk = std::make_unique_for_overwrite<char[]>(used_);
         std::memcpy(chunk.get(), chunks_.back().get(), used_);
@@ -111,16 +157,35 @@ public:
         capacity_ = used_;
     }
 
-    void Clear() {
-        std::vector<std::unique_ptr<char[]>>().swap(chunks_);
+    void Restart() {
+        // Only chunks of the standard size are worth keeping: not a trimmed
+        // last one, and not when some chunk holds a single long text (too
+        // rare to keep track of which).
+        if (oversized_) {
+            Clear();
+            return;
+        }
+        spare_.Keep(chunks_, capacity_, kChunkBytes);
         held_ = capacity_ = used_ = 0;
     }
 
-    std::size_t MemoryBytes() const { return held_ + chunks_.capacity() * sizeof(std::unique_ptr<char[]>); }
+    void Clear() {
+        std::vector<std::unique_ptr<char[]>>().swap(chunks_);
+        spare_.Release();
+        held_ = capacity_ = used_ = 0;
+        oversized_ = false;
+    }
+
+    std::size_t MemoryBytes() const {
+        return held_ + spare_.Count() * kChunkBytes + chunks_.capacity() * sizeof(std::unique_ptr<char[]>) +
+               spare_.ListBytes();
+    }
 
 private:
     std::vector<std::unique_ptr<char[]>> chunks_;
+    SpareChunks<char> spare_;
     std::size_t held_ = 0;     // bytes of all chunks
     std::size_t capacity_ = 0; // bytes of the last chunk
     std::size_t used_ = 0;     // bytes used in the last chunk
+    bool oversized_ = false;   // some chunk holds a single long text
 };

@@ -206,7 +206,7 @@ void ListRootLines(BuildContext& c, bool quickLoad) {
 void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
            OutlinePlatform& platform) {
     SealOnExit seal(store);
-    store.Clear();
+    store.Restart(); // the previous outline's memory serves this one
     BuildContext c(wad, store, counters, platform);
     c.Pump();
     c.SetLevel(0, store.AddRoot("WAD"));

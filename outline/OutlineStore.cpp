@@ -126,10 +126,16 @@ void CopyBytes(char* to, const char* from, std::size_t size) {
 } // namespace
 
 void OutlineStore::Clear() {
+    Restart();
     nodes_.Clear();
     texts_.Clear();
+}
+
+void OutlineStore::Restart() {
+    nodes_.Restart();
+    texts_.Restart();
     branchySlots_ = branchyParents_ = 0;
-    Release(recentTexts_);
+    Release(recentTexts_); // its entries name texts that are gone
     Release(childSlots_);
     kept_.Release();
     Release(keptRows_);

@@ -20,8 +20,12 @@ public:
     static constexpr std::size_t kDefaultNodeLimit = 100'000'000;
     static constexpr std::size_t kMaxNodeLimit = 0x3FFFFFFF; // counts and positions fit in 30 bits
 
-    // Removes every node.
+    // Removes every node and gives back all memory.
     void Clear();
+    // Removes every node but keeps the memory for the next outline, which so
+    // need not get it fresh from the system; the next Seal() gives back what
+    // that outline leaves unused.
+    void Restart();
 
     // Adds the one top-level node; the store must be empty.
     NodeIndex AddRoot(std::string_view text);

@@ -217,6 +217,46 @@ TEST(OutlineStore, SealsBetweenAdditionsBrowseTheTreeSoFar) {
     ExpectSameTree(store, ref);
 }
 
+// A restarted store reuses its memory for the next outline, and once that is
+// sealed holds no more than a fresh store with the same outline would: also
+// when the next outline is much smaller, and whatever texts the cache of
+// recent texts remembered from before.
+TEST(OutlineStore, RestartReusesMemoryAndSealingGivesBackTheRest) {
+    const auto fill = [](OutlineStore& store, int frames, const std::string& tag) -> ReferenceTree {
+        ReferenceTree ref;
+        Node root = store.AddRoot("WAD");
+        ref.Add(OutlineStore::kNoNode, "WAD");
+        for (int f = 0; f < frames; ++f) {
+            const std::string frameText = tag + " Frame " + std::to_string(f % 700);
+            const Node frame = store.AddChild(root, frameText);
+            ref.Add(root, frameText);
+            for (int m = 0; m < 15; ++m) {
+                const std::string text = "Mesh " + std::to_string(m) + ": " + tag + std::to_string(f % 300);
+                EXPECT_EQ(store.AddChild(frame, text), ref.Add(frame, text));
+            }
+        }
+        store.Seal();
+        return ref;
+    };
+    OutlineStore store;
+    ExpectSameTree(store, fill(store, 20000, "a"));
+    const std::size_t large = store.MemoryBytes();
+    for (const int frames : {20000, 300, 9000}) {
+        const bool afterLarge = store.MemoryBytes() == large;
+        store.Restart();
+        EXPECT_TRUE(store.Empty());
+        EXPECT_FALSE(store.Sealed());
+        if (afterLarge) {
+            EXPECT_GE(store.MemoryBytes(), large / 2) << "the chunks are kept for the next outline";
+        }
+        const ReferenceTree ref = fill(store, frames, "b");
+        ExpectSameTree(store, ref);
+        OutlineStore fresh;
+        fill(fresh, frames, "b");
+        EXPECT_EQ(store.MemoryBytes(), fresh.MemoryBytes()) << frames << " frames";
+    }
+}
+
 // A chain as deep as it is long: nothing in the store limits the depth.
 TEST(OutlineStore, DeepChainKeepsEveryLevel) {
     OutlineStore store;
