@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -20,6 +21,15 @@ struct PadCase {
 
 class PadNumberTest : public testing::TestWithParam<PadCase> {};
 
+// "Minus5_Width3_Spaces": the number, the width and the fill, readable in the test list.
+std::string PadCaseName(const testing::TestParamInfo<PadCase>& info) {
+    const PadCase& c = info.param;
+    const std::string digits = std::to_string(c.number);
+    const std::string number = c.number < 0 ? "Minus" + digits.substr(1) : digits;
+    const std::string fill = c.fill == '0' ? "Zeros" : c.fill == ' ' ? "Spaces" : "Fill" + std::to_string(int(c.fill));
+    return number + "_Width" + std::to_string(c.width) + "_" + fill;
+}
+
 TEST_P(PadNumberTest, KeepsTheLastCharactersOfFillAndDigits) {
     const PadCase& c = GetParam();
     EXPECT_EQ(PadNumber(c.number, c.width, c.fill), c.expected);
@@ -29,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, PadNumberTest,
                          testing::Values(PadCase{7, 2, '0', "07"}, PadCase{5, 3, '0', "005"},
                                          PadCase{7, 3, ' ', "  7"}, PadCase{123, 2, '0', "23"},
                                          PadCase{1440, 3, '0', "440"}, PadCase{-5, 2, '0', "0-5"},
-                                         PadCase{-5, 3, ' ', "  -5"}));
+                                         PadCase{-5, 3, ' ', "  -5"}),
+                         PadCaseName);
 
 // A negative number gets one character more; when the digits fill it, the
 // minus sign is what vanishes.
@@ -39,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, PadNumberTest,
                                          PadCase{0, 1, ' ', "0"}, PadCase{100, 2, '0', "00"},
                                          PadCase{std::numeric_limits<std::int32_t>::min(), 3, '0', "3648"},
                                          PadCase{std::numeric_limits<std::int32_t>::max(), 12, ' ', "  2147483647"},
-                                         PadCase{3, 3, ' ', "  3"}, PadCase{-2, 3, ' ', "  -2"}));
+                                         PadCase{3, 3, ' ', "  3"}, PadCase{-2, 3, ' ', "  -2"}),
+                         PadCaseName);
 
 TEST(PadNumber, WidestFieldIsFilledToTheLeft) {
     const std::string text = PadNumber(-42, 255, '.');
@@ -56,6 +68,14 @@ struct ValueCase {
 };
 
 class FormatWadValueTest : public testing::TestWithParam<ValueCase> {};
+
+// "Kind11_4400_0000": the kind and both words in hex, readable in the test list.
+std::string ValueCaseName(const testing::TestParamInfo<ValueCase>& info) {
+    const ValueCase& c = info.param;
+    char words[16];
+    std::snprintf(words, sizeof words, "%04X_%04X", unsigned(c.first), unsigned(c.second));
+    return "Kind" + std::to_string(c.kind) + "_" + words;
+}
 
 TEST_P(FormatWadValueTest, GivesTheTextOfTheKind) {
     const ValueCase& c = GetParam();
@@ -75,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{11, 0x7FFC, 0, "$7FFC      - X=440            "},
                     ValueCase{11, 0x0400, 0x0000, "$0400x0000 - X=022 Y=000 Z=000"},
                     ValueCase{11, 0x1004, 0x1010, "$1004x1010 - X=090 Y=091 Z=006"},
-                    ValueCase{7, 0x1234, 0x5678, "unexpected info"}));
+                    ValueCase{7, 0x1234, 0x5678, "unexpected info"}),
+    ValueCaseName);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, FormatWadValueTest,
@@ -97,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Kinds 1 and 3 keep four uppercase digits.
         ValueCase{1, 0, 0xFFFF, "$0000"}, ValueCase{3, 0xBEEF, 0x0001, "$BEEFx0001"},
         ValueCase{0, 0, 0, "unexpected info"}, ValueCase{2, 1, 1, "unexpected info"},
-        ValueCase{255, 0xFFFF, 0xFFFF, "unexpected info"}));
+        ValueCase{255, 0xFFFF, 0xFFFF, "unexpected info"}),
+    ValueCaseName);
 
 // The degrees of every 12-bit field against the floating-point rule
 // (v * 90 / 256 is exact, so rounding it to nearest-even is the reference).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -17,6 +18,12 @@ struct FrameCountCase {
 };
 
 class RealFrameCountTable : public ::testing::TestWithParam<FrameCountCase> {};
+
+// "From0To10Rate2": the animation's frames and rate, readable in the test list.
+std::string FrameCountCaseName(const ::testing::TestParamInfo<FrameCountCase>& info) {
+    const FrameCountCase& c = info.param;
+    return "From" + std::to_string(c.Start) + "To" + std::to_string(c.End) + "Rate" + std::to_string(c.Rate);
+}
 
 TEST_P(RealFrameCountTable, CountsKeyframes) {
     const FrameCountCase c = GetParam();
@@ -35,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Keyframes, RealFrameCountTable,
                                            FrameCountCase{5, 4, 1, 1},
                                            // Negative quotients truncate toward zero, not down.
                                            FrameCountCase{10, 5, 3, 0}, FrameCountCase{65535, 0, 1, -65533},
-                                           FrameCountCase{65535, 0, 255, -255}));
+                                           FrameCountCase{65535, 0, 255, -255}),
+                         FrameCountCaseName);
 
 TEST(RealFrameCount, MatchesRealDivisionForEveryRate) {
     for (int rate = 1; rate <= 255; ++rate)
