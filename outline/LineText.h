@@ -45,10 +45,22 @@ public:
         return *this;
     }
 
-    // The text PadNumber gives for these arguments.
+    // The text PadNumber gives for these arguments. The outline's numbers
+    // (meshes, frames, animations) nearly all fit their width: those are
+    // written here digit by digit, the others by PadNumberInto.
     LineText& Padded(std::int32_t number, std::uint8_t width, char fill) {
         Reserve(std::size_t{width} + 1);
-        size_ += PadNumberInto(number, width, fill, buffer_.data() + size_);
+        if (number < 0 || width >= kPowersOfTen.size() || number >= kPowersOfTen[width]) {
+            size_ += PadNumberInto(number, width, fill, buffer_.data() + size_);
+            return *this;
+        }
+        // Right-aligned: the last digit always, a higher one while any is left.
+        auto rest = static_cast<std::uint32_t>(number);
+        for (std::size_t at = width; at-- > 0;) {
+            buffer_[size_ + at] = at + 1 == width || rest != 0 ? static_cast<char>('0' + rest % 10) : fill;
+            rest /= 10;
+        }
+        size_ += width;
         return *this;
     }
 
@@ -63,6 +75,7 @@ public:
 
 private:
     static constexpr std::size_t kMaxDigits = 20; // a signed 64-bit value with its sign
+    static constexpr std::array<std::int32_t, 5> kPowersOfTen{1, 10, 100, 1000, 10000};
 
     void Reserve(std::size_t more) const {
         if (more > kCapacity - size_) throw PellomarError("Outline line too long (internal limit)");

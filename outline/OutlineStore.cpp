@@ -3,6 +3,7 @@
 #include "wad/PellomarError.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -70,13 +71,17 @@ void ForEachWord(const char* text, std::size_t size, Visit visit) {
     }
 }
 
+// The words are multiplied independently and only rotated into the sum, so
+// that the processor can work on several at once.
 std::uint64_t HashText(std::string_view text) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     std::uint64_t h = text.size();
-    ForEachWord(text.data(), text.size(), [&h](std::uint64_t word) { h = (h ^ word) * kMultiplier; });
-    // The products carry every input bit only upwards: stir the high half down.
+    ForEachWord(text.data(), text.size(), [&h](std::uint64_t word) { h = std::rotl(h, 23) ^ (word * kMultiplier); });
+    // Products carry input bits only upwards: stir the high half down.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDu;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53u;
     return h ^ (h >> 33);
 }
 
