@@ -27,6 +27,9 @@ constexpr std::uint32_t kInfoValue = 0x3FFFFFFFu; // holds kMaxNodeLimit
 constexpr std::size_t kFirstRecentTexts = 1024;
 constexpr std::size_t kMostRecentTexts = std::size_t{1} << 12;
 constexpr std::size_t kNodesPerRecentText = 4;
+constexpr std::uint16_t kLookupRound = 256;
+constexpr int kWorthwhileFinds = 16;
+constexpr std::uint16_t kSkippedRounds = 15;
 
 template <typename T>
 void Release(std::vector<T>& v) {
@@ -71,12 +74,25 @@ void ForEachWord(const char* text, std::size_t size, Visit visit) {
     }
 }
 
-// The words are multiplied independently and only rotated into the sum, so
-// that the processor can work on several at once.
+// A hash of a short text from at most four words: the first sixteen and the
+// last sixteen bytes (overlapping in shorter texts), with no loop whose end
+// the processor would have to guess. Bytes in the middle of a long text take
+// no part: texts differing only there share a slot and fingerprint, and the
+// comparison then tells them apart. The words are multiplied independently
+// and only rotated into the sum, so several are worked on at once.
 std::uint64_t HashText(std::string_view text) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    std::uint64_t h = text.size();
-    ForEachWord(text.data(), text.size(), [&h](std::uint64_t word) { h = std::rotl(h, 23) ^ (word * kMultiplier); });
+    const char* p = text.data();
+    const std::size_t size = text.size();
+    std::uint64_t h = size;
+    if (size >= 16) {
+        h ^= (Load64(p) * 0x9E3779B97F4A7C15u) ^ std::rotl(Load64(p + 8) * 0xC2B2AE3D27D4EB4Fu, 17) ^
+             std::rotl(Load64(p + size - 16) * 0x165667B19E3779F9u, 31) ^
+             std::rotl(Load64(p + size - 8) * 0x27D4EB2F165667C5u, 47);
+    } else if (size >= 8) {
+        h ^= (Load64(p) * 0x9E3779B97F4A7C15u) ^ std::rotl(Load64(p + size - 8) * 0xC2B2AE3D27D4EB4Fu, 17);
+    } else {
+        ForEachWord(p, size, [&h](std::uint64_t word) { h ^= word * 0x9E3779B97F4A7C15u; });
+    }
     // Products carry input bits only upwards: stir the high half down.
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDu;
@@ -140,7 +156,10 @@ void OutlineStore::Restart() {
     nodes_.Restart();
     texts_.Restart();
     branchySlots_ = branchyParents_ = 0;
-    Release(recentTexts_); // its entries name texts that are gone
+    Release(recentTexts_); // their entries name texts that are gone
+    Release(recentKeys_);
+    textLookups_ = {};
+    keyLookups_ = {};
     Release(childSlots_);
     kept_.Release();
     Release(keptRows_);
@@ -168,7 +187,7 @@ OutlineStore::NodeIndex OutlineStore::AddRoot(std::string_view text) {
     return Append(kNoNode, text);
 }
 
-OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_view text) {
+void OutlineStore::CheckParent(NodeIndex parent) const {
     const std::size_t count = Count();
     if (parent >= count) ThrowNoSuchParent(parent, count);
     // The parent must be the node added last or one of its ancestors. A
@@ -178,26 +197,101 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
     auto onPath = static_cast<NodeIndex>(count - 1);
     while (onPath > parent) onPath = ParentOf(onPath);
     if (onPath != parent) ThrowParentOffPath(parent);
+}
+
+OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_view text) {
+    CheckParent(parent);
     return Append(parent, text);
 }
 
-// Inlined: these run once per node.
-[[gnu::always_inline]] inline OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view text) {
-    if (Count() >= nodeLimit_) ThrowTooManyNodes(nodeLimit_);
-    const auto node = static_cast<NodeIndex>(Count());
+namespace {
+
+template <class Entry>
+void GrowCache(std::vector<Entry>& cache, std::size_t nodes) {
+    if (cache.size() < kMostRecentTexts && nodes >= cache.size() * kNodesPerRecentText)
+        cache.assign(std::max(kFirstRecentTexts, cache.size() * 2), Entry{});
+}
+
+std::size_t KeySlot(std::uint64_t key, std::size_t slots) {
+    std::uint64_t h = key * 0x9E3779B97F4A7C15u;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) & (slots - 1);
+}
+
+} // namespace
+
+// After every round of look-ups, a record that found less than one in
+// kWorthwhileFinds skips the next kSkippedRounds rounds.
+bool OutlineStore::LookupRecord::WorthLookingUp() {
+    if (skipping == 0) return true;
+    --skipping;
+    return false;
+}
+
+void OutlineStore::LookupRecord::Looked(bool wasFound) {
+    found = static_cast<std::uint16_t>(found + (wasFound ? 1 : 0));
+    if (++lookups < kLookupRound) return;
+    if (found * kWorthwhileFinds < kLookupRound) skipping = kLookupRound * kSkippedRounds;
+    lookups = found = 0;
+}
+
+bool OutlineStore::AddChildByKey(NodeIndex parent, std::uint64_t key) {
+    CheckParent(parent);
+    LookupRecord& record = keyLookups_[key >> 56];
+    if (recentKeys_.empty() || !record.WorthLookingUp()) return false;
+    const RecentKey& recent = recentKeys_[KeySlot(key, recentKeys_.size())];
+    const bool found = recent.start != 0 && recent.key == key;
+    record.Looked(found);
+    if (!found) return false;
+    MakeRoomForNode();
+    Link(parent, recent.start);
+    return true;
+}
+
+OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_view text, std::uint64_t key) {
+    CheckParent(parent);
+    MakeRoomForNode();
     std::uint32_t start = 0;
     try {
-        // Everything that can fail comes first and leaves the nodes as they were.
+        GrowCache(recentKeys_, Count());
+        start = AppendText(text);
+    } catch (const std::bad_alloc&) {
+        throw PellomarError("Out of memory");
+    }
+    if (keyLookups_[key >> 56].skipping == 0) recentKeys_[KeySlot(key, recentKeys_.size())] = {key, start};
+    return Link(parent, start);
+}
+
+void OutlineStore::MakeRoomForNode() {
+    if (Count() >= nodeLimit_) ThrowTooManyNodes(nodeLimit_);
+    try {
         nodes_.MakeRoom();
+    } catch (const std::bad_alloc&) {
+        throw PellomarError("Out of memory");
+    }
+}
+
+// Inlined: these run once per node. Everything that can fail comes first
+// and leaves the nodes as they were.
+[[gnu::always_inline]] inline OutlineStore::NodeIndex OutlineStore::Append(NodeIndex parent, std::string_view text) {
+    MakeRoomForNode();
+    std::uint32_t start = 0;
+    try {
         start = StoreText(text);
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     }
+    return Link(parent, start);
+}
+
+// Adds the node once there is room for it and its text is stored; cannot fail.
+[[gnu::always_inline]] inline OutlineStore::NodeIndex OutlineStore::Link(NodeIndex parent, std::uint32_t textStart) {
     if (sealed_) ReleaseChildIndex();
+    const auto node = static_cast<NodeIndex>(Count());
     if (parent == kNoNode) {
-        nodes_.PushBack({kNoNode, start});
+        nodes_.PushBack({kNoNode, textStart});
     } else if (node == parent + 1) {
-        nodes_.PushBack({kFirstChild | 1, start});
+        nodes_.PushBack({kFirstChild | 1, textStart});
         if (parent != 0) {
             // The parent now has a child, so its own parent is branchy.
             std::uint32_t& grandparent = nodes_[std::size_t{ParentOf(parent)} + 1].parent;
@@ -208,7 +302,7 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
             }
         }
     } else {
-        nodes_.PushBack({parent, start});
+        nodes_.PushBack({parent, textStart});
         std::uint32_t& siblings = nodes_[std::size_t{parent} + 1].parent;
         if ((siblings & kBranchyParent) != 0) ++branchySlots_;
         ++siblings;
@@ -218,19 +312,24 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
 
 [[gnu::always_inline]] inline std::uint32_t OutlineStore::StoreText(std::string_view text) {
     if (text.size() >= kLongText) return AppendText(text); // too rare and too long to look up
+    LookupRecord& record = textLookups_[text.size()];
+    if (!record.WorthLookingUp()) return AppendText(text);
 
-    if (recentTexts_.size() < kMostRecentTexts && Count() >= recentTexts_.size() * kNodesPerRecentText)
-        recentTexts_.assign(std::max(kFirstRecentTexts, recentTexts_.size() * 2), RecentText{0, 0});
+    GrowCache(recentTexts_, Count());
     const std::uint64_t hash = HashText(text);
     RecentText& recent = recentTexts_[hash & (recentTexts_.size() - 1)];
     const auto fingerprint = static_cast<std::uint32_t>(hash >> 32);
-    if (recent.start != 0 && recent.fingerprint == fingerprint) {
-        const char* earlier = texts_.At(recent.start);
-        if (static_cast<std::uint8_t>(earlier[-1]) == text.size() && SameBytes(earlier, text.data(), text.size()))
-            return recent.start;
+    bool found = false;
+    std::uint32_t start = recent.start;
+    if (start != 0 && recent.fingerprint == fingerprint) {
+        const char* earlier = texts_.At(start);
+        found = static_cast<std::uint8_t>(earlier[-1]) == text.size() && SameBytes(earlier, text.data(), text.size());
     }
-    const std::uint32_t start = AppendText(text);
-    recent = {start, fingerprint};
+    if (!found) {
+        start = AppendText(text);
+        recent = {start, fingerprint};
+    }
+    record.Looked(found);
     return start;
 }
 
@@ -299,6 +398,7 @@ void OutlineStore::Seal() {
         nodes_.Trim();
         texts_.Trim();
         Release(recentTexts_);
+        Release(recentKeys_);
 
         // The blocks of the branchy parents, laid out in pre-order: a block
         // is placed when its parent's first child is reached and filled by the
@@ -370,6 +470,7 @@ OutlineStore::NodeIndex OutlineStore::NodeAt(std::int64_t index) const {
 }
 
 std::size_t OutlineStore::MemoryBytes() const {
-    return nodes_.MemoryBytes() + texts_.MemoryBytes() + CapacityBytes(recentTexts_) + CapacityBytes(childSlots_) +
+    return nodes_.MemoryBytes() + texts_.MemoryBytes() + CapacityBytes(recentTexts_) + CapacityBytes(recentKeys_) +
+           CapacityBytes(childSlots_) +
            kept_.MemoryBytes() + CapacityBytes(keptRows_);
 }

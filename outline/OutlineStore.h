@@ -8,6 +8,7 @@
 #include "ChunkedStorage.h"
 #include "RankedBits.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -32,6 +33,16 @@ public:
     // Adds `text` as the last child of `parent`, which must lie on the path
     // from the root to the node added last.
     NodeIndex AddChild(NodeIndex parent, std::string_view text);
+
+    // Lines whose text follows from a few small values (a rotation from its
+    // mesh number and words, a field from its label and value) can also be
+    // added by a key made of those values, equal keys meaning equal texts.
+    // AddChildByKey adds the line, as the last child of `parent`, only if a
+    // recent line was added under the same key, sharing its text; it tells
+    // whether it did (the new node is then the last one). Otherwise the text
+    // is to be composed and added with its key, which remembers it.
+    bool AddChildByKey(NodeIndex parent, std::uint64_t key);
+    NodeIndex AddChild(NodeIndex parent, std::string_view text, std::uint64_t key);
 
     std::size_t Count() const;
     bool Empty() const { return Count() == 0; }
@@ -74,6 +85,11 @@ private:
         std::uint32_t parent;
         std::uint32_t textStart;
     };
+    // A recently added line's key and where its text starts.
+    struct RecentKey {
+        std::uint64_t key;
+        std::uint32_t start; // 0: empty slot
+    };
     // A recently stored text: where it starts and a fingerprint of it, so that
     // a text that only shares the slot is told apart without reading the text.
     struct RecentText {
@@ -81,7 +97,10 @@ private:
         std::uint32_t fingerprint;
     };
 
+    void CheckParent(NodeIndex parent) const;
+    void MakeRoomForNode();
     NodeIndex Append(NodeIndex parent, std::string_view text);
+    NodeIndex Link(NodeIndex parent, std::uint32_t textStart);
     std::uint32_t StoreText(std::string_view text);
     std::uint32_t AppendText(std::string_view text);
     NodeIndex ParentOf(std::size_t node) const;
@@ -102,6 +121,21 @@ private:
     // lines ("BoundingBox", field values, still rotations) share their bytes.
     // Only used while adding; released by Seal().
     std::vector<RecentText> recentTexts_;
+    std::vector<RecentKey> recentKeys_; // the same for keyed lines
+    // How well looking up pays, per text length and per kind of key: texts of
+    // a length or keys of a kind that hardly ever repeat (a keyframe's
+    // rotations in a WAD whose meshes all move) are stored without a look-up
+    // for a while, which also keeps them from pushing the ones that do repeat
+    // out of the cache.
+    struct LookupRecord {
+        std::uint16_t lookups = 0;
+        std::uint16_t found = 0;
+        std::uint16_t skipping = 0; // additions still to make without a look-up
+        bool WorthLookingUp();      // counts the addition
+        void Looked(bool found);
+    };
+    std::array<LookupRecord, 255> textLookups_{}; // by length
+    std::array<LookupRecord, 256> keyLookups_{};  // by the key's top byte
 
     // Built by Seal().
     std::vector<NodeIndex> childSlots_;

@@ -257,6 +257,36 @@ TEST(OutlineStore, RestartReusesMemoryAndSealingGivesBackTheRest) {
     }
 }
 
+// Lines added by key: a key seen recently lends its text, a new key needs
+// the text and remembers it, the parent is checked either way, and a
+// restart forgets every key (its texts are gone).
+TEST(OutlineStore, KeyedLinesShareTheTextOfTheirKey) {
+    OutlineStore store;
+    ReferenceTree ref;
+    const Node root = store.AddRoot("WAD");
+    ref.Add(OutlineStore::kNoNode, "WAD");
+    EXPECT_FALSE(store.AddChildByKey(root, 7)) << "no key yet";
+    const Node frame = store.AddChild(root, "Frame 00", 7);
+    ref.Add(root, "Frame 00");
+    const Node box = store.AddChild(frame, "BoundingBox", 8);
+    ref.Add(frame, "BoundingBox");
+    EXPECT_TRUE(store.AddChildByKey(root, 7));
+    const Node frameAgain = ref.Add(root, "Frame 00");
+    EXPECT_TRUE(store.AddChildByKey(frameAgain, 8)) << "below the frame just added";
+    ref.Add(frameAgain, "BoundingBox");
+    EXPECT_FALSE(store.AddChildByKey(frameAgain, 9));
+    EXPECT_THROW(store.AddChildByKey(box, 8), PellomarError) << "off the path";
+    EXPECT_THROW(store.AddChild(box, "stray", 10), PellomarError);
+    EXPECT_THROW(store.AddChildByKey(100, 8), PellomarError);
+    store.Seal();
+    ExpectSameTree(store, ref);
+
+    store.Restart();
+    const Node again = store.AddRoot("WAD");
+    EXPECT_FALSE(store.AddChildByKey(again, 7));
+    EXPECT_EQ(store.Count(), 1u);
+}
+
 // A chain as deep as it is long: nothing in the store limits the depth.
 TEST(OutlineStore, DeepChainKeepsEveryLevel) {
     OutlineStore store;
