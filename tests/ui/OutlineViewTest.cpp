@@ -30,6 +30,18 @@ void VerifyNavigationAgreesWithTheStore(const OutlineModel& model, const Outline
 }
 
 int Lightness(const QPixmap& picture) { return picture.toImage().pixelColor(8, 8).lightness(); }
+
+// Who holds the focus and the activation, and how the tree marks its selection,
+// for the message of a failed focus check.
+QString FocusState(const QTreeView* tree) {
+    const auto name = [](const QObject* object) {
+        return object ? QStringLiteral("%1 \"%2\"").arg(object->metaObject()->className(), object->objectName())
+                      : QStringLiteral("none");
+    };
+    return QStringLiteral("focus widget: %1; active window: %2; tree marks the selection in %3")
+        .arg(name(QApplication::focusWidget()), name(QApplication::activeWindow()),
+             tree->palette().color(QPalette::Active, QPalette::Highlight).name());
+}
 } // namespace
 
 class OutlineViewTest : public QObject {
@@ -124,12 +136,15 @@ private slots:
         QVERIFY(f.ShowActive());
         const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
         const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
+        const auto marking = [&] { return w.TreeView->palette().color(QPalette::Active, QPalette::Highlight); };
+        // A widget gets the focus only while its window is active, and the offscreen
+        // platform delivers activation as a queued event that can land after any
+        // call here: wait for each state (focus and marking together) instead of
+        // expecting it the moment the call returns.
         w.TreeView->setFocus();
-        QTRY_VERIFY(w.TreeView->hasFocus());
-        QCOMPARE(w.TreeView->palette().color(QPalette::Active, QPalette::Highlight), highlight);
+        QTRY_VERIFY2(w.TreeView->hasFocus() && marking() == highlight, qPrintable(FocusState(w.TreeView)));
         w.TreeView->clearFocus();
-        QTRY_VERIFY(!w.TreeView->hasFocus());
-        QCOMPARE(w.TreeView->palette().color(QPalette::Active, QPalette::Highlight), base);
+        QTRY_VERIFY2(!w.TreeView->hasFocus() && marking() == base, qPrintable(FocusState(w.TreeView)));
         QCOMPARE(w.PictureOf(w.TreeView->currentIndex()), 0); // still the selected node's picture
     }
 
