@@ -156,6 +156,7 @@ void OutlineStore::Restart() {
     nodes_.Restart();
     texts_.Restart();
     branchySlots_ = branchyParents_ = 0;
+    lastParent_ = kNoNode;
     Release(recentTexts_); // their entries name texts that are gone
     Release(recentKeys_);
     textLookups_ = {};
@@ -187,14 +188,16 @@ OutlineStore::NodeIndex OutlineStore::AddRoot(std::string_view text) {
     return Append(kNoNode, text);
 }
 
-void OutlineStore::CheckParent(NodeIndex parent) const {
+[[gnu::always_inline]] inline void OutlineStore::CheckParent(NodeIndex parent) const {
     const std::size_t count = Count();
     if (parent >= count) ThrowNoSuchParent(parent, count);
     // The parent must be the node added last or one of its ancestors. A
     // parent always precedes its children, so climbing from the last node
     // stops at the parent or passes below it. Over a whole build the climb
     // costs no more steps than the nodes it leaves behind for good.
-    auto onPath = static_cast<NodeIndex>(count - 1);
+    const auto last = static_cast<NodeIndex>(count - 1);
+    if (parent == last || parent == lastParent_) return; // nearly always: a child or a sibling
+    NodeIndex onPath = lastParent_;
     while (onPath > parent) onPath = ParentOf(onPath);
     if (onPath != parent) ThrowParentOffPath(parent);
 }
@@ -262,7 +265,7 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
     return Link(parent, start);
 }
 
-void OutlineStore::MakeRoomForNode() {
+[[gnu::always_inline]] inline void OutlineStore::MakeRoomForNode() {
     if (Count() >= nodeLimit_) ThrowTooManyNodes(nodeLimit_);
     try {
         nodes_.MakeRoom();
@@ -288,6 +291,7 @@ void OutlineStore::MakeRoomForNode() {
 [[gnu::always_inline]] inline OutlineStore::NodeIndex OutlineStore::Link(NodeIndex parent, std::uint32_t textStart) {
     if (sealed_) ReleaseChildIndex();
     const auto node = static_cast<NodeIndex>(Count());
+    lastParent_ = parent;
     if (parent == kNoNode) {
         nodes_.PushBack({kNoNode, textStart});
     } else if (node == parent + 1) {

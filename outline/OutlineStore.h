@@ -114,6 +114,7 @@ private:
     // of kLongText means the length is in the four bytes before that byte.
     // Identical short texts share their bytes.
     TextChunks texts_;
+    NodeIndex lastParent_ = kNoNode; // the parent of the node added last
     std::size_t branchySlots_ = 0;   // the size childSlots_ will need
     std::size_t branchyParents_ = 0; // blocks in childSlots_
 
