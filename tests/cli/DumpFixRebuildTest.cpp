@@ -1,5 +1,7 @@
 // pellomar-cli dump, fix and rebuild: the bytes they write, what they report,
 // their refusals and errors, and that a failure leaves no output behind.
+#include "CliRun.h"
+
 #include "cli/CliCommands.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -14,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,21 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-
-struct CliResult {
-    int exit;
-    std::string out;
-    std::string err;
-};
-
-CliResult Cli(std::vector<std::string> args) {
-    args.insert(args.begin(), "pellomar-cli");
-    std::vector<const char*> argv;
-    for (const auto& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int exit = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {exit, out.str(), err.str()};
-}
 
 // The dump the window would write for this record after one build.
 std::string WindowDump(const WadFixture& f, bool quick) {
@@ -78,13 +64,13 @@ TEST_F(DumpFixRebuild, DumpWritesTheWindowsBytesToStdoutOrAFile) {
         std::vector<std::string> args{"dump"};
         if (quick) args.push_back("--quick");
         args.push_back(in);
-        const CliResult toStdout = Cli(args);
+        const CliRun toStdout = Cli(args);
         EXPECT_EQ(toStdout.exit, kExitOk) << toStdout.err;
         EXPECT_EQ(toStdout.out, WindowDump(f, quick));
         EXPECT_EQ(toStdout.err, quick ? "Counted repairs: 0\n" : "Counted repairs: 2\n");
 
         args.insert(args.end(), {"-o", folder_ / "out.txt"});
-        const CliResult toFile = Cli(args);
+        const CliRun toFile = Cli(args);
         EXPECT_EQ(toFile.exit, kExitOk) << toFile.err;
         EXPECT_EQ(toFile.out, "");
         EXPECT_EQ(ReadFileText(folder_ / "out.txt"), toStdout.out);
@@ -94,7 +80,7 @@ TEST_F(DumpFixRebuild, DumpWritesTheWindowsBytesToStdoutOrAFile) {
 
 TEST_F(DumpFixRebuild, FixSavesTheRepairedRecord) {
     const std::string in = Write("in.wad", Damaged());
-    const CliResult r = Cli({"fix", in, "-o", folder_ / "fixed.wad"});
+    const CliRun r = Cli({"fix", in, "-o", folder_ / "fixed.wad"});
     ASSERT_EQ(r.exit, kExitOk) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Counted repairs: 2\n");
@@ -115,11 +101,11 @@ TEST_F(DumpFixRebuild, RebuildRepacksAndReportsFilledWords) {
     f.Animations.push_back(Anim().Size(12).Frames(0, 0).Rate(1));
     f.Animations.push_back(Anim().Size(12).Frames(0, 1).Rate(2)); // two keyframes, one stored
     const std::string in = Write("in.wad", f);
-    const CliResult r = Cli({"rebuild", in, "-o", folder_ / "rebuilt.wad"});
+    const CliRun r = Cli({"rebuild", in, "-o", folder_ / "rebuilt.wad"});
     ASSERT_EQ(r.exit, kExitOk) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Counted repairs: 2\nFilled keyframe words: 12\n");
-    const CliResult dump = Cli({"dump", folder_ / "rebuilt.wad"});
+    const CliRun dump = Cli({"dump", folder_ / "rebuilt.wad"});
     EXPECT_THAT(dump.out, HasSubstr("\t# Frames: 48\r\n"));
     EXPECT_EQ(dump.err, "Counted repairs: 0\n");
 }
@@ -130,7 +116,7 @@ TEST_F(DumpFixRebuild, RebuildRefusesASeveralObjectWadUnlessForced) {
     const std::string in = Write("in.wad", f);
     WriteFileBytes(folder_ / "out.wad", {1, 2, 3});
 
-    const CliResult refused = Cli({"rebuild", in, "-o", folder_ / "out.wad"});
+    const CliRun refused = Cli({"rebuild", in, "-o", folder_ / "out.wad"});
     EXPECT_EQ(refused.exit, kExitError);
     EXPECT_EQ(refused.out, "");
     EXPECT_THAT(refused.err, HasSubstr(in));
@@ -138,7 +124,7 @@ TEST_F(DumpFixRebuild, RebuildRefusesASeveralObjectWadUnlessForced) {
     EXPECT_THAT(refused.err, HasSubstr("--force"));
     EXPECT_EQ(ReadFileText(folder_ / "out.wad"), std::string("\x01\x02\x03", 3));
 
-    const CliResult forced = Cli({"rebuild", "--force", in, "-o", folder_ / "out.wad"});
+    const CliRun forced = Cli({"rebuild", "--force", in, "-o", folder_ / "out.wad"});
     EXPECT_EQ(forced.exit, kExitOk) << forced.err;
     EXPECT_EQ(ReadFileText(folder_ / "out.wad").size(), f.Bytes().size()); // already packed: same layout
 }
@@ -169,7 +155,7 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
         {{"dump", Write("ok.wad", WadFixture{}), "-o", folder_ / "no-such-folder/out.txt"}, "Cannot create file"},
     };
     for (const Case& c : cases) {
-        const CliResult r = Cli(c.args);
+        const CliRun r = Cli(c.args);
         EXPECT_EQ(r.exit, kExitError) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(r.out, "") << c.args[1];
         EXPECT_THAT(r.err, HasSubstr(c.message));
@@ -191,13 +177,13 @@ TEST_F(DumpFixRebuild, BadUsageExitsWithTwo) {
 
 TEST_F(DumpFixRebuild, Tut1DumpsInFullAndQuickMode) {
     SKIP_WITHOUT_TUT1();
-    const CliResult quick = Cli({"dump", "--quick", Tut1WadPath()});
+    const CliRun quick = Cli({"dump", "--quick", Tut1WadPath()});
     EXPECT_EQ(quick.exit, kExitOk) << quick.err;
     EXPECT_EQ(std::count(quick.out.begin(), quick.out.end(), '\n'), 17 + 109 * 7 + 11 * 16);
-    const CliResult full = Cli({"dump", Tut1WadPath(), "-o", folder_ / "tut1.txt"});
+    const CliRun full = Cli({"dump", Tut1WadPath(), "-o", folder_ / "tut1.txt"});
     EXPECT_EQ(full.exit, kExitOk) << full.err;
     EXPECT_GT(fs::file_size(folder_ / "tut1.txt"), quick.out.size());
-    const CliResult refused = Cli({"rebuild", Tut1WadPath(), "-o", folder_ / "tut1.wad"});
+    const CliRun refused = Cli({"rebuild", Tut1WadPath(), "-o", folder_ / "tut1.wad"});
     EXPECT_EQ(refused.exit, kExitError);
     EXPECT_FALSE(fs::exists(folder_ / "tut1.wad"));
 }

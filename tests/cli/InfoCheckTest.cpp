@@ -1,5 +1,7 @@
 // pellomar-cli info and check, the conventions every command shares, the
 // JSON the check writes, and the sample WAD's generator.
+#include "CliRun.h"
+
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
 #include "samples/DemoWad.h"
@@ -20,20 +22,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-struct CliRun {
-    int exit;
-    std::string out, err;
-};
-
-CliRun Pellomar(std::vector<std::string> args) {
-    args.insert(args.begin(), "pellomar-cli");
-    std::vector<const char*> argv;
-    for (const std::string& a : args) argv.push_back(a.c_str());
-    std::ostringstream out, err;
-    const int exit = RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {exit, out.str(), err.str()};
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -59,7 +47,7 @@ TEST_F(InfoCheck, InfoPrintsEveryCountInFileOrderThenEditable) {
     f.Textures.resize(2);
     f.TextureBitmap.assign(5, 1);
     f.Commands = {3, 4};
-    const CliRun r = Pellomar({"info", Write(f)});
+    const CliRun r = Cli({"info", Write(f)});
     EXPECT_EQ(r.exit, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -86,7 +74,7 @@ TEST_F(InfoCheck, InfoEditableOnlyForExactlyOneMovableAndNoStaticMesh) {
         WadFixture f;
         f.Movables.assign(std::size_t(c.movables), MovableRec(5));
         f.StaticMeshes.resize(std::size_t(c.statics));
-        const CliRun r = Pellomar({"info", Write(f)});
+        const CliRun r = Cli({"info", Write(f)});
         EXPECT_EQ(r.exit, 0);
         EXPECT_EQ(Lines(r.out).back(), c.editable) << c.movables << " movables, " << c.statics << " static meshes";
     }
@@ -107,7 +95,7 @@ TEST_F(InfoCheck, CheckExitsThreeOnErrorsOrWarningsAndZeroOnNotesAlone) {
     for (const Case& c : cases) {
         WadFixture f = WadFixture::SingleObject(3);
         c.damage(f);
-        const CliRun r = Pellomar({"check", Write(f)});
+        const CliRun r = Cli({"check", Write(f)});
         EXPECT_EQ(r.exit, c.exit) << c.name;
         EXPECT_EQ(r.err, "") << c.name;
         const std::vector<std::string> lines = Lines(r.out);
@@ -125,7 +113,7 @@ TEST_F(InfoCheck, CheckLineNamesRecordFieldValueLimitAndOffset) {
     WadFixture f = WadFixture::SingleObject(3);
     f.MeshTree[4] = 7;
     const std::uint32_t at = f.CountOffset(WadSection::MeshTree) + 4 + 4 * 4;
-    const CliRun r = Pellomar({"check", Write(f)});
+    const CliRun r = Cli({"check", Write(f)});
     EXPECT_EQ(r.out, "warning: MeshTree 4: NestingFlag 7 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs "
                      "the mesh below the previous one (at offset " + std::to_string(at) + ")\n");
 }
@@ -135,7 +123,7 @@ TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
     f.MeshTree[4] = 7;
     const std::string path = Write(f, "a \"quoted\" name.wad");
     const std::uint32_t at = f.CountOffset(WadSection::MeshTree) + 4 + 4 * 4;
-    const CliRun r = Pellomar({"check", "--json", path});
+    const CliRun r = Cli({"check", "--json", path});
     EXPECT_EQ(r.exit, 3);
     EXPECT_EQ(r.out, "{\"file\":" + JsonQuoted(path) +
                          ",\"errors\":0,\"warnings\":1,\"notes\":0,\"findings\":[{\"severity\":\"warning\","
@@ -147,10 +135,10 @@ TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
 }
 
 TEST_F(InfoCheck, CheckJsonOfACleanWadHasAnEmptyListAndNullIndexForTheWholeFile) {
-    const CliRun clean = Pellomar({"check", "--json", Write(WadFixture::SingleObject(3))});
+    const CliRun clean = Cli({"check", "--json", Write(WadFixture::SingleObject(3))});
     EXPECT_EQ(clean.exit, 0);
     EXPECT_THAT(clean.out, HasSubstr("\"findings\":[]}"));
-    const CliRun empty = Pellomar({"check", "--json", Write(WadFixture(), "empty.wad")});
+    const CliRun empty = Cli({"check", "--json", Write(WadFixture(), "empty.wad")});
     EXPECT_EQ(empty.exit, 3);
     EXPECT_THAT(empty.out, HasSubstr("\"record\":\"WAD\",\"index\":null,\"field\":\"MeshPointerCount\""));
 }
@@ -183,7 +171,7 @@ TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
     const std::string missing = folder_ / "missing.wad";
     for (const char* command : {"info", "check"}) {
         for (const std::string& path : {bad, missing}) {
-            const CliRun r = Pellomar({command, path});
+            const CliRun r = Cli({command, path});
             EXPECT_EQ(r.exit, 1) << command << " " << path;
             EXPECT_EQ(r.out, "");
             EXPECT_THAT(r.err, StartsWith(path + ": "));
@@ -195,21 +183,21 @@ TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
 TEST(Cli, BadUsageExitsTwo) {
     for (const auto& args : std::vector<std::vector<std::string>>{
              {}, {"info"}, {"check"}, {"check", "--bogus", "x.wad"}, {"frobnicate", "x.wad"}, {"info", "a", "b"}}) {
-        const CliRun r = Pellomar(args);
+        const CliRun r = Cli(args);
         EXPECT_EQ(r.exit, 2) << testing::PrintToString(args);
         EXPECT_FALSE(r.err.empty());
     }
 }
 
 TEST(Cli, HelpWithExamplesAndVersionExitZero) {
-    const CliRun help = Pellomar({"--help"});
+    const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.exit, 0);
     EXPECT_THAT(help.out, HasSubstr("pellomar-cli info samples/demo.wad"));
     EXPECT_THAT(help.out, HasSubstr("check"));
-    const CliRun checkHelp = Pellomar({"check", "--help"});
+    const CliRun checkHelp = Cli({"check", "--help"});
     EXPECT_EQ(checkHelp.exit, 0);
     EXPECT_THAT(checkHelp.out, HasSubstr("--json"));
-    const CliRun version = Pellomar({"--version"});
+    const CliRun version = Cli({"--version"});
     EXPECT_EQ(version.exit, 0);
     EXPECT_THAT(version.out, StartsWith("pellomar-cli "));
 }
@@ -222,10 +210,10 @@ TEST(DemoWad, GeneratorReproducesTheCommittedFile) {
 }
 
 TEST(DemoWad, InfoAndCheckShowOneEditableObjectWithTwoRepairs) {
-    const CliRun info = Pellomar({"info", DemoWadPath()});
+    const CliRun info = Cli({"info", DemoWadPath()});
     EXPECT_EQ(info.exit, 0);
     EXPECT_THAT(info.out, HasSubstr("MovableCount: 1\nStaticMeshCount: 0\nEditable: yes\n"));
-    const CliRun check = Pellomar({"check", DemoWadPath()});
+    const CliRun check = Cli({"check", DemoWadPath()});
     EXPECT_EQ(check.exit, 3);
     const std::vector<std::string> lines = Lines(check.out);
     ASSERT_EQ(lines.size(), 2u) << check.out;
@@ -259,11 +247,11 @@ TEST(DemoWad, UsesEveryOpcodeFlagAndRotationForm) {
 
 TEST(Tut1, InfoAndCheckReportItsRealCounts) {
     SKIP_WITHOUT_TUT1();
-    const CliRun info = Pellomar({"info", Tut1WadPath()});
+    const CliRun info = Cli({"info", Tut1WadPath()});
     EXPECT_EQ(info.exit, 0);
     EXPECT_THAT(info.out, HasSubstr("AnimationCount: 731\n"));
     EXPECT_THAT(info.out, HasSubstr("MovableCount: 109\nStaticMeshCount: 11\nEditable: no\n"));
-    const CliRun check = Pellomar({"check", Tut1WadPath()});
+    const CliRun check = Cli({"check", Tut1WadPath()});
     EXPECT_EQ(check.exit, 0) << "tut1.wad has notes only";
     int pastEnd = 0;
     for (const std::string& line : Lines(check.out)) {

@@ -3,10 +3,8 @@
 // both modes.
 #include "OutlineBuilderTestSupport.h"
 
-#include "outline/OutlineText.h"
 #include "support/FileBytes.h"
 #include "support/SharedWads.h"
-#include "wad/ByteSink.h"
 
 #include <gtest/gtest.h>
 
@@ -22,19 +20,13 @@ TWad Load(const std::string& path) {
     return wad;
 }
 
-std::string Dump(const OutlineStore& store) {
-    MemorySink sink;
-    SaveOutlineText(store, sink);
-    return {sink.Bytes().begin(), sink.Bytes().end()};
-}
-
 TEST(OutlineBuilderDemo, FullDumpMatchesTheReviewedText) {
     const auto expectedPath = std::filesystem::path(__FILE__).parent_path() / "expected" / "demo-full.txt";
     const std::string expected = ReadFileText(expectedPath);
     ASSERT_FALSE(expected.empty()) << expectedPath;
     OutlineRun run{Load(DemoWadPath())};
     run.Build();
-    EXPECT_EQ(Dump(run.store), expected);
+    EXPECT_EQ(DumpText(run.store), expected);
     // Its two damaged values: an end before its start and mesh-tree flag 7.
     EXPECT_EQ(run.counters.FixCount, 2);
     EXPECT_EQ(run.store.Text(static_cast<OutlineStore::NodeIndex>(run.counters.FocusNodeIndex)), "Mesh 00");
@@ -48,7 +40,7 @@ TEST(OutlineBuilderDemo, Tut1OutlinesInBothModes) {
     run.Build();
     EXPECT_GT(run.store.Count(), 100000u);
     // 27 animations whose keyframes run past the end of the frame data.
-    const std::string dump = Dump(run.store);
+    const std::string dump = DumpText(run.store);
     std::size_t outside = 0;
     for (auto at = dump.find("outside the frame data"); at != std::string::npos;
          at = dump.find("outside the frame data", at + 1))

@@ -1,9 +1,12 @@
 #pragma once
 // Running the outline builder on a fixture and reading the result back as
-// indented text, for the builder, mesh-tree and keyframe tests.
+// indented text or as the dump's bytes, for the builder, mesh-tree, keyframe
+// and dump tests.
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
+#include "outline/OutlineText.h"
 #include "support/WadFixture.h"
+#include "wad/ByteSink.h"
 
 #include <cstddef>
 #include <string>
@@ -34,6 +37,13 @@ struct OutlineRun {
     OutlineCounters counters;
     RecordingPlatform platform;
 };
+
+// The text dump of the outline, byte for byte as a file would hold it.
+inline std::string DumpText(const OutlineStore& store) {
+    MemorySink sink;
+    SaveOutlineText(store, sink);
+    return {sink.Bytes().begin(), sink.Bytes().end()};
+}
 
 // Depth of every node, root 0; parents come before their children.
 inline std::vector<int> Depths(const OutlineStore& store) {

@@ -1,5 +1,7 @@
 // The text dump: its exact bytes, and how it fails without leaving a
 // half-written file in place of a good one.
+#include "OutlineBuilderTestSupport.h"
+
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
 #include "support/FileBytes.h"
@@ -21,12 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using testing::StrEq;
 using testing::ThrowsMessage;
-
-std::string Dump(const OutlineStore& store) {
-    MemorySink sink;
-    SaveOutlineText(store, sink);
-    return {sink.Bytes().begin(), sink.Bytes().end()};
-}
 
 // A folder of its own for each test, removed afterwards.
 class DumpFile : public testing::Test {
@@ -53,16 +49,16 @@ OutlineStore KeyframeOutline() {
 TEST(OutlineText, RootOnlyIsFiveBytes) {
     OutlineStore store;
     store.AddRoot("WAD");
-    EXPECT_EQ(Dump(store), "WAD\r\n");
+    EXPECT_EQ(DumpText(store), "WAD\r\n");
 }
 
 TEST(OutlineText, EmptyOutlineWritesNothing) {
     OutlineStore store;
-    EXPECT_EQ(Dump(store), "");
+    EXPECT_EQ(DumpText(store), "");
 }
 
 TEST(OutlineText, OneTabPerLevelAndEveryBlankKept) {
-    EXPECT_EQ(Dump(KeyframeOutline()),
+    EXPECT_EQ(DumpText(KeyframeOutline()),
               "WAD\r\n"
               "\t# Frames: 40\r\n"
               "\t\tAnimation 04:   3 Real frames\r\n"
@@ -87,7 +83,7 @@ TEST(OutlineText, DeepLinesAndLongTextsComeOutWhole) {
     std::string expected = "WAD\r\n";
     for (std::size_t depth = 1; depth <= kDepth; ++depth) expected += std::string(depth, '\t') + "Mesh\r\n";
     expected += std::string(kDepth + 1, '\t') + wide + "\r\n\t\r\n";
-    EXPECT_EQ(Dump(store), expected);
+    EXPECT_EQ(DumpText(store), expected);
 }
 
 // A sink that takes `room` bytes and then fails the way a full disk does.
@@ -112,7 +108,7 @@ TEST(OutlineText, FailingSinkGivesStreamWriteError) {
 TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
     const std::string path = folder_ / "tut1.txt";
     SaveOutlineText(KeyframeOutline(), path);
-    EXPECT_EQ(ReadFileText(path), Dump(KeyframeOutline()));
+    EXPECT_EQ(ReadFileText(path), DumpText(KeyframeOutline()));
 
     OutlineStore rootOnly;
     rootOnly.AddRoot("WAD");
