@@ -26,6 +26,9 @@ constexpr std::uint32_t kInfoValue = 0x3FFFFFFFu; // holds kMaxNodeLimit
 // repeat far apart, but every look-up would then wait for memory.
 constexpr std::size_t kFirstRecentTexts = 1024;
 constexpr std::size_t kMostRecentTexts = std::size_t{1} << 12;
+// Keys are compared in the cache itself, without reading the text, so their
+// cache can be larger: up to 2^14 entries (256 KiB).
+constexpr std::size_t kMostRecentKeys = std::size_t{1} << 14;
 constexpr std::size_t kNodesPerRecentText = 4;
 constexpr std::uint16_t kLookupRound = 256;
 constexpr int kWorthwhileFinds = 16;
@@ -210,8 +213,8 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
 namespace {
 
 template <class Entry>
-void GrowCache(std::vector<Entry>& cache, std::size_t nodes) {
-    if (cache.size() < kMostRecentTexts && nodes >= cache.size() * kNodesPerRecentText)
+void GrowCache(std::vector<Entry>& cache, std::size_t nodes, std::size_t most) {
+    if (cache.size() < most && nodes >= cache.size() * kNodesPerRecentText)
         cache.assign(std::max(kFirstRecentTexts, cache.size() * 2), Entry{});
 }
 
@@ -256,7 +259,7 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
     MakeRoomForNode();
     std::uint32_t start = 0;
     try {
-        GrowCache(recentKeys_, Count());
+        GrowCache(recentKeys_, Count(), kMostRecentKeys);
         start = AppendText(text);
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
@@ -319,7 +322,7 @@ OutlineStore::NodeIndex OutlineStore::AddChild(NodeIndex parent, std::string_vie
     LookupRecord& record = textLookups_[text.size()];
     if (!record.WorthLookingUp()) return AppendText(text);
 
-    GrowCache(recentTexts_, Count());
+    GrowCache(recentTexts_, Count(), kMostRecentTexts);
     const std::uint64_t hash = HashText(text);
     RecentText& recent = recentTexts_[hash & (recentTexts_.size() - 1)];
     const auto fingerprint = static_cast<std::uint32_t>(hash >> 32);
