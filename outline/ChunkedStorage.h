@@ -11,39 +11,81 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
-// Full-size chunks kept for reuse.
+// Chunks come from malloc, so that trimming one (and growing it back for
+// the next outline) can keep its pages in place instead of copying them to
+// fresh ones. The elements are trivially copyable.
+struct FreeChunk {
+    void operator()(void* chunk) const { std::free(chunk); }
+};
+template <class T>
+using Chunk = std::unique_ptr<T[], FreeChunk>;
+
+template <class T>
+Chunk<T> NewChunk(std::size_t size) {
+    void* chunk = std::malloc(size * sizeof(T));
+    if (chunk == nullptr) throw std::bad_alloc();
+    return Chunk<T>(static_cast<T*>(chunk));
+}
+
+// Gives `chunk` room for `size` elements, keeping those it holds; when
+// shrinking without memory to spare, it stays as it is.
+template <class T>
+void ResizeChunk(Chunk<T>& chunk, std::size_t size, bool shrinking) {
+    void* resized = std::realloc(chunk.get(), size * sizeof(T));
+    if (resized == nullptr) {
+        if (shrinking) return;
+        throw std::bad_alloc();
+    }
+    (void)chunk.release();
+    chunk.reset(static_cast<T*>(resized));
+}
+
+// Chunks kept for reuse, with their sizes.
 template <class T>
 class SpareChunks {
 public:
-    std::unique_ptr<T[]> Take(std::size_t size) {
-        if (chunks_.empty()) return std::make_unique_for_overwrite<T[]>(size);
-        auto chunk = std::move(chunks_.back());
+    // A chunk of `size` elements: a kept one, grown if it was trimmed, or a new one.
+    Chunk<T> Take(std::size_t size) {
+        if (chunks_.empty()) return NewChunk<T>(size);
+        if (chunks_.back().size != size) ResizeChunk(chunks_.back().chunk, size, false);
+        auto chunk = std::move(chunks_.back().chunk);
         chunks_.pop_back();
         return chunk;
     }
-    // Keeps the full-size ones of `chunks` (the others are freed); `chunks`
-    // is left empty. Without memory for the list, nothing is kept.
-    void Keep(std::vector<std::unique_ptr<T[]>>& chunks, std::size_t lastSize, std::size_t fullSize) {
-        if (!chunks.empty() && lastSize != fullSize) chunks.pop_back();
+    // Keeps `chunks`, each of `fullSize` elements but the last, of
+    // `lastSize`; `chunks` is left empty. Without memory for the list,
+    // nothing is kept.
+    void Keep(std::vector<Chunk<T>>& chunks, std::size_t lastSize, std::size_t fullSize) {
         try {
             chunks_.reserve(chunks_.size() + chunks.size());
-            for (auto& chunk : chunks) chunks_.push_back(std::move(chunk));
+            // The last one is taken last.
+            for (std::size_t i = chunks.size(); i-- > 0;)
+                chunks_.push_back({std::move(chunks[i]), i + 1 == chunks.size() ? lastSize : fullSize});
         } catch (const std::bad_alloc&) {
         }
-        std::vector<std::unique_ptr<T[]>>().swap(chunks);
+        std::vector<Chunk<T>>().swap(chunks);
     }
-    void Release() { std::vector<std::unique_ptr<T[]>>().swap(chunks_); }
-    std::size_t Count() const { return chunks_.size(); }
-    std::size_t ListBytes() const { return chunks_.capacity() * sizeof(std::unique_ptr<T[]>); }
+    void Release() { std::vector<Kept>().swap(chunks_); }
+    std::size_t Elements() const {
+        std::size_t total = 0;
+        for (const Kept& kept : chunks_) total += kept.size;
+        return total;
+    }
+    std::size_t ListBytes() const { return chunks_.capacity() * sizeof(Kept); }
 
 private:
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    struct Kept {
+        Chunk<T> chunk;
+        std::size_t size;
+    };
+    std::vector<Kept> chunks_;
 };
 
 // Elements of a trivially copyable T in chunks of 2^kChunkBits.
@@ -58,12 +100,9 @@ public:
 
     void MakeRoom() {
         if (size_ < capacity_) return;
-        const std::size_t used = size_ % kChunkSize;
-        if (used != 0) {
+        if (size_ % kChunkSize != 0) {
             // The last chunk was trimmed: give it its full size back.
-            auto chunk = spare_.Take(kChunkSize);
-            std::copy_n(chunks_.back().get(), used, chunk.get());
-            chunks_.back() = std::move(chunk);
+            ResizeChunk(chunks_.back(), kChunkSize, false);
         } else {
             chunks_.push_back(spare_.Take(kChunkSize));
         }
@@ -80,9 +119,7 @@ public:
         spare_.Release();
         const std::size_t used = size_ % kChunkSize;
         if (used == 0 || capacity_ == size_) return;
-        auto chunk = std::make_unique_for_overwrite<T[]>(used);
-        std::copy_n(chunks_.back().get(), used, chunk.get());
-        chunks_.back() = std::move(chunk);
+        ResizeChunk(chunks_.back(), used, true);
         capacity_ = size_;
     }
 
@@ -92,18 +129,18 @@ public:
     }
 
     void Clear() {
-        std::vector<std::unique_ptr<T[]>>().swap(chunks_);
+        std::vector<Chunk<T>>().swap(chunks_);
         spare_.Release();
         size_ = capacity_ = 0;
     }
 
     std::size_t MemoryBytes() const {
-        return (capacity_ + spare_.Count() * kChunkSize) * sizeof(T) +
-               chunks_.capacity() * sizeof(std::unique_ptr<T[]>) + spare_.ListBytes();
+        return (capacity_ + spare_.Elements()) * sizeof(T) + chunks_.capacity() * sizeof(Chunk<T>) +
+               spare_.ListBytes();
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> chunks_;
+    std::vector<Chunk<T>> chunks_;
     SpareChunks<T> spare_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0; // elements the chunks hold
@@ -125,7 +162,7 @@ public:
         if (bytes < capacity_ - used_) return true;
         if (chunks_.size() >= kMostChunks) return false;
         const std::size_t size = std::max(kChunkBytes, bytes + 1);
-        chunks_.push_back(size == kChunkBytes ? spare_.Take(size) : std::make_unique_for_overwrite<char[]>(size));
+        chunks_.push_back(size == kChunkBytes ? spare_.Take(size) : NewChunk<char>(size));
         oversized_ = oversized_ || size != kChunkBytes;
         held_ += size;
         capacity_ = size;
@@ -149,18 +186,15 @@ public:
     // next text starts a new one.
     void Trim() {
         spare_.Release();
-        if (chunks_.empty() || used_ == capacity_) return;
-        auto chunk = std::make_unique_for_overwrite<char[]>(used_);
-        std::memcpy(chunk.get(), chunks_.back().get(), used_);
-        chunks_.back() = std::move(chunk);
+        if (chunks_.empty() || used_ == 0 || used_ == capacity_) return;
+        ResizeChunk(chunks_.back(), used_, true);
         held_ -= capacity_ - used_;
         capacity_ = used_;
     }
 
     void Restart() {
-        // Only chunks of the standard size are worth keeping: not a trimmed
-        // last one, and not when some chunk holds a single long text (too
-        // rare to keep track of which).
+        // Not worth keeping track of which chunk holds a single long text
+        // (too rare): then none is kept.
         if (oversized_) {
             Clear();
             return;
@@ -170,19 +204,18 @@ public:
     }
 
     void Clear() {
-        std::vector<std::unique_ptr<char[]>>().swap(chunks_);
+        std::vector<Chunk<char>>().swap(chunks_);
         spare_.Release();
         held_ = capacity_ = used_ = 0;
         oversized_ = false;
     }
 
     std::size_t MemoryBytes() const {
-        return held_ + spare_.Count() * kChunkBytes + chunks_.capacity() * sizeof(std::unique_ptr<char[]>) +
-               spare_.ListBytes();
+        return held_ + spare_.Elements() + chunks_.capacity() * sizeof(Chunk<char>) + spare_.ListBytes();
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<Chunk<char>> chunks_;
     SpareChunks<char> spare_;
     std::size_t held_ = 0;     // bytes of all chunks
     std::size_t capacity_ = 0; // bytes of the last chunk
