@@ -1,5 +1,6 @@
 #include "VornCommonUnit.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -24,16 +25,34 @@ char* WriteText(std::string_view text, char* out) {
 // An angle field in whole degrees: v * 90 / 256 = v * 45 / 128, rounded to
 // the nearest integer with an exact half going to the even neighbour. Done in
 // integers, so no floating-point rounding mode can change the result.
-std::int32_t FieldDegrees(std::uint32_t field) {
+constexpr std::uint32_t FieldDegrees(std::uint32_t field) {
     const std::uint32_t scaled = field * 45u;
     std::uint32_t whole = scaled / 128u;
     const std::uint32_t rest = scaled % 128u;
     if (rest > 64u || (rest == 64u && (whole & 1u) != 0u)) ++whole;
-    return static_cast<std::int32_t>(whole);
+    return whole;
 }
 
+// The three-character degree text of every 12-bit field (the 10-bit fields
+// are its first quarter), as PadNumber(degrees, 3, '0') writes it: degrees
+// above 999 keep only their last three digits. Rotation lines are the bulk of
+// a full outline, so they are looked up rather than formatted.
+using DegreeText = std::array<char, 3>;
+constexpr std::array<DegreeText, 4096> MakeDegreeTexts() {
+    std::array<DegreeText, 4096> texts{};
+    for (std::uint32_t field = 0; field < texts.size(); ++field) {
+        const std::uint32_t degrees = FieldDegrees(field) % 1000u;
+        texts[field] = {static_cast<char>('0' + degrees / 100u), static_cast<char>('0' + degrees / 10u % 10u),
+                        static_cast<char>('0' + degrees % 10u)};
+    }
+    return texts;
+}
+constexpr std::array<DegreeText, 4096> kDegreeTexts = MakeDegreeTexts();
+
 char* WriteDegrees(std::uint32_t field, char* out) {
-    return out + PadNumberInto(FieldDegrees(field), 3, '0', out);
+    const DegreeText& text = kDegreeTexts[field & 0xFFFu];
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
 } // namespace
