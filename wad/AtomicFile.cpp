@@ -1,10 +1,13 @@
 #include "AtomicFile.h"
 
 #include "PellomarError.h"
+#include "TempFileCleanup.h"
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <fcntl.h>
 #include <new>
 #include <random>
@@ -25,11 +28,14 @@ std::string FolderOf(const std::string& path) {
     return prefix.size() == 1 ? prefix : prefix.substr(0, prefix.size() - 1);
 }
 
+constexpr char kTagLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTagLength = 8;
+constexpr std::size_t kBaseLength = 200;
+
 std::string RandomTag() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     thread_local std::mt19937_64 generator{std::random_device{}()};
-    std::string tag(8, ' ');
-    for (char& c : tag) c = kLetters[generator() % (sizeof kLetters - 1)];
+    std::string tag(kTagLength, ' ');
+    for (char& c : tag) c = kTagLetters[generator() % (sizeof kTagLetters - 1)];
     return tag;
 }
 
@@ -72,7 +78,7 @@ public:
     int CreateTemp(const std::string& target, std::string& tempPath) override {
         // Hidden, and named after the target so that a leftover after a crash
         // tells what it was. The name is cut so that it stays a valid file name.
-        std::string base = target.substr(FolderPrefix(target).size()).substr(0, 200);
+        std::string base = target.substr(FolderPrefix(target).size()).substr(0, kBaseLength);
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string candidate = FolderPrefix(target) + "." + base + "." + RandomTag() + ".tmp";
             const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -84,6 +90,8 @@ public:
         }
         return -1; // errno is EEXIST
     }
+
+    int CheckWritable(const std::string& path) override { return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS); }
 
     int SetMode(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
 
@@ -110,6 +118,27 @@ public:
     }
 };
 
+// Removes the leftovers of earlier saves of `target` that were killed before
+// they could clean up. A minute is far longer than a live save goes without
+// writing to its file, so a running save of the same target keeps its file.
+// Best effort: whatever cannot be listed or removed stays.
+void RemoveStaleTempFiles(const std::string& target) noexcept {
+    namespace fs = std::filesystem;
+    try {
+        const std::string targetName = target.substr(FolderPrefix(target).size());
+        const auto oldest = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+        std::error_code ec;
+        for (fs::directory_iterator it(FolderOf(target), ec), end; !ec && it != end; it.increment(ec)) {
+            if (!IsTempFileNameOf(it->path().filename().string(), targetName)) continue;
+            std::error_code statError;
+            if (!it->is_regular_file(statError) || statError) continue;
+            const auto written = it->last_write_time(statError);
+            if (!statError && written < oldest) fs::remove(it->path(), statError);
+        }
+    } catch (...) {
+    }
+}
+
 } // namespace
 
 FileLayer& SystemFileLayer() {
@@ -117,13 +146,18 @@ FileLayer& SystemFileLayer() {
     return layer;
 }
 
+bool IsTempFileNameOf(const std::string& name, const std::string& targetName) {
+    const std::string base = "." + targetName.substr(0, kBaseLength) + ".";
+    const std::string suffix = ".tmp";
+    if (name.size() != base.size() + kTagLength + suffix.size()) return false;
+    if (!name.starts_with(base) || !name.ends_with(suffix)) return false;
+    for (std::size_t i = base.size(); i < base.size() + kTagLength; ++i)
+        if (std::strchr(kTagLetters, name[i]) == nullptr || name[i] == '\0') return false;
+    return true;
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, Describe describe)
     : target_(target), layer_(layer), describe_(std::move(describe)) {
-    try {
-        buffer_.reserve(kBufferSize);
-    } catch (const std::bad_alloc&) {
-        Fail(AtomicFileStage::Create, "Out of memory");
-    }
     if (layer_.ResolveLinks(target_, resolved_) != 0) FailErrno(AtomicFileStage::Create, errno);
     mode_t mode = 0;
     const bool exists = layer_.StatMode(resolved_, mode) == 0;
@@ -131,9 +165,23 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
     if (exists && S_ISDIR(mode)) FailErrno(AtomicFileStage::Create, EISDIR);
     // Renaming over a device or a pipe would replace it, not write to it.
     if (exists && !S_ISREG(mode)) Fail(AtomicFileStage::Create, "not a regular file");
+    // The rename would replace a file the user may not write, breaking its
+    // hard links and taking it from its owner.
+    if (exists && layer_.CheckWritable(resolved_) != 0 && (errno == EACCES || errno == EPERM)) {
+        done_ = true;
+        throw PellomarError(target_ + ": is write-protected");
+    }
     fd_ = layer_.CreateTemp(resolved_, tempPath_);
     if (fd_ < 0) FailErrno(AtomicFileStage::Create, errno);
+    watchSlot_ = WatchTempFile(tempPath_);
+    RemoveStaleTempFiles(resolved_);
     if (exists && layer_.SetMode(fd_, mode & 07777) != 0) FailErrno(AtomicFileStage::Create, errno);
+    // The file could be created; what is short is memory to write it with.
+    try {
+        buffer_.reserve(kBufferSize);
+    } catch (const std::bad_alloc&) {
+        Fail(AtomicFileStage::Write, "Out of memory");
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -161,6 +209,8 @@ void AtomicFileWriter::Commit() {
     if (layer_.Close(fd) != 0) FailErrno(AtomicFileStage::Commit, errno);
     if (layer_.Rename(tempPath_, resolved_) != 0) FailErrno(AtomicFileStage::Commit, errno);
     tempPath_.clear();
+    UnwatchTempFile(watchSlot_);
+    watchSlot_ = -1;
     done_ = true;
     // The new bytes are in place; only the durability of the rename is left.
     // Some file systems cannot flush a folder (EINVAL); that is no failure.
@@ -203,4 +253,6 @@ void AtomicFileWriter::Discard() noexcept {
     fd_ = -1;
     if (!tempPath_.empty()) layer_.Unlink(tempPath_);
     tempPath_.clear();
+    UnwatchTempFile(watchSlot_);
+    watchSlot_ = -1;
 }

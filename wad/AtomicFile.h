@@ -21,6 +21,8 @@ public:
     virtual int ResolveLinks(const std::string& path, std::string& resolved) = 0;
     // The mode (type and permission bits) of an existing file; -1 with ENOENT when there is none.
     virtual int StatMode(const std::string& path, mode_t& mode) = 0;
+    // 0 when the user may write the existing file `path`; -1 with errno (EACCES) otherwise.
+    virtual int CheckWritable(const std::string& path) = 0;
     // Creates a new, exclusive temporary file next to `target` with mode 0666
     // less the umask; fills `tempPath` and returns the descriptor.
     virtual int CreateTemp(const std::string& target, std::string& tempPath) = 0;
@@ -37,6 +39,10 @@ public:
 // The real file system.
 FileLayer& SystemFileLayer();
 
+// Whether `name` (no folder) is the name of a temporary file that a save of
+// the file named `targetName` creates.
+bool IsTempFileNameOf(const std::string& name, const std::string& targetName);
+
 // Passes every call on to another layer; a test layer derives from it and
 // overrides only the calls it makes fail.
 class ForwardingFileLayer : public FileLayer {
@@ -44,6 +50,7 @@ public:
     explicit ForwardingFileLayer(FileLayer& next = SystemFileLayer()) : next_(next) {}
     int ResolveLinks(const std::string& path, std::string& resolved) override { return next_.ResolveLinks(path, resolved); }
     int StatMode(const std::string& path, mode_t& mode) override { return next_.StatMode(path, mode); }
+    int CheckWritable(const std::string& path) override { return next_.CheckWritable(path); }
     int CreateTemp(const std::string& target, std::string& tempPath) override { return next_.CreateTemp(target, tempPath); }
     int SetMode(int fd, mode_t mode) override { return next_.SetMode(fd, mode); }
     ssize_t Write(int fd, const void* data, std::size_t size) override { return next_.Write(fd, data, size); }
@@ -65,8 +72,11 @@ public:
     using Describe = std::function<std::string(AtomicFileStage stage, const std::string& target,
                                                const std::string& reason)>;
 
-    // Creates the temporary file at once (stage Create).
-    // Default messages: "<target>: cannot save: <reason>".
+    // Creates the temporary file at once (stage Create). An existing target
+    // that the user may not write is refused, as cp refuses it: "<target>:
+    // is write-protected". Leftovers of earlier saves of the same target that
+    // a killed process could not remove and that are older than a minute are
+    // removed. Default messages: "<target>: cannot save: <reason>".
     explicit AtomicFileWriter(const std::string& target, FileLayer& layer = SystemFileLayer(),
                               Describe describe = {});
     ~AtomicFileWriter() override; // removes the temporary file unless committed
@@ -96,5 +106,6 @@ private:
     Describe describe_;
     std::vector<unsigned char> buffer_;
     int fd_ = -1;
+    int watchSlot_ = -1; // the temporary file, removed by a terminating signal
     bool done_ = false;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 // The calls of a FileLayer that a test can make fail.
-enum class LayerCall { ResolveLinks, StatMode, CreateTemp, SetMode, Write, Flush, Close, Rename, SyncFolder };
+enum class LayerCall { ResolveLinks, StatMode, CheckWritable, CreateTemp, SetMode, Write, Flush, Close, Rename, SyncFolder };
 
 // Fails the `nth` call (from 1) of one kind with `error`; everything else
 // goes to the real file system. Records the size of every Write.
@@ -23,6 +23,9 @@ public:
     }
     int StatMode(const std::string& p, mode_t& m) override {
         return Hit(LayerCall::StatMode) ? -1 : ForwardingFileLayer::StatMode(p, m);
+    }
+    int CheckWritable(const std::string& p) override {
+        return Hit(LayerCall::CheckWritable) ? -1 : ForwardingFileLayer::CheckWritable(p);
     }
     int CreateTemp(const std::string& t, std::string& tp) override {
         if (Hit(LayerCall::CreateTemp)) return -1;
