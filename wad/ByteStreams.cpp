@@ -20,7 +20,8 @@ void MemorySink::Write(const void* data, std::size_t size) {
 }
 
 FileSource::FileSource(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: opening a FIFO that has no writer would wait for one.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0) throw PellomarError(path + ": cannot open: " + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd_, &st) != 0) {
@@ -32,6 +33,14 @@ FileSource::FileSource(const std::string& path) : path_(path) {
         ::close(fd_);
         throw PellomarError(path + ": cannot open: " + std::strerror(EISDIR));
     }
+    // A pipe, a device or a socket has no size to check the counts against,
+    // and reading it may block or never end.
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        throw PellomarError(path + ": not a regular file");
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
     size_ = static_cast<std::uint64_t>(st.st_size);
 }
 
