@@ -1,4 +1,4 @@
-#include "FailingLayer.h"
+#include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "wad/AtomicFile.h"
@@ -63,8 +63,8 @@ TEST(AtomicFileWriter, AFailureAtAnyCallLeavesTheTargetAndNoTemporaryFile) {
         int nth;
         AtomicFileStage stage;
     } cases[] = {
-        {LayerCall::ResolveLinks, 1, AtomicFileStage::Create}, {LayerCall::StatMode, 1, AtomicFileStage::Create},
-        {LayerCall::CreateTemp, 1, AtomicFileStage::Create},   {LayerCall::SetMode, 1, AtomicFileStage::Create},
+        {LayerCall::ResolveLinks, 1, AtomicFileStage::Create}, {LayerCall::Stat, 1, AtomicFileStage::Create},
+        {LayerCall::CreateTemp, 1, AtomicFileStage::Create},   {LayerCall::SetAttributes, 1, AtomicFileStage::Create},
         {LayerCall::Write, 1, AtomicFileStage::Write},         {LayerCall::Write, 2, AtomicFileStage::Write},
         {LayerCall::Write, 3, AtomicFileStage::Write},        {LayerCall::Flush, 1, AtomicFileStage::Commit},
         {LayerCall::Close, 1, AtomicFileStage::Commit},        {LayerCall::Rename, 1, AtomicFileStage::Commit},
@@ -136,12 +136,21 @@ TEST(AtomicFileWriter, AFolderThatCannotBeFlushedIsReportedOnlyWhenTheFileSystem
 // As cp does: a file its user may not write is not replaced behind its back
 // (the rename would break its hard links and give it a new owner). Root may
 // write anything, so the test layer says no on the system's behalf.
+class WriteProtectingLayer final : public ForwardingFileLayer {
+public:
+    int Stat(const std::string& path, FileStatus& status) override {
+        const int result = ForwardingFileLayer::Stat(path, status);
+        status.writable = false;
+        return result;
+    }
+};
+
 TEST(AtomicFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
     ScratchFolder folder;
     const std::string target = folder / "mine.wad";
     WriteFileBytes(target, {9, 9});
-    for (const int error : {EACCES, EPERM}) {
-        FailingLayer layer(LayerCall::CheckWritable, 1, error);
+    {
+        WriteProtectingLayer layer;
         std::string message;
         try {
             AtomicFileWriter writer(target, layer);
@@ -155,7 +164,7 @@ TEST(AtomicFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"mine.wad"});
     }
     // A new file has nothing to protect.
-    FailingLayer layer(LayerCall::CheckWritable, 1, EACCES);
+    WriteProtectingLayer layer;
     AtomicFileWriter writer(folder / "new.wad", layer);
     writer.Commit();
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"mine.wad", "new.wad"}));

@@ -1,10 +1,18 @@
-#include "TempFileCleanup.h"
+// Removing temporary files on a terminating signal, and the leftovers of
+// killed saves, with the POSIX calls.
+#include "wad/TempFileCleanup.h"
+
+#include "wad/FilePaths.h"
+#include "wad/TempNames.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -77,4 +85,22 @@ int WatchTempFile(const std::string& path) noexcept {
 void UnwatchTempFile(int slot) noexcept {
     if (slot < 0 || slot >= kSlots) return;
     g_slots[slot].state.store(kFree, std::memory_order_release);
+}
+
+void RemoveStaleTempFiles(const std::string& target) noexcept {
+    try {
+        const std::string prefix = FolderPrefix(target);
+        const std::string targetName = target.substr(prefix.size());
+        DIR* folder = ::opendir(FolderOf(target).c_str());
+        if (folder == nullptr) return;
+        const std::time_t oldest = std::time(nullptr) - 60;
+        while (const dirent* entry = ::readdir(folder)) {
+            if (!IsTempNameOf(entry->d_name, targetName)) continue;
+            const std::string path = prefix + entry->d_name;
+            struct stat st {};
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < oldest) ::unlink(path.c_str());
+        }
+        ::closedir(folder);
+    } catch (...) {
+    }
 }
