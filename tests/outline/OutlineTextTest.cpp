@@ -137,7 +137,7 @@ TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
 // File layers that fail one call of the dump's file writing.
 class FailingWrite final : public ForwardingFileLayer {
 public:
-    ssize_t Write(int, const void*, std::size_t) override {
+    std::ptrdiff_t Write(int, const void*, std::size_t) override {
         errno = ENOSPC;
         return -1;
     }

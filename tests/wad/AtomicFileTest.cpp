@@ -1,4 +1,4 @@
-#include "FailingLayer.h"
+#include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "wad/AtomicFile.h"
@@ -61,8 +61,8 @@ TEST(AtomicFileWriter, AFailureAtAnyCallLeavesTheTargetAndNoTemporaryFile) {
         int nth;
         AtomicFileStage stage;
     } cases[] = {
-        {LayerCall::ResolveLinks, 1, AtomicFileStage::Create}, {LayerCall::StatMode, 1, AtomicFileStage::Create},
-        {LayerCall::CreateTemp, 1, AtomicFileStage::Create},   {LayerCall::SetMode, 1, AtomicFileStage::Create},
+        {LayerCall::ResolveLinks, 1, AtomicFileStage::Create}, {LayerCall::Stat, 1, AtomicFileStage::Create},
+        {LayerCall::CreateTemp, 1, AtomicFileStage::Create},   {LayerCall::SetAttributes, 1, AtomicFileStage::Create},
         {LayerCall::Write, 1, AtomicFileStage::Write},         {LayerCall::Write, 2, AtomicFileStage::Write},
         {LayerCall::Write, 3, AtomicFileStage::Write},        {LayerCall::Flush, 1, AtomicFileStage::Commit},
         {LayerCall::Close, 1, AtomicFileStage::Commit},        {LayerCall::Rename, 1, AtomicFileStage::Commit},
