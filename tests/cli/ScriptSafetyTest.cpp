@@ -120,7 +120,7 @@ TEST_F(ScriptSafety, SmallerMends) {
         std::string err;
     } cases[] = {
         {{"frobnicate", in_}, kExitUsage,
-         "pellomar-cli: unknown command 'frobnicate'; the commands are info, check, dump, fix, rebuild\n"
+         "pellomar-cli: unknown command 'frobnicate'; the commands are info, check, dump, fix, rebuild, pose\n"
          "Run 'pellomar-cli --help' for usage.\n"},
         // A name that would break the line or drive the terminal is shown escaped.
         {{"info", folder_ / "a\nb\x1b[2Jc\t.wad"}, kExitError,
