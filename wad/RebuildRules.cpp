@@ -130,6 +130,7 @@ void PlanFrames(const TWad& wad, FindingList& out, std::size_t a, const TWadAnim
     const std::int64_t words = std::int64_t{StoredFrameCount(anim)} * anim.FrameSize;
     const std::int64_t stored = std::clamp<std::int64_t>(wad.FrameWordCount - FirstKeyframeWord(anim), 0, words);
     plan.FilledFrameWords += words - stored;
+    if (words > stored) ++plan.FilledAnimations;
     plan.Frames += words;
     // A rebuild stores 2 x the re-packed word index in the signed 32-bit FrameOffset.
     if (reportedTotal || 2 * plan.Frames <= kMaxInt32) return;

@@ -128,7 +128,7 @@ TRebuildReport RebuildWad(TWad& wad) {
         const wadrules::RepackPlan plan = PlanRebuild(wad);
         RebuiltSections sections = BuildSections(wad, plan);
         InstallSections(wad, sections);
-        return TRebuildReport{plan.FilledFrameWords};
+        return TRebuildReport{plan.FilledFrameWords, plan.FilledAnimations};
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     } catch (const std::length_error&) {

@@ -75,6 +75,7 @@ struct RepackPlan {
     std::int64_t MeshTree = 0;
     std::int64_t Frames = 0;           // words
     std::int64_t FilledFrameWords = 0; // keyframe words past the end of Frames, written as 0
+    std::int64_t FilledAnimations = 0; // animations with at least one such word
     std::vector<std::uint32_t> CommandWords; // per animation: the words its commands take whole
 };
 
