@@ -65,7 +65,7 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
     do {
         c.Pump();
         const std::uint16_t first = at(q);
-        const std::int64_t words = RotationEntryWords(first);
+        const std::int64_t words = RotationEntryLength(first);
         const std::uint16_t second = words == 1 ? std::uint16_t{0} : at(q + 1);
         // mesh < frameSize < 256
         const std::uint64_t values = (static_cast<std::uint64_t>(mesh) << 32) | (std::uint64_t{first} << 16) | second;
@@ -103,7 +103,7 @@ void ListKeyframes(BuildContext& c) {
         const NodeIndex animationLine = c.AddLine(c.Level(1));
         c.SetLevel(2, animationLine);
 
-        const std::int64_t firstWord = FirstKeyframeWord(animation);
+        const std::int64_t firstWord = KeyframeStartWord(animation, 0);
         for (std::int32_t f = 0; f < keyframes; ++f) {
             c.Pump();
             const std::int64_t start = firstWord + std::int64_t{animation.FrameSize} * f;

@@ -25,7 +25,7 @@ public:
     explicit RotationWalk(std::span<const std::uint16_t> frames) : lastSingle_(frames.size()) {
         std::int64_t last = -1;
         for (std::size_t i = 0; i < frames.size(); ++i) {
-            if (RotationEntryWords(frames[i]) == 1) last = std::int64_t(i);
+            if (RotationEntryLength(frames[i]) == 1) last = std::int64_t(i);
             lastSingle_[i] = static_cast<std::int32_t>(last);
         }
     }
@@ -78,7 +78,7 @@ public:
             const std::int64_t count = StoredFrameCount(anim);
             if (count == 0) continue;
             CheckFrameSize(a, anim, count);
-            Walked w{Keyframes{a, FirstKeyframeWord(anim), anim.FrameSize, CheckExtent(a, anim, count)}, {}, {}};
+            Walked w{Keyframes{a, KeyframeStartWord(anim, 0), anim.FrameSize, CheckExtent(a, anim, count)}, {}, {}};
             WalkTail(w);
             if (w.K.Size >= 10) bySize[w.K.Size].push_back(w);
             else Report(w);
@@ -108,7 +108,7 @@ private:
 
     // Reports keyframes past the end of Frames and returns how many lie wholly inside it.
     std::int64_t CheckExtent(std::size_t a, const TWadAnimation& anim, std::int64_t count) {
-        const std::int64_t start = FirstKeyframeWord(anim), size = anim.FrameSize, words = count * size;
+        const std::int64_t start = KeyframeStartWord(anim, 0), size = anim.FrameSize, words = count * size;
         if (size == 0) return count; // the walk itself tells whether a reader leaves Frames
         const std::uint64_t offset = out_.AnimationField(a, offsetof(TWadAnimation, FrameOffset));
         const std::string what = "FrameOffset " + Num(anim.FrameOffset) + ": its " + Num(count) + " keyframes of " +

@@ -37,7 +37,7 @@ RotationWalkEnd WalkRotations(std::span<const std::uint16_t> frames, std::int64_
     do {
         last = q;
         if (start + q >= limit) return {last, q + 1, true};
-        q += RotationEntryWords(frames[static_cast<std::size_t>(start + q)]);
+        q += RotationEntryLength(frames[static_cast<std::size_t>(start + q)]);
     } while (q < frameSize);
     return {last, q, start + q > limit};
 }

@@ -15,18 +15,10 @@ bool FrameCountDefined(const TWadAnimation& animation);
 // folded into 0, the number of keyframes a reader walks.
 std::int32_t StoredFrameCount(const TWadAnimation& animation);
 
-// Word of Frames where the animation's first keyframe starts: FrameOffset
-// counts bytes, halved with truncation toward zero.
-constexpr std::int64_t FirstKeyframeWord(const TWadAnimation& animation) { return animation.FrameOffset / 2; }
-
 // A keyframe: six bounding-box words, three offset words, then rotation
 // entries from word 9 until FrameSize words are covered (at least one entry,
 // since the walk tests its position after each entry).
 inline constexpr std::int64_t kFirstRotationWord = 9;
-
-// Length of the rotation entry that starts with `word`: one word when either
-// of the two top bits is set (a single-axis entry), two otherwise.
-constexpr std::int64_t RotationEntryWords(std::uint16_t word) { return (word & 0xC000) != 0 ? 1 : 2; }
 
 // Where the walk over a keyframe's rotation entries ends.
 struct RotationWalkEnd {

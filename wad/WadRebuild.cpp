@@ -85,7 +85,7 @@ RebuiltSections BuildSections(const TWad& wad, const wadrules::RepackPlan& plan)
         AppendRun(out.Commands, wad.Commands, from.AnimCom, plan.CommandWords[index]);
 
         const std::size_t words = std::size_t(FrameWordsOf(from));
-        const std::size_t first = std::size_t(FirstKeyframeWord(from));
+        const std::size_t first = std::size_t(KeyframeStartWord(from, 0));
         const std::size_t held = std::size_t(wad.FrameWordCount);
         const std::size_t stored = first < held ? std::min(words, held - first) : 0;
         a.FrameOffset = static_cast<std::int32_t>(2 * out.Frames.size());
