@@ -4,6 +4,7 @@
 #include "KeyframeSection.h"
 #include "MeshTreeSection.h"
 
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 #include "wad/VornWadUnit.h"
 
@@ -87,10 +88,7 @@ void ListAnimations(BuildContext& c) {
         c.AddField(item, "FrameStart: ", a.FrameStart);
         // An end before the start is damage: the end is moved up to the start,
         // and the line already shows the repaired value.
-        if (a.FrameStart > a.FrameEnd) {
-            a.FrameEnd = a.FrameStart;
-            c.QuickFix();
-        }
+        if (RepairFrameEndBeforeStart(a)) c.QuickFix();
         c.AddField(item, "FrameEnd: ", a.FrameEnd);
         c.AddField(item, "NextAnimation: ", a.NextAnimation);
         c.AddField(item, "NextFrame: ", a.NextFrame);
@@ -204,12 +202,13 @@ void ListRootLines(BuildContext& c, bool quickLoad) {
 }
 
 void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-           OutlinePlatform& platform) {
+           OutlinePlatform& platform, OutlineExtent& extent) {
     SealOnExit seal(store);
     store.Restart(); // the previous outline's memory serves this one
-    BuildContext c(wad, store, counters, platform);
+    extent = {};
+    BuildContext c(wad, store, counters, platform, extent);
     c.Pump();
-    c.SetLevel(0, store.AddRoot("WAD"));
+    c.SetLevel(0, c.AddRoot("WAD"));
     ListRootLines(c, quickLoad);
     if (!c.focusNodeAdded) counters.FocusNodeIndex = 0;
     store.Seal();
@@ -218,9 +217,10 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 } // namespace
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform) {
+                  OutlinePlatform& platform, OutlineExtent* extent) {
+    OutlineExtent unused;
     try {
-        Build(wad, quickLoad, store, counters, platform);
+        Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused);
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     }
