@@ -13,21 +13,35 @@ cli=$2
 help_of() { "$cli" "$@" --help; }
 
 # Entries of a help section ("Subcommands", "Options", "Positionals") as
-# "NAMES<US>TYPE<US>DESCRIPTION" (US: the unit separator, which no help text holds), where TYPE is the value's kind (TEXT,
-# UINT, ...) or empty for a flag. The name column ends at two spaces.
+# "NAMES<US>TYPE<US>DESCRIPTION" (US, the unit separator, is in no help
+# text), where TYPE is the value's kind (TEXT, TEXT:FILE, INT, ...) or empty
+# for a flag. The name column ends at two spaces.
 section_entries() {
     awk -v heading="$1:" '
+        function flush() {
+            if (names != "") printf "%s\037%s\037%s\n", names, type, description
+            names = ""
+        }
         $0 == heading { inside = 1; next }
-        /^[^ ]/ || /^$/ { inside = 0 }
+        /^[^ ]/ || /^$/ { flush(); inside = 0 }
+        # A description too long for its column continues on the next line.
+        inside && /^   +[^ ]/ && names != "" {
+            line = $0
+            sub(/^ +/, "", line)
+            description = (description == "" ? line : description " " line)
+            next
+        }
         inside && /^  [^ ]/ {
+            flush()
             line = substr($0, 3)
             split(line, part, /  +/)
             description = substr(line, length(part[1]) + 1)
             sub(/^ +/, "", description)
             n = split(part[1], word, " ")
-            type = (n >= 2 && word[2] ~ /^[A-Z]+$/ && word[2] != "REQUIRED") ? word[2] : ""
-            printf "%s\037%s\037%s\n", word[1], type, description
-        }'
+            names = word[1]
+            type = (n >= 2 && word[2] ~ /^[A-Z][A-Z:_]*$/ && word[2] != "REQUIRED") ? word[2] : ""
+        }
+        END { flush() }'
 }
 
 commands() { help_of | section_entries Subcommands | cut -d $'\037' -f1; }
@@ -85,8 +99,8 @@ option_words() {
     help_of "$@" | section_entries Options | while IFS=$'\037' read -r names type _; do
         case "$wanted:$type" in
             flag:) ;;
-            file:TEXT) ;;
-            value:TEXT | value: | flag:* | file:*) continue ;;
+            file:TEXT*) ;; # a text value is a file name
+            value:TEXT* | value: | flag:* | file:*) continue ;;
             value:*) ;;
         esac
         tr ',' ' ' <<<"$names"

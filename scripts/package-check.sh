@@ -129,6 +129,8 @@ expect_completion "--quick" pellomar-cli dump --q
 expect_completion "lara.wad levels" pellomar-cli check ''
 expect_completion "lara.wad levels notes.txt" pellomar-cli dump lara.wad -o ''
 expect_completion "--help --version" pellomar-cli --
+expect_completion "--movable" pellomar-cli pose --mo
+expect_completion "" pellomar-cli pose lara.wad --frame ''
 
 # --- the Debian package
 (cd "$build" && cpack -G DEB >/dev/null 2>&1)
