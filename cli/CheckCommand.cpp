@@ -49,6 +49,10 @@ void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadF
         json.Key("limit"); json.String(f.Limit);
         json.Key("offset"); json.UInt(f.Offset);
         json.Key("text"); json.String(f.Text);
+        json.Key("blocks");
+        json.BeginArray();
+        for (const char* command : BlockedCommands(f)) json.String(command);
+        json.EndArray();
         json.EndObject();
     }
     json.EndArray();
@@ -77,8 +81,9 @@ int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
 void RegisterCheckCommand(CLI::App& app, CliStreams io, CliAction& action) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command = app.add_subcommand(
-        "check", "List every broken condition of a well-formed WAD, one line each, starting with error:, warning: "
-                 "or note:; exit 3 when there is an error or a warning");
+        "check", "List every broken condition of a well-formed WAD and every repair the outline makes, one line "
+                 "each, starting with error:, warning: or note: and ending with what it stops; exit 3 when there is "
+                 "an error or a warning");
     command->add_flag("--json", options->json, "Write the findings as one JSON object per file (an array for several)");
     command->add_option("IN", options->in,
                         "WAD files to read (- for standard input); several are headed by their names and the exit "

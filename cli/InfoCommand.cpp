@@ -3,6 +3,8 @@
 #include "EachFile.h"
 #include "JsonWriter.h"
 
+#include "wad/WadLayout.h"
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,31 +21,18 @@ int ReportInfo(const std::string& in, CliStreams io, JsonWriter* json) {
     const CliWadSession session(in);
     const TWad& w = session.Wad();
     // The version and the twelve counts, in the order they lie in the file.
-    const std::pair<const char*, std::int32_t> lines[] = {
-        {"Version", w.Version},
-        {"TextureCount", w.TextureCount},
-        {"TextureSize", w.TextureSize},
-        {"MeshPointerCount", w.MeshPointerCount},
-        {"MeshWordCount", w.MeshWordCount},
-        {"AnimationCount", w.AnimationCount},
-        {"StateChangeCount", w.StateChangeCount},
-        {"DispatchCount", w.DispatchCount},
-        {"CommandCount", w.CommandCount},
-        {"MeshTreeCount", w.MeshTreeCount},
-        {"FrameWordCount", w.FrameWordCount},
-        {"MovableCount", w.MovableCount},
-        {"StaticMeshCount", w.StaticMeshCount},
-    };
     if (json) {
         json->Key("file"); json->String(in);
-        for (const auto& [name, value] : lines) {
-            json->Key(name);
-            json->Int(value);
-        }
+        json->Key("Version"); json->Int(w.Version);
+        ForEachSection([&](const auto& row) {
+            json->Key(row.Info.CountField);
+            json->Int(row.Count(w));
+        });
         json->Key("Editable"); json->Bool(session.SingleObject());
         return kExitOk;
     }
-    for (const auto& [name, value] : lines) io.out << name << ": " << value << '\n';
+    io.out << "Version: " << w.Version << '\n';
+    ForEachSection([&](const auto& row) { io.out << row.Info.CountField << ": " << row.Count(w) << '\n'; });
     io.out << "Editable: " << (session.SingleObject() ? "yes" : "no") << '\n';
     return kExitOk;
 }
