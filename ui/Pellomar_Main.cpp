@@ -142,6 +142,7 @@ void TPellomarMain::CreateComponents() {
     setStatusBar(StatusBar);
 
     CreatePopupMenu();
+    ConnectPreview();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);

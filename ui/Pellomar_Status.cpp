@@ -4,6 +4,7 @@
 
 #include "PanelStatusBar.h"
 #include "PlatformServices.h"
+#include "PreviewWindow.h"
 
 void TPellomarMain::ShowStatus(std::uint8_t code) {
     switch (code) {
@@ -26,6 +27,7 @@ void TPellomarMain::ShowStatus(std::uint8_t code) {
 void TPellomarMain::BeginBusy(std::uint8_t kind) {
     Busy_ = true;
     setEnabled(false);
+    if (Preview) Preview->Suspend();
     StatusBar->ShowSingleText(kind == 2 ? QStringLiteral("   --- Rebuilding Wad ---")
                                         : QStringLiteral("   --- Loading Wad ---"));
     StatusBar->SetColour(QPalette::Highlight, QPalette::HighlightedText);
@@ -39,4 +41,6 @@ void TPellomarMain::EndBusy() {
     StatusBar->SetColour(QPalette::Base, QPalette::Text);
     setEnabled(true);
     Busy_ = false;
+    // Whatever the load or rebuild left in the record is what the preview shows.
+    if (Preview) Preview->WadChanged();
 }

@@ -44,8 +44,9 @@ private slots:
         for (QAction* item : {w.MenuItem02, w.MenuItem03, w.MenuItem09})
             QVERIFY(!item->isEnabled());
         QCOMPARE(w.PopupMenu->actions(),
-                 (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09}));
+                 (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09, w.N2, w.MenuItem10}));
         QVERIFY(w.N1->isSeparator());
+        QVERIFY(w.N2->isSeparator());
     }
 
     void DialogsStartInTheProgramFolderWithTheWadFilter() {
