@@ -3,6 +3,7 @@
 #include "Pellomar_Main.h"
 
 #include "PanelStatusBar.h"
+#include <QTreeView>
 #include "PlatformServices.h"
 #include "PreviewWindow.h"
 
@@ -41,6 +42,8 @@ void TPellomarMain::EndBusy() {
     StatusBar->SetColour(QPalette::Base, QPalette::Text);
     setEnabled(true);
     Busy_ = false;
+    // Disabling the window took the keyboard focus away from the tree.
+    TreeView->setFocus(Qt::OtherFocusReason);
     // Whatever the load or rebuild left in the record is what the preview shows.
     if (Preview) Preview->WadChanged();
 }
