@@ -83,11 +83,7 @@ std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target
 } // namespace
 
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
-    try {
-        WriteDump(store, sink);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    TranslateOutOfMemory([&] { WriteDump(store, sink); });
 }
 
 void SaveOutlineText(const OutlineStore& store, const std::string& path) {
@@ -97,11 +93,9 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path) {
 void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer) {
     // The dump goes to a temporary file that replaces the target only once it
     // is complete.
-    try {
+    TranslateOutOfMemory([&] {
         AtomicFileWriter file(path, layer, DescribeDumpFailure);
         WriteDump(store, file);
         file.Commit();
-    } catch (const std::bad_alloc&) {
-        throw PellomarError(path + ": cannot dump: Out of memory");
-    }
+    }, path + ": cannot dump");
 }
