@@ -46,15 +46,6 @@ struct BuildContext {
     NodeIndex AddLine(NodeIndex parent) { return store.AddChild(parent, line.View()); }
     // Adds a fixed text below `parent`; leaves `line` alone.
     NodeIndex AddText(NodeIndex parent, std::string_view text) { return store.AddChild(parent, text); }
-    // Adds below `parent` the line that compose(line) writes, unless a recent
-    // line had the same `key` (equal keys must mean equal texts): then the new
-    // line shares its text and nothing is composed.
-    template <class Compose>
-    NodeIndex AddKeyedLine(NodeIndex parent, std::uint64_t key, Compose compose) {
-        if (store.AddChildByKey(parent, key)) return static_cast<NodeIndex>(store.Count() - 1);
-        compose(line.Clear());
-        return store.AddChild(parent, line.View(), key);
-    }
     // Adds "<label><value in decimal>" below `parent`.
     NodeIndex AddField(NodeIndex parent, std::string_view label, std::int64_t value) {
         line.Clear().Add(label).Decimal(value);

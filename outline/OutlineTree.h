@@ -163,7 +163,7 @@ private:
 // Everything that can fail comes first and leaves the tree as it was.
 
 template <class MakeLabel>
-OutlineTree::NodeIndex OutlineTree::AddRoot(MakeLabel makeLabel) {
+[[gnu::always_inline]] inline OutlineTree::NodeIndex OutlineTree::AddRoot(MakeLabel makeLabel) {
     if (!Empty()) throw PellomarError("The outline already has its top line; clear it before adding another");
     MakeRoom(0);
     Link(kNoNode, 0, makeLabel());
@@ -171,7 +171,7 @@ OutlineTree::NodeIndex OutlineTree::AddRoot(MakeLabel makeLabel) {
 }
 
 template <class MakeLabel>
-OutlineTree::NodeIndex OutlineTree::AddChild(NodeIndex parent, MakeLabel makeLabel) {
+[[gnu::always_inline]] inline OutlineTree::NodeIndex OutlineTree::AddChild(NodeIndex parent, MakeLabel makeLabel) {
     const std::size_t depth = PathDepthOf(parent) + 1;
     MakeRoom(depth);
     const std::uint32_t label = makeLabel();

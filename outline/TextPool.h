@@ -58,7 +58,7 @@ private:
 };
 
 // Runs once per outline line: inline.
-inline TextPool::Handle TextPool::Add(std::string_view text) {
+[[gnu::always_inline]] inline TextPool::Handle TextPool::Add(std::string_view text) {
     const bool isLong = text.size() >= kLongText;
     const std::size_t header = isLong ? kLengthWord + 1 : 1;
     if (!chunks_.MakeRoom(header + text.size())) ThrowOutOfHandles();
