@@ -9,6 +9,7 @@
 #include "wad/VornWadUnit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -42,8 +43,9 @@ struct BuildContext {
         LevelNodes[entry] = node;
     }
 
+    NodeIndex AddRoot(std::string_view text) { return store.AddRoot(text); }
     // Adds the line composed in `line` below `parent`.
-    NodeIndex AddLine(NodeIndex parent) { return store.AddChild(parent, line.View()); }
+    NodeIndex AddLine(NodeIndex parent) { return AddText(parent, line.View()); }
     // Adds a fixed text below `parent`; leaves `line` alone.
     NodeIndex AddText(NodeIndex parent, std::string_view text) { return store.AddChild(parent, text); }
     // Adds "<label><value in decimal>" below `parent`.
@@ -53,10 +55,10 @@ struct BuildContext {
     }
 };
 
-// How many elements of a section the outline walks: its count, but never
-// more than the array holds, so a record whose count and array disagree
-// cannot lead a listing outside the array.
+// How many elements of a section the outline walks: its count, which the
+// build has found in step with the array before it began (wad/RecordInvariants.h).
 template <class Array>
-std::int64_t ListedCount(std::int32_t count, const Array& array) {
-    return std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(array.size()));
+std::int64_t ListedCount(std::int32_t count, [[maybe_unused]] const Array& array) {
+    assert(count >= 0 && static_cast<std::size_t>(count) == array.size());
+    return count;
 }

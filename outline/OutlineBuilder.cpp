@@ -4,7 +4,9 @@
 #include "KeyframeSection.h"
 #include "MeshTreeSection.h"
 
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordInvariants.h"
 #include "wad/VornWadUnit.h"
 
 #include <exception>
@@ -87,10 +89,7 @@ void ListAnimations(BuildContext& c) {
         c.AddField(item, "FrameStart: ", a.FrameStart);
         // An end before the start is damage: the end is moved up to the start,
         // and the line already shows the repaired value.
-        if (a.FrameStart > a.FrameEnd) {
-            a.FrameEnd = a.FrameStart;
-            c.QuickFix();
-        }
+        if (RepairFrameEndBeforeStart(a)) c.QuickFix();
         c.AddField(item, "FrameEnd: ", a.FrameEnd);
         c.AddField(item, "NextAnimation: ", a.NextAnimation);
         c.AddField(item, "NextFrame: ", a.NextFrame);
@@ -209,7 +208,7 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
     store.Restart(); // the previous outline's memory serves this one
     BuildContext c(wad, store, counters, platform);
     c.Pump();
-    c.SetLevel(0, store.AddRoot("WAD"));
+    c.SetLevel(0, c.AddRoot("WAD"));
     ListRootLines(c, quickLoad);
     if (!c.focusNodeAdded) counters.FocusNodeIndex = 0;
     store.Seal();
@@ -218,12 +217,23 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 } // namespace
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform) {
+                  OutlinePlatform& platform, OutlineExtent* extent) {
+    // Every listing walks a section by its count.
+    RequireSectionsInStep(wad);
+    // The store measures the lines as they are added, also those of a failed build.
+    const auto reportExtent = [&] {
+        if (extent != nullptr) *extent = {store.DeepestLevel(), store.LongestText()};
+    };
     try {
         Build(wad, quickLoad, store, counters, platform);
     } catch (const std::bad_alloc&) {
+        reportExtent();
         throw PellomarError("Out of memory");
+    } catch (...) {
+        reportExtent();
+        throw;
     }
+    reportExtent();
 }
 
 void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform) {

@@ -42,11 +42,7 @@ public:
 
     void Flush() {
         if (used_ == 0) return;
-        try {
-            sink_.Write(bytes_.get(), used_);
-        } catch (const PellomarError&) {
-            throw PellomarError("Stream write error");
-        }
+        sink_.Write(bytes_.get(), used_);
         used_ = 0;
     }
 
@@ -56,17 +52,22 @@ private:
     std::size_t used_ = 0;
 };
 
-void WriteDump(const OutlineStore& store, ByteSink& sink) {
+// Writes `first` and every line below it, `first` without a tab.
+void WriteDump(const OutlineStore& store, ByteSink& sink, OutlineStore::NodeIndex first = 0) {
     const std::size_t count = store.Count();
-    if (count == 0) return;
+    if (first >= count) return;
     DumpBuffer out(sink);
     // The store is in pre-order, so one pass in index order is the walk; a
     // node's depth is the length of its ancestor chain, kept as a stack that
-    // holds the path to the current node.
+    // holds the path to the current node. The first node whose chain no
+    // longer holds `first` is past its last descendant.
     std::vector<OutlineStore::NodeIndex> ancestors;
-    for (OutlineStore::NodeIndex node = 0; node < count; ++node) {
-        const OutlineStore::NodeIndex parent = store.Parent(node);
-        while (!ancestors.empty() && ancestors.back() != parent) ancestors.pop_back();
+    for (OutlineStore::NodeIndex node = first; node < count; ++node) {
+        if (node != first) {
+            const OutlineStore::NodeIndex parent = store.Parent(node);
+            while (!ancestors.empty() && ancestors.back() != parent) ancestors.pop_back();
+            if (ancestors.empty()) break;
+        }
         out.AddTabs(ancestors.size());
         out.Add(store.Text(node));
         out.Add("\r\n");
@@ -75,9 +76,13 @@ void WriteDump(const OutlineStore& store, ByteSink& sink) {
     out.Flush();
 }
 
-std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target, const std::string&) {
-    if (stage == AtomicFileStage::Create) return "Cannot create file " + target;
-    return "Stream write error";
+std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target, const std::string& reason) {
+    switch (stage) {
+    case AtomicFileStage::Create: return target + ": cannot create: " + reason;
+    case AtomicFileStage::Write: return target + ": cannot write: " + reason;
+    case AtomicFileStage::Commit: break;
+    }
+    return target + ": cannot save: " + reason;
 }
 
 } // namespace
@@ -90,6 +95,14 @@ void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
     }
 }
 
+void SaveSubtreeText(const OutlineStore& store, OutlineStore::NodeIndex first, ByteSink& sink) {
+    try {
+        WriteDump(store, sink, first);
+    } catch (const std::bad_alloc&) {
+        throw PellomarError("Out of memory");
+    }
+}
+
 void SaveOutlineText(const OutlineStore& store, const std::string& path) {
     SaveOutlineText(store, path, SystemFileLayer());
 }
@@ -97,7 +110,11 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path) {
 void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer) {
     // The dump goes to a temporary file that replaces the target only once it
     // is complete.
-    AtomicFileWriter file(path, layer, DescribeDumpFailure);
-    SaveOutlineText(store, file);
-    file.Commit();
+    try {
+        AtomicFileWriter file(path, layer, DescribeDumpFailure);
+        WriteDump(store, file);
+        file.Commit();
+    } catch (const std::bad_alloc&) {
+        throw PellomarError(path + ": cannot dump: Out of memory");
+    }
 }

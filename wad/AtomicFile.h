@@ -3,59 +3,12 @@
 // exactly the new bytes: the bytes go to a temporary file in the target's
 // folder, which is flushed to disk and then renamed over the target.
 #include "ByteSink.h"
+#include "FileLayer.h"
 
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
-
-// The file-system calls such a write makes, behind an interface so that a
-// test can make any one of them fail. Each returns what the POSIX call
-// returns and leaves errno set on failure.
-class FileLayer {
-public:
-    virtual ~FileLayer() = default;
-    // Follows `path` through symbolic links to the file that would be written;
-    // a path that is no link (or does not exist yet) resolves to itself.
-    virtual int ResolveLinks(const std::string& path, std::string& resolved) = 0;
-    // The mode (type and permission bits) of an existing file; -1 with ENOENT when there is none.
-    virtual int StatMode(const std::string& path, mode_t& mode) = 0;
-    // Creates a new, exclusive temporary file next to `target` with mode 0666
-    // less the umask; fills `tempPath` and returns the descriptor.
-    virtual int CreateTemp(const std::string& target, std::string& tempPath) = 0;
-    virtual int SetMode(int fd, mode_t mode) = 0;
-    virtual ssize_t Write(int fd, const void* data, std::size_t size) = 0;
-    virtual int Flush(int fd) = 0; // to disk
-    virtual int Close(int fd) = 0;
-    virtual int Rename(const std::string& from, const std::string& to) = 0;
-    virtual int Unlink(const std::string& path) = 0;
-    // Flushes a folder's entries to disk, so that a rename in it survives a crash.
-    virtual int SyncFolder(const std::string& folder) = 0;
-};
-
-// The real file system.
-FileLayer& SystemFileLayer();
-
-// Passes every call on to another layer; a test layer derives from it and
-// overrides only the calls it makes fail.
-class ForwardingFileLayer : public FileLayer {
-public:
-    explicit ForwardingFileLayer(FileLayer& next = SystemFileLayer()) : next_(next) {}
-    int ResolveLinks(const std::string& path, std::string& resolved) override { return next_.ResolveLinks(path, resolved); }
-    int StatMode(const std::string& path, mode_t& mode) override { return next_.StatMode(path, mode); }
-    int CreateTemp(const std::string& target, std::string& tempPath) override { return next_.CreateTemp(target, tempPath); }
-    int SetMode(int fd, mode_t mode) override { return next_.SetMode(fd, mode); }
-    ssize_t Write(int fd, const void* data, std::size_t size) override { return next_.Write(fd, data, size); }
-    int Flush(int fd) override { return next_.Flush(fd); }
-    int Close(int fd) override { return next_.Close(fd); }
-    int Rename(const std::string& from, const std::string& to) override { return next_.Rename(from, to); }
-    int Unlink(const std::string& path) override { return next_.Unlink(path); }
-    int SyncFolder(const std::string& folder) override { return next_.SyncFolder(folder); }
-
-private:
-    FileLayer& next_;
-};
 
 enum class AtomicFileStage { Create, Write, Commit };
 
@@ -65,8 +18,11 @@ public:
     using Describe = std::function<std::string(AtomicFileStage stage, const std::string& target,
                                                const std::string& reason)>;
 
-    // Creates the temporary file at once (stage Create).
-    // Default messages: "<target>: cannot save: <reason>".
+    // Creates the temporary file at once (stage Create). An existing target
+    // that the user may not write is refused, as cp refuses it: "<target>:
+    // is write-protected". Leftovers of earlier saves of the same target,
+    // which a killed process could not remove and which are older than a
+    // minute, are removed. Default messages: "<target>: cannot save: <reason>".
     explicit AtomicFileWriter(const std::string& target, FileLayer& layer = SystemFileLayer(),
                               Describe describe = {});
     ~AtomicFileWriter() override; // removes the temporary file unless committed
@@ -96,5 +52,6 @@ private:
     Describe describe_;
     std::vector<unsigned char> buffer_;
     int fd_ = -1;
+    int watchSlot_ = -1; // the temporary file, removed by a terminating signal
     bool done_ = false;
 };

@@ -2,11 +2,10 @@
 #include "ByteSource.h"
 #include "PellomarError.h"
 
+#include "FileReading.h"
+
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 void MemorySource::Read(void* dest, std::size_t size) {
     if (size > bytes_.size() - pos_) throw PellomarError("read past the end of the data");
@@ -20,30 +19,35 @@ void MemorySink::Write(const void* data, std::size_t size) {
 }
 
 FileSource::FileSource(const std::string& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = OpenForReading(path);
     if (fd_ < 0) throw PellomarError(path + ": cannot open: " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0) {
+    FileKind kind = FileKind::Regular;
+    if (StatOpenFile(fd_, kind, size_) != 0) {
         const int e = errno;
-        ::close(fd_);
+        CloseFile(fd_);
         throw PellomarError(path + ": cannot open: " + std::strerror(e));
     }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd_);
+    if (kind == FileKind::Folder) {
+        CloseFile(fd_);
         throw PellomarError(path + ": cannot open: " + std::strerror(EISDIR));
     }
-    size_ = static_cast<std::uint64_t>(st.st_size);
+    // A pipe, a device or a socket has no size to check the counts against,
+    // and reading it may block or never end.
+    if (kind != FileKind::Regular) {
+        CloseFile(fd_);
+        throw PellomarError(path + ": not a regular file");
+    }
 }
 
 FileSource::~FileSource() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) CloseFile(fd_);
 }
 
 void FileSource::Read(void* dest, std::size_t size) {
     auto* out = static_cast<std::uint8_t*>(dest);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::read(fd_, out + done, size - done);
+        const std::ptrdiff_t n = ReadSome(fd_, out + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             throw PellomarError(path_ + ": cannot read: " + std::strerror(errno));

@@ -1,7 +1,7 @@
 // I/O faults on save: a file layer that fails the k-th call of one kind, for
 // every k until a save gets through. Until the rename the target keeps its
 // old bytes; every failure leaves no temporary file and raises PellomarError.
-#include "SeedWads.h"
+#include "support/SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -18,7 +18,6 @@
 
 #include <cerrno>
 #include <functional>
-#include <unistd.h>
 
 namespace {
 
@@ -47,7 +46,7 @@ public:
         if (Hit(Call::Create, ENOSPC)) return -1;
         return ForwardingFileLayer::CreateTemp(target, tempPath);
     }
-    ssize_t Write(int fd, const void* data, std::size_t size) override {
+    std::ptrdiff_t Write(int fd, const void* data, std::size_t size) override {
         if (Hit(Call::Write, ENOSPC)) return -1;
         return ForwardingFileLayer::Write(fd, data, std::min(size, writeCap_));
     }
@@ -138,9 +137,7 @@ protected:
                 return tried;
             }
             ++tried;
-            EXPECT_TRUE(error.rfind(target + ": ", 0) == 0 || error == "Cannot create file " + target ||
-                        error == "Stream write error")
-                << what << ": " << error;
+            EXPECT_EQ(error.rfind(target + ": ", 0), 0u) << what << ": " << error;
             // Once the rename is done the new bytes are in place; only their durability failed.
             const ByteVector& expected = GetParam().Failing == Call::SyncFolder ? fresh : old;
             EXPECT_TRUE(ReadFileBytes(target) == expected) << what << ": target changed; " << error;

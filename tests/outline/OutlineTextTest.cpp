@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing::StartsWith;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -69,6 +70,24 @@ TEST(OutlineText, OneTabPerLevelAndEveryBlankKept) {
               "\t# Movables: 0\r\n");
 }
 
+TEST(OutlineText, ASubtreeStartsAtDepthZeroAndEndsWithItsLastDescendant) {
+    const OutlineStore store = KeyframeOutline();
+    const auto subtree = [&store](OutlineStore::NodeIndex first) {
+        MemorySink sink;
+        SaveSubtreeText(store, first, sink);
+        return std::string(sink.Bytes().begin(), sink.Bytes().end());
+    };
+    EXPECT_EQ(subtree(3),
+              "Frame 00\r\n"
+              "\tRotations\r\n"
+              "\t\tMesh 00: $4400      - X=090            \r\n"
+              "\t\tMesh 01: $8800      -       Y=180      \r\n");
+    EXPECT_EQ(subtree(5), "Mesh 00: $4400      - X=090            \r\n"); // a leaf: its own line only
+    EXPECT_EQ(subtree(7), "# Movables: 0\r\n");                            // the last line
+    EXPECT_EQ(subtree(0), DumpText(store));
+    EXPECT_EQ(subtree(8), "");
+}
+
 // The store need not be sealed to be dumped; texts longer than the
 // store's short form and depths beyond any tab run still come out whole.
 TEST(OutlineText, DeepLinesAndLongTextsComeOutWhole) {
@@ -99,10 +118,10 @@ private:
     std::size_t room_;
 };
 
-TEST(OutlineText, FailingSinkGivesStreamWriteError) {
+TEST(OutlineText, AFailingSinksOwnMessagePassesThrough) {
     OutlineStore store = KeyframeOutline();
     FailingSink sink(10);
-    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("Stream write error")));
+    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("<stdout>: cannot write: No space left on device")));
 }
 
 TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
@@ -125,11 +144,13 @@ TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
     const OutlineStore store = KeyframeOutline();
     for (const std::string& path : {folder_ / "missing/folder/out.txt", folder_ / ""}) {
         EXPECT_THAT([&] { SaveOutlineText(store, path); },
-                    ThrowsMessage<PellomarError>(StrEq("Cannot create file " + path)));
+                    ThrowsMessage<PellomarError>(StartsWith(path + ": cannot create: ")));
     }
+    EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "missing/out.txt"); },
+                ThrowsMessage<PellomarError>(StrEq(folder_ / "missing/out.txt" + ": cannot create: No such file or directory")));
     fs::create_directory(folder_ / "a folder");
     EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "a folder"); },
-                ThrowsMessage<PellomarError>(StrEq("Cannot create file " + (folder_ / "a folder"))));
+                ThrowsMessage<PellomarError>(StrEq(folder_ / "a folder" + ": cannot create: Is a directory")));
     EXPECT_THAT(folder_.Entries(), testing::ElementsAre("a folder"));
     EXPECT_TRUE(fs::is_empty(folder_ / "a folder"));
 }
@@ -137,7 +158,7 @@ TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
 // File layers that fail one call of the dump's file writing.
 class FailingWrite final : public ForwardingFileLayer {
 public:
-    ssize_t Write(int, const void*, std::size_t) override {
+    std::ptrdiff_t Write(int, const void*, std::size_t) override {
         errno = ENOSPC;
         return -1;
     }
@@ -166,9 +187,13 @@ TEST_F(DumpFile, FailedWriteKeepsTheEarlierDumpAndLeavesNoTemporaryFile) {
     FailingWrite failingWrite;
     FailingFlush failingFlush;
     FailingRename failingRename;
-    for (FileLayer* layer : std::initializer_list<FileLayer*>{&failingWrite, &failingFlush, &failingRename}) {
+    const std::pair<FileLayer*, std::string> failures[] = {
+        {&failingWrite, path + ": cannot write: No space left on device"},
+        {&failingFlush, path + ": cannot save: Input/output error"},
+        {&failingRename, path + ": cannot save: Permission denied"}};
+    for (const auto& [layer, message] : failures) {
         EXPECT_THAT([&] { SaveOutlineText(KeyframeOutline(), path, *layer); },
-                    ThrowsMessage<PellomarError>(StrEq("Stream write error")));
+                    ThrowsMessage<PellomarError>(StrEq(message)));
         EXPECT_EQ(ReadFileText(path), "WAD\r\n");
         EXPECT_THAT(folder_.Entries(), testing::ElementsAre("demo.txt"));
     }

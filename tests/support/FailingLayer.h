@@ -5,11 +5,12 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 // The calls of a FileLayer that a test can make fail.
-enum class LayerCall { ResolveLinks, StatMode, CreateTemp, SetMode, Write, Flush, Close, Rename, SyncFolder };
+enum class LayerCall { ResolveLinks, Stat, CreateTemp, SetAttributes, Write, Flush, Close, Rename, SyncFolder };
 
 // Fails the `nth` call (from 1) of one kind with `error`; everything else
 // goes to the real file system. Records the size of every Write.
@@ -21,8 +22,8 @@ public:
     int ResolveLinks(const std::string& p, std::string& r) override {
         return Hit(LayerCall::ResolveLinks) ? -1 : ForwardingFileLayer::ResolveLinks(p, r);
     }
-    int StatMode(const std::string& p, mode_t& m) override {
-        return Hit(LayerCall::StatMode) ? -1 : ForwardingFileLayer::StatMode(p, m);
+    int Stat(const std::string& p, FileStatus& s) override {
+        return Hit(LayerCall::Stat) ? -1 : ForwardingFileLayer::Stat(p, s);
     }
     int CreateTemp(const std::string& t, std::string& tp) override {
         if (Hit(LayerCall::CreateTemp)) return -1;
@@ -30,8 +31,10 @@ public:
         TempPath = tp;
         return fd;
     }
-    int SetMode(int fd, mode_t m) override { return Hit(LayerCall::SetMode) ? -1 : ForwardingFileLayer::SetMode(fd, m); }
-    ssize_t Write(int fd, const void* d, std::size_t n) override {
+    int SetAttributes(int fd, std::uint32_t a) override {
+        return Hit(LayerCall::SetAttributes) ? -1 : ForwardingFileLayer::SetAttributes(fd, a);
+    }
+    std::ptrdiff_t Write(int fd, const void* d, std::size_t n) override {
         if (Hit(LayerCall::Write)) return -1;
         WriteSizes.push_back(n);
         return ForwardingFileLayer::Write(fd, d, n);

@@ -1,0 +1,10 @@
+#pragma once
+// Splitting paths into folder and name, as the file layers and the atomic
+// writer need it. Both separators count on Windows, only '/' elsewhere.
+#include <string>
+
+// The folder part of a path, with its trailing separator; empty for a bare name.
+std::string FolderPrefix(const std::string& path);
+
+// The folder a path's file is in: "." for a bare name.
+std::string FolderOf(const std::string& path);
