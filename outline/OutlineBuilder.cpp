@@ -89,7 +89,7 @@ void ListAnimations(BuildContext& c) {
         c.AddField(item, "FrameStart: ", a.FrameStart);
         // An end before the start is damage: the end is moved up to the start,
         // and the line already shows the repaired value.
-        if (RepairFrameEndBeforeStart(a)) c.QuickFix();
+        if (c.repairs && RepairFrameEndBeforeStart(a)) c.QuickFix();
         c.AddField(item, "FrameEnd: ", a.FrameEnd);
         c.AddField(item, "NextAnimation: ", a.NextAnimation);
         c.AddField(item, "NextFrame: ", a.NextFrame);
@@ -203,10 +203,11 @@ void ListRootLines(BuildContext& c, bool quickLoad) {
 }
 
 void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-           OutlinePlatform& platform) {
+           OutlinePlatform& platform, OutlineRepairs repairs) {
     SealOnExit seal(store);
     store.Restart(); // the previous outline's memory serves this one
     BuildContext c(wad, store, counters, platform);
+    c.repairs = repairs == OutlineRepairs::Apply;
     c.Pump();
     c.SetLevel(0, c.AddRoot("WAD"));
     ListRootLines(c, quickLoad);
@@ -217,7 +218,7 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 } // namespace
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform, OutlineExtent* extent) {
+                  OutlinePlatform& platform, OutlineExtent* extent, OutlineRepairs repairs) {
     // Every listing walks a section by its count.
     RequireSectionsInStep(wad);
     // The store measures the lines as they are added, also those of a failed build.
@@ -225,10 +226,7 @@ void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounter
         if (extent != nullptr) *extent = {store.DeepestLevel(), store.LongestText()};
     };
     try {
-        Build(wad, quickLoad, store, counters, platform);
-    } catch (const std::bad_alloc&) {
-        reportExtent();
-        throw PellomarError("Out of memory");
+        TranslateOutOfMemory([&] { Build(wad, quickLoad, store, counters, platform, repairs); });
     } catch (...) {
         reportExtent();
         throw;
