@@ -2,6 +2,7 @@
 
 #include "OutlineRepairs.h"
 #include "PellomarError.h"
+#include "RecordInvariants.h"
 #include "WadRules.h"
 
 #include <algorithm>
@@ -38,11 +39,6 @@ WadFinding RepairFinding(const WadRepair& r) {
     return f;
 }
 
-template <class Array>
-bool InStep(std::int32_t count, const Array& array) {
-    return count >= 0 && std::size_t(count) == array.size();
-}
-
 } // namespace
 
 const char* SeverityName(WadSeverity severity) {
@@ -74,12 +70,8 @@ std::string FormatFinding(const WadFinding& finding) {
 }
 
 std::vector<WadFinding> CheckWad(const TWad& wad) {
-    // The walks below take the counts as the arrays' lengths; a record whose
-    // arrays are out of step with its counts (no load leaves one) is refused.
-    if (!InStep(wad.AnimationCount, wad.Animations) || !InStep(wad.StateChangeCount, wad.StateChanges) ||
-        !InStep(wad.DispatchCount, wad.Dispatches) || !InStep(wad.CommandCount, wad.Commands) ||
-        !InStep(wad.MeshTreeCount, wad.MeshTree) || !InStep(wad.FrameWordCount, wad.Frames))
-        throw PellomarError("The WAD record is inconsistent: a count differs from the length of its array");
+    // The walks below take the counts as the arrays' lengths.
+    RequireSectionsInStep(wad);
 
     try {
         // The record as the commands see it: every command that reads the

@@ -2,7 +2,8 @@
 
 #include "Keyframes.h"
 #include "PellomarError.h"
-#include "SectionFit.h"
+#include "RecordInvariants.h"
+#include "WadLayout.h"
 #include "WadRules.h"
 
 #include <algorithm>
@@ -25,12 +26,7 @@ namespace {
 // The plan: the rulebook's refusals, the first of which is thrown, and the
 // sizes of the re-packed sections.
 wadrules::RepackPlan PlanRebuild(const TWad& wad) {
-    RequireCountFits(WadSection::Animations, wad.AnimationCount, wad.Animations);
-    RequireCountFits(WadSection::StateChanges, wad.StateChangeCount, wad.StateChanges);
-    RequireCountFits(WadSection::Dispatches, wad.DispatchCount, wad.Dispatches);
-    RequireCountFits(WadSection::Commands, wad.CommandCount, wad.Commands);
-    RequireCountFits(WadSection::MeshTree, wad.MeshTreeCount, wad.MeshTree);
-    RequireCountFits(WadSection::Frames, wad.FrameWordCount, wad.Frames);
+    RequireSectionsInStep(wad);
     const std::span<const TWadAnimation> animations(wad.Animations.data(), std::size_t(wad.AnimationCount));
     wadrules::FindingList refusals(wad, /*stopAtFirstRefusal=*/true);
     try {
@@ -47,15 +43,11 @@ std::int64_t FrameWordsOf(const TWadAnimation& a) {
     return std::int64_t{StoredFrameCount(a)} * a.FrameSize;
 }
 
-// The re-packed sections, built aside from the record.
-struct RebuiltSections {
-    std::vector<TWadAnimation> Animations;
-    std::vector<TWadStateChange> StateChanges;
-    std::vector<TWadDispatch> Dispatches;
-    std::vector<std::uint16_t> Commands;
-    std::vector<std::int32_t> MeshTree;
-    std::vector<std::uint16_t> Frames;
-};
+// The sections a rebuild re-packs; they are built aside in a record of
+// their own, whose other sections stay empty.
+constexpr WadSection kRebuiltSections[] = {WadSection::Animations, WadSection::StateChanges, WadSection::Dispatches,
+                                           WadSection::Commands,   WadSection::MeshTree,     WadSection::Frames};
+using RebuiltSections = TWad;
 
 template <class T>
 void AppendRun(std::vector<T>& to, const std::vector<T>& from, std::size_t first, std::size_t count) {
@@ -106,17 +98,15 @@ RebuiltSections BuildSections(const TWad& wad, const wadrules::RepackPlan& plan)
 
 // Moves only; cannot fail, so the record changes all at once or not at all.
 void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
-    wad.Animations = std::move(sections.Animations);
-    wad.StateChangeCount = static_cast<std::int32_t>(sections.StateChanges.size());
-    wad.StateChanges = std::move(sections.StateChanges);
-    wad.DispatchCount = static_cast<std::int32_t>(sections.Dispatches.size());
-    wad.Dispatches = std::move(sections.Dispatches);
-    wad.CommandCount = static_cast<std::int32_t>(sections.Commands.size());
-    wad.Commands = std::move(sections.Commands);
-    wad.MeshTreeCount = static_cast<std::int32_t>(sections.MeshTree.size());
-    wad.MeshTree = std::move(sections.MeshTree);
-    wad.FrameWordCount = static_cast<std::int32_t>(sections.Frames.size());
-    wad.Frames = std::move(sections.Frames);
+    ForEachSection([&](const auto& row) {
+        if (std::find(std::begin(kRebuiltSections), std::end(kRebuiltSections), row.Section) ==
+            std::end(kRebuiltSections))
+            return;
+        if constexpr (!kIsPlainBlock<decltype(row.Array(wad))>) {
+            row.Count(wad) = CountFor(row.Info, row.Array(sections));
+            row.Array(wad) = std::move(row.Array(sections));
+        }
+    });
 }
 
 } // namespace

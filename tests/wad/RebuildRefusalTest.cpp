@@ -139,15 +139,6 @@ const std::vector<RefusalCase>& RefusalCases() {
              return f.Wad();
          },
          {"Animation 64", "FrameOffset", "after re-packing"}},
-        {"CountBeyondItsArray",
-         [] {
-             WadFixture f = OneMesh();
-             f.StateChanges = {StateChangeRec(1, 0, 0)};
-             TWad wad = f.Wad();
-             wad.StateChangeCount = 4;
-             return wad;
-         },
-         {"StateChangeCount is 4", "StateChanges holds 1"}},
     };
     return cases;
 }

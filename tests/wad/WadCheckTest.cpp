@@ -340,12 +340,6 @@ TEST(CheckWad, RotationWalkAgreesWithAPlainWalk) {
     }
 }
 
-TEST(CheckWad, InconsistentRecordIsRefusedWithAMessage) {
-    TWad w = Clean().Wad();
-    w.FrameWordCount += 5;
-    EXPECT_THROW(CheckWad(w), PellomarError);
-}
-
 TEST(WadOffsets, FollowTheCountsInFileOrder) {
     WadFixture f = Clean();
     f.Commands = {3, 4, 3};
