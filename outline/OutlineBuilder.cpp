@@ -223,11 +223,7 @@ void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounter
     // Every listing walks a section by its count.
     RequireSectionsInStep(wad);
     OutlineExtent unused;
-    try {
-        Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused, repairs);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    TranslateOutOfMemory([&] { Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused, repairs); });
 }
 
 void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform) {
