@@ -9,7 +9,10 @@
 #include "ElidedLabel.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
+#include "wad/OutlineRepairs.h"
 #include "wad/VornWadUnit.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QMainWindow>
@@ -20,12 +23,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class FindBar;
+class ProblemsPanel;
 class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
 class PlatformServices;
+class PreviewWindow;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -56,6 +62,9 @@ public:
     QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
     QAction* N1 = nullptr;         // separator
     QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
+    QAction* N2 = nullptr;         // separator
+    QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
+    PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     QList<QPixmap> ImageList;
@@ -64,7 +73,15 @@ public:
     // Beyond the designed components: the inspector's tools under the tree,
     // in this order from the tree down, each shown only while in use.
     FindBar* SearchBar = nullptr;      // Ctrl+F
+    ProblemsPanel* Problems = nullptr;  // F8, Shift+F8, Ctrl+Shift+P
     QAction* CopySubtreeItem = nullptr; // context menu, after a separator
+
+    // Goes to the outline line of a finding in the problems panel.
+    void GoToFinding(int row);
+    // The tool tip of an outline line: its text when cut off, what was
+    // repaired in it, and the value it shows (see SelectionDetails).
+    QString LineToolTip(const QModelIndex& node, bool cutOff) const;
+    bool Repaired(const QModelIndex& node) const;
 
     // Fields.
     std::int32_t FocusNodeIndex = 0;
@@ -102,6 +119,8 @@ public:
     void SaveWadAs();
     void DumpCommand();
     void RebuildCommand();
+    // Opens the preview (once created it is kept) at the current tree line.
+    void PreviewCommand();
     // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
     void ShortcutCommand(QAction* item);
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
@@ -134,10 +153,17 @@ private:
 
     void CreateComponents();
     void CreatePopupMenu();
+    void ConnectPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void PlaceComponents(QSize client);
     void PlaceComponents();
     void CreateInspectorTools();
+    // Right after a load, before the outline repairs it: the check's findings
+    // and the repairs the outline will make. Forget: no WAD shown.
+    void InspectLoadedRecord();
+    void ForgetInspection();
+    void MarkRepairedLines(); // after every build, from the repairs kept
+    void ShowDetails();
     // Puts the dump text of the selected line and the lines below it on the clipboard.
     void CopySubtree();
     void SetFileLabel(const QString& text, const QColor& colour);
@@ -169,5 +195,8 @@ private:
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
     QList<QWidget*> BelowTree_; // placed under the tree while shown
+    std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
+    QHash<OutlineStore::NodeIndex, QString> RepairedLines_; // line -> what was repaired in it
+    bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
     bool Busy_ = false;
 };
