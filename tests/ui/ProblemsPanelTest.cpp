@@ -65,7 +65,7 @@ private slots:
         QTRY_VERIFY(w.TreeView->hasFocus());
 
         // The details of the selected line: the sample's FrameEnd of
-        // animation 4 is at 26418 (52 bytes of counts, 32 of texture table,
+        // animation 4 is at 26418 (24 bytes of version and counts, 32 of texture table,
         // 24576 of bitmap, 32 of mesh pointers, 1568 of mesh data, four
         // animations of 40 and 26 into the fifth), repaired to 76 in the record.
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameEnd: 76")));
