@@ -5,6 +5,7 @@
 #include "RecordInvariants.h"
 #include "WadLayout.h"
 #include "WadRules.h"
+#include "WorkBudget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,9 +18,10 @@
 // The rebuild works in two passes over the animations. The first pass only
 // reads the record: it plans with the rulebook (WadRules.h), which checks
 // every run that the second pass will copy and sizes every re-packed
-// section, so each refusal comes before any large allocation. The second pass fills fresh arrays, and only then are they
-// moved into the record, which is why a refused or failed rebuild leaves
-// the record exactly as it was. Both passes are linear in the data.
+// section, so each refusal comes before any large allocation. The second
+// pass fills fresh arrays, and only then are they moved into the record,
+// which is why a refused or failed rebuild leaves the record exactly as it
+// was. Both passes are linear in the data.
 
 namespace {
 
@@ -27,10 +29,9 @@ namespace {
 // sizes of the re-packed sections.
 wadrules::RepackPlan PlanRebuild(const TWad& wad) {
     RequireSectionsInStep(wad);
-    const std::span<const TWadAnimation> animations(wad.Animations.data(), std::size_t(wad.AnimationCount));
     wadrules::FindingList refusals(wad, /*stopAtFirstRefusal=*/true);
     try {
-        return wadrules::PlanRepack(wadrules::RuleRecord{wad, animations}, refusals);
+        return wadrules::PlanRepack(wadrules::RuleRecord{wad, wad.Animations}, refusals);
     } catch (const wadrules::FirstRefusal& refusal) {
         throw PellomarError(FindingSubject(refusal.Finding) + ": " + refusal.Finding.Text);
     }
@@ -110,6 +111,21 @@ void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
 }
 
 } // namespace
+
+std::uint64_t RebuiltWadBytes(const TWad& wad) {
+    const wadrules::RepackPlan plan = PlanRebuild(wad);
+    std::uint64_t bytes = SavedWadBytes(wad);
+    const auto resize = [&](WadSection section, std::int32_t oldCount, std::int64_t newCount) {
+        const std::uint64_t size = SectionInfo(section).ElementSize;
+        bytes = bytes - static_cast<std::uint64_t>(std::max(oldCount, 0)) * size + static_cast<std::uint64_t>(newCount) * size;
+    };
+    resize(WadSection::StateChanges, wad.StateChangeCount, plan.StateChanges);
+    resize(WadSection::Dispatches, wad.DispatchCount, plan.Dispatches);
+    resize(WadSection::Commands, wad.CommandCount, plan.Commands);
+    resize(WadSection::MeshTree, wad.MeshTreeCount, plan.MeshTree);
+    resize(WadSection::Frames, wad.FrameWordCount, plan.Frames);
+    return bytes;
+}
 
 TRebuildReport RebuildWad(TWad& wad) {
     // Only the animation sections and the mesh tree change; every other
