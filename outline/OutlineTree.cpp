@@ -15,16 +15,17 @@ std::size_t CapacityBytes(const std::vector<T>& v) {
     return v.capacity() * sizeof(T);
 }
 
-[[noreturn]] void ThrowInvalidIndex() { throw PellomarError("Invalid index"); }
+// The caller named a node the outline does not have: a fault of the caller.
+[[noreturn]] void ThrowInvalidIndex() { throw std::out_of_range("Invalid index"); }
 
 } // namespace
 
 void OutlineTree::ThrowParentNotOnPath(NodeIndex parent) const {
     if (parent >= Count())
-        throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
-                            ": the outline has only " + std::to_string(Count()) + " lines");
-    throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
-                        ": lines can only be added below the path to the line added last");
+        throw std::logic_error("Cannot add an outline line below line " + std::to_string(parent) +
+                               ": the outline has only " + std::to_string(Count()) + " lines");
+    throw std::logic_error("Cannot add an outline line below line " + std::to_string(parent) +
+                           ": lines can only be added below the path to the line added last");
 }
 
 void OutlineTree::ThrowTooManyNodes() const {
@@ -113,7 +114,7 @@ void OutlineTree::CheckNode(NodeIndex node) const {
 }
 
 void OutlineTree::CheckSealed() const {
-    if (!sealed_) throw PellomarError("The outline is still being built; it can be browsed once it is complete");
+    if (!sealed_) throw std::logic_error("The outline is still being built; it can be browsed once it is complete");
 }
 
 std::uint32_t OutlineTree::Label(NodeIndex node) const {

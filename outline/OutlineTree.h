@@ -99,14 +99,15 @@ public:
 
     // Navigation by row. Valid once Seal() has run after the last addition;
     // before that, and for a node or row that does not exist, they throw
-    // PellomarError. Everything else works at any time.
+    // std::logic_error (a fault of the caller, never of a file). Everything
+    // else works at any time.
     void Seal();
     bool Sealed() const { return sealed_; }
     std::uint32_t ChildCount(NodeIndex node) const;
     NodeIndex Child(NodeIndex parent, std::uint32_t row) const;
     std::uint32_t Row(NodeIndex node) const; // position among its parent's children
 
-    // The node at a pre-order index; throws PellomarError("Invalid index") when out of range.
+    // The node at a pre-order index; throws std::out_of_range("Invalid index") when out of range.
     NodeIndex NodeAt(std::int64_t index) const;
 
     // Bytes held by the nodes, the path and the index (capacity, not size).
@@ -164,7 +165,7 @@ private:
 
 template <class MakeLabel>
 [[gnu::always_inline]] inline OutlineTree::NodeIndex OutlineTree::AddRoot(MakeLabel makeLabel) {
-    if (!Empty()) throw PellomarError("The outline already has its top line; clear it before adding another");
+    if (!Empty()) throw std::logic_error("The outline already has its top line; clear it before adding another");
     MakeRoom(0);
     Link(kNoNode, 0, makeLabel());
     return 0;

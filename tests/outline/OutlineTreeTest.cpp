@@ -148,11 +148,11 @@ TEST_F(SmallOutlineTree, RefusesAParentOffThePathAndStaysIntact) {
                           Case{1000, "has only 8 lines"}, Case{OutlineTree::kNoNode, "has only 8 lines"}}) {
         bool labelled = false;
         EXPECT_THAT([&] { tree.AddChild(c.parent, [&] { return labelled = true, 0u; }); },
-                    ThrowsMessage<PellomarError>(HasSubstr(c.message)))
+                    ThrowsMessage<std::logic_error>(HasSubstr(c.message)))
             << "parent " << c.parent;
         EXPECT_FALSE(labelled) << "no label is made for a node that is not added";
     }
-    EXPECT_THAT([&] { tree.AddRoot(LabelOf(0)); }, ThrowsMessage<PellomarError>(HasSubstr("already has")));
+    EXPECT_THAT([&] { tree.AddRoot(LabelOf(0)); }, ThrowsMessage<std::logic_error>(HasSubstr("already has")));
     // A parent still on the path (an ancestor of the last node) is fine.
     AddChild(tree, ref, root);
     tree.Seal();
@@ -172,24 +172,24 @@ TEST_F(SmallOutlineTree, InvalidIndexesAreRefused) {
     tree.Seal();
     const auto count = static_cast<std::int64_t>(tree.Count());
     for (const std::int64_t index : {std::int64_t{-1}, count, count + 1, std::int64_t{1} << 40}) {
-        EXPECT_THAT([&] { tree.NodeAt(index); }, ThrowsMessage<PellomarError>(testing::StrEq("Invalid index")))
+        EXPECT_THAT([&] { tree.NodeAt(index); }, ThrowsMessage<std::logic_error>(testing::StrEq("Invalid index")))
             << index;
     }
     const auto beyond = static_cast<Node>(count);
-    EXPECT_THROW(tree.Label(beyond), PellomarError);
-    EXPECT_THROW(tree.Parent(beyond), PellomarError);
-    EXPECT_THROW(tree.Depth(beyond), PellomarError);
-    EXPECT_THROW(tree.ChildCount(beyond), PellomarError);
-    EXPECT_THROW(tree.Row(OutlineTree::kNoNode), PellomarError);
-    EXPECT_THROW(tree.Child(mesh01, 1), PellomarError);
-    EXPECT_THROW(tree.Child(version, 0), PellomarError);
+    EXPECT_THROW(tree.Label(beyond), std::logic_error);
+    EXPECT_THROW(tree.Parent(beyond), std::logic_error);
+    EXPECT_THROW(tree.Depth(beyond), std::logic_error);
+    EXPECT_THROW(tree.ChildCount(beyond), std::logic_error);
+    EXPECT_THROW(tree.Row(OutlineTree::kNoNode), std::logic_error);
+    EXPECT_THROW(tree.Child(mesh01, 1), std::logic_error);
+    EXPECT_THROW(tree.Child(version, 0), std::logic_error);
 }
 
 TEST_F(SmallOutlineTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_FALSE(tree.Sealed());
-    EXPECT_THROW(tree.ChildCount(root), PellomarError);
-    EXPECT_THROW(tree.Child(root, 0), PellomarError);
-    EXPECT_THROW(tree.Row(mesh00), PellomarError);
+    EXPECT_THROW(tree.ChildCount(root), std::logic_error);
+    EXPECT_THROW(tree.Child(root, 0), std::logic_error);
+    EXPECT_THROW(tree.Row(mesh00), std::logic_error);
     // Parent, Depth and Label need no index and work while adding.
     EXPECT_EQ(tree.Parent(mesh03), mesh00);
     EXPECT_EQ(tree.Depth(mesh02), 4u);
@@ -208,7 +208,7 @@ TEST_F(SmallOutlineTree, ClearAndRestartEmptyTheTree) {
     EXPECT_TRUE(tree.Empty());
     EXPECT_FALSE(tree.Sealed());
     EXPECT_EQ(tree.DeepestLevel(), 0u);
-    EXPECT_THROW(tree.AddChild(0, LabelOf(0)), PellomarError);
+    EXPECT_THROW(tree.AddChild(0, LabelOf(0)), std::logic_error);
     ReferenceTree again;
     AddChild(tree, again, AddRoot(tree, again));
     tree.Seal();
@@ -217,7 +217,7 @@ TEST_F(SmallOutlineTree, ClearAndRestartEmptyTheTree) {
     tree.Clear();
     EXPECT_TRUE(tree.Empty());
     EXPECT_EQ(tree.MemoryBytes(), 0u);
-    EXPECT_THROW(tree.NodeAt(0), PellomarError);
+    EXPECT_THROW(tree.NodeAt(0), std::logic_error);
 }
 
 TEST(OutlineTree, EmptyTreeSealsAndHasNoNode) {
@@ -226,8 +226,8 @@ TEST(OutlineTree, EmptyTreeSealsAndHasNoNode) {
     EXPECT_TRUE(tree.Sealed());
     EXPECT_EQ(tree.Count(), 0u);
     EXPECT_EQ(tree.DeepestLevel(), 0u);
-    EXPECT_THROW(tree.NodeAt(0), PellomarError);
-    EXPECT_THROW(tree.ChildCount(0), PellomarError);
+    EXPECT_THROW(tree.NodeAt(0), std::logic_error);
+    EXPECT_THROW(tree.ChildCount(0), std::logic_error);
 }
 
 // Random trees built under the path rule, small and large, against the
