@@ -1,6 +1,7 @@
 #include "OutlineTree.h"
 
 #include <cassert>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -15,11 +16,11 @@ std::size_t CapacityBytes(const std::vector<T>& v) {
     return v.capacity() * sizeof(T);
 }
 
-// The caller named a node the outline does not have: a fault of the caller.
-[[noreturn]] void ThrowInvalidIndex() { throw std::out_of_range("Invalid index"); }
+[[noreturn]] void ThrowInvalidIndex() { throw PellomarError("Invalid index"); }
 
 } // namespace
 
+// Adding below a node off the path is a fault of the builder, never of a file.
 void OutlineTree::ThrowParentNotOnPath(NodeIndex parent) const {
     if (parent >= Count())
         throw std::logic_error("Cannot add an outline line below line " + std::to_string(parent) +
@@ -68,7 +69,7 @@ void OutlineTree::ReleaseIndex() {
 void OutlineTree::Seal() {
     if (sealed_) return;
     const std::size_t count = Count();
-    try {
+    {
         nodes_.Trim(); // the growth slack is not needed any more
 
         // The blocks of the branchy parents, laid out in pre-order: a block
@@ -104,8 +105,6 @@ void OutlineTree::Seal() {
         keptRows_ = std::move(rows);
         kept_ = std::move(kept);
         sealed_ = true;
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
     }
 }
 

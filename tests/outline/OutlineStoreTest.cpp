@@ -117,16 +117,16 @@ TEST_F(SmallTree, InvalidIndexesAreRefused) {
     store.Seal();
     const auto count = static_cast<std::int64_t>(store.Count());
     for (const std::int64_t index : {std::int64_t{-1}, count, count + 1, std::int64_t{1} << 40}) {
-        EXPECT_THAT([&] { store.NodeAt(index); }, ThrowsMessage<std::logic_error>(testing::StrEq("Invalid index")))
+        EXPECT_THAT([&] { store.NodeAt(index); }, ThrowsMessage<PellomarError>(testing::StrEq("Invalid index")))
             << index;
     }
     const auto beyond = static_cast<Node>(count);
-    EXPECT_THROW(store.Text(beyond), std::logic_error);
-    EXPECT_THROW(store.Parent(beyond), std::logic_error);
-    EXPECT_THROW(store.ChildCount(beyond), std::logic_error);
-    EXPECT_THROW(store.Row(OutlineStore::kNoNode), std::logic_error);
-    EXPECT_THROW(store.Child(mesh01, 1), std::logic_error);
-    EXPECT_THROW(store.Child(version, 0), std::logic_error);
+    EXPECT_THROW(store.Text(beyond), PellomarError);
+    EXPECT_THROW(store.Parent(beyond), PellomarError);
+    EXPECT_THROW(store.ChildCount(beyond), PellomarError);
+    EXPECT_THROW(store.Row(OutlineStore::kNoNode), PellomarError);
+    EXPECT_THROW(store.Child(mesh01, 1), PellomarError);
+    EXPECT_THROW(store.Child(version, 0), PellomarError);
 }
 
 TEST_F(SmallTree, BrowsingNeedsASealAfterTheLastAddition) {
@@ -156,7 +156,7 @@ TEST_F(SmallTree, ClearEmptiesAndReleasesEverything) {
     EXPECT_EQ(store.MemoryBytes(), 0u);
     EXPECT_EQ(store.DeepestLevel(), 0u);
     EXPECT_EQ(store.LongestText(), 0u);
-    EXPECT_THROW(store.NodeAt(0), std::logic_error);
+    EXPECT_THROW(store.NodeAt(0), PellomarError);
     EXPECT_THROW(store.AddChild(0, "x"), std::logic_error);
     store.AddRoot("WAD");
     store.Seal();
@@ -168,8 +168,8 @@ TEST(OutlineStore, EmptyStoreSealsAndHasNoNode) {
     store.Seal();
     EXPECT_TRUE(store.Sealed());
     EXPECT_EQ(store.Count(), 0u);
-    EXPECT_THROW(store.NodeAt(0), std::logic_error);
-    EXPECT_THROW(store.ChildCount(0), std::logic_error);
+    EXPECT_THROW(store.NodeAt(0), PellomarError);
+    EXPECT_THROW(store.ChildCount(0), PellomarError);
 }
 
 // Many random trees built under the path rule, with repeated, empty and

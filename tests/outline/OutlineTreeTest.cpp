@@ -137,6 +137,7 @@ struct SmallOutlineTree : testing::Test {
     }
 };
 
+// Adding off the path is a fault of the caller, not of a file: a logic_error.
 TEST_F(SmallOutlineTree, RefusesAParentOffThePathAndStaysIntact) {
     // mesh02 is no longer on the path since mesh03 was added below mesh00.
     struct Case {
@@ -172,17 +173,17 @@ TEST_F(SmallOutlineTree, InvalidIndexesAreRefused) {
     tree.Seal();
     const auto count = static_cast<std::int64_t>(tree.Count());
     for (const std::int64_t index : {std::int64_t{-1}, count, count + 1, std::int64_t{1} << 40}) {
-        EXPECT_THAT([&] { tree.NodeAt(index); }, ThrowsMessage<std::logic_error>(testing::StrEq("Invalid index")))
+        EXPECT_THAT([&] { tree.NodeAt(index); }, ThrowsMessage<PellomarError>(testing::StrEq("Invalid index")))
             << index;
     }
     const auto beyond = static_cast<Node>(count);
-    EXPECT_THROW(tree.Label(beyond), std::logic_error);
-    EXPECT_THROW(tree.Parent(beyond), std::logic_error);
-    EXPECT_THROW(tree.Depth(beyond), std::logic_error);
-    EXPECT_THROW(tree.ChildCount(beyond), std::logic_error);
-    EXPECT_THROW(tree.Row(OutlineTree::kNoNode), std::logic_error);
-    EXPECT_THROW(tree.Child(mesh01, 1), std::logic_error);
-    EXPECT_THROW(tree.Child(version, 0), std::logic_error);
+    EXPECT_THROW(tree.Label(beyond), PellomarError);
+    EXPECT_THROW(tree.Parent(beyond), PellomarError);
+    EXPECT_THROW(tree.Depth(beyond), PellomarError);
+    EXPECT_THROW(tree.ChildCount(beyond), PellomarError);
+    EXPECT_THROW(tree.Row(OutlineTree::kNoNode), PellomarError);
+    EXPECT_THROW(tree.Child(mesh01, 1), PellomarError);
+    EXPECT_THROW(tree.Child(version, 0), PellomarError);
 }
 
 TEST_F(SmallOutlineTree, BrowsingNeedsASealAfterTheLastAddition) {
@@ -217,7 +218,7 @@ TEST_F(SmallOutlineTree, ClearAndRestartEmptyTheTree) {
     tree.Clear();
     EXPECT_TRUE(tree.Empty());
     EXPECT_EQ(tree.MemoryBytes(), 0u);
-    EXPECT_THROW(tree.NodeAt(0), std::logic_error);
+    EXPECT_THROW(tree.NodeAt(0), PellomarError);
 }
 
 TEST(OutlineTree, EmptyTreeSealsAndHasNoNode) {
@@ -226,8 +227,8 @@ TEST(OutlineTree, EmptyTreeSealsAndHasNoNode) {
     EXPECT_TRUE(tree.Sealed());
     EXPECT_EQ(tree.Count(), 0u);
     EXPECT_EQ(tree.DeepestLevel(), 0u);
-    EXPECT_THROW(tree.NodeAt(0), std::logic_error);
-    EXPECT_THROW(tree.ChildCount(0), std::logic_error);
+    EXPECT_THROW(tree.NodeAt(0), PellomarError);
+    EXPECT_THROW(tree.ChildCount(0), PellomarError);
 }
 
 // Random trees built under the path rule, small and large, against the
