@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev                # benchmarks
   clang libclang-rt-14-dev        # sanitizer and fuzz builds
   xvfb xauth                      # screenshots of the real window
+  g++-mingw-w64-x86-64-posix googletest wine64 zip  # Windows build, its tests under Wine, its zip
 )
 missing=()
 for p in "${packages[@]}"; do

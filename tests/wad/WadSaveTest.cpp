@@ -11,7 +11,9 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h> // permission bits
+#endif
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -27,11 +29,13 @@ std::string SaveError(const TWad& wad, const std::string& path, FileLayer& layer
     return "(no error)";
 }
 
+#ifndef _WIN32
 mode_t PermissionBits(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
+#endif
 
 } // namespace
 
@@ -80,6 +84,9 @@ TEST(WadSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
+// Permission bits, the umask and symbolic links as POSIX has them; the
+// Windows build tests the attributes it keeps instead (WindowsAttributesTest).
+#ifndef _WIN32
 TEST(WadSave, KeepsTheTargetsPermissionsAndGivesANewFileTheUmasksDefault) {
     ScratchFolder folder;
     const WadFixture f = WadFixture::SingleObject();
@@ -109,6 +116,8 @@ TEST(WadSave, ThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chain.wad", "real", "relative.wad"}));
     EXPECT_EQ(fs::directory_iterator(folder / "real")->path().filename(), "level.wad");
 }
+
+#endif // _WIN32
 
 TEST(WadSave, ARecordWhoseCountsAndArraysDisagreeIsRefusedBeforeAnythingIsWritten) {
     TWad longCount = WadFixture::SingleObject().Wad();
