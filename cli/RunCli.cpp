@@ -25,6 +25,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     RegisterDumpCommand(app, io, action);
     RegisterFixCommand(app, io, action);
     RegisterRebuildCommand(app, io, action);
+    RegisterPoseCommand(app, io, action);
 
     try {
         app.parse(argc, argv);

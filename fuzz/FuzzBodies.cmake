@@ -4,4 +4,4 @@
 include_guard(GLOBAL)
 add_library(pellomar_fuzz_bodies STATIC ${CMAKE_CURRENT_LIST_DIR}/FuzzBodies.cpp)
 target_link_libraries(pellomar_fuzz_bodies PUBLIC pellomar_outline)
-target_include_directories(pellomar_fuzz_bodies PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+pellomar_export_headers(pellomar_fuzz_bodies fuzz ${CMAKE_CURRENT_LIST_DIR})

@@ -1,6 +1,6 @@
 // Writes the generated seed WADs for the fuzz targets into the folder named
 // on the command line.
-#include "SeedWads.h"
+#include "support/SeedWads.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -2,6 +2,7 @@
 
 #include "BuildContext.h"
 
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@ using NodeIndex = OutlineStore::NodeIndex;
 // The two top bits of a rotation entry's first word: any of them set means a
 // single-axis entry of one word, none a three-axis entry of two words.
 constexpr std::uint16_t kSingleAxisBits = 0xC000;
-constexpr std::uint16_t kNoEndMarker = 65535;
 constexpr std::int64_t kFirstRotationWord = 9;
 
 std::int16_t Signed(std::uint16_t word) { return static_cast<std::int16_t>(word); }
@@ -119,7 +119,7 @@ void ListKeyframes(BuildContext& c) {
     for (std::int64_t a = 0; a < count; ++a) {
         TWadAnimation& animation = w.Animations[static_cast<std::size_t>(a)];
         // 65535 marks a missing end: it becomes 0, silently (not counted).
-        if (animation.FrameEnd == kNoEndMarker) animation.FrameEnd = 0;
+        RepairMissingFrameEnd(animation);
         const std::int32_t keyframes = KeyframeCount(animation, a);
 
         c.line.Clear().Add("Animation ").Padded(static_cast<std::int32_t>(a), 2, '0').Add(": ")

@@ -2,6 +2,8 @@
 
 #include "BuildContext.h"
 
+#include "wad/OutlineRepairs.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -65,8 +67,7 @@ void ListMeshTree(BuildContext& c) {
             ++mesh;
             // The line keeps the value as read; the record gets the repair.
             c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": (").Decimal(word);
-            if (static_cast<std::uint32_t>(word) > kPopAndPush) {
-                word = kHangBelowPrevious;
+            if (RepairMeshTreeFlag(word)) {
                 flag = kHangBelowPrevious;
                 c.QuickFix();
             }

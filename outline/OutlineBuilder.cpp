@@ -4,6 +4,7 @@
 #include "KeyframeSection.h"
 #include "MeshTreeSection.h"
 
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 #include "wad/VornWadUnit.h"
 
@@ -87,10 +88,7 @@ void ListAnimations(BuildContext& c) {
         c.AddField(item, "FrameStart: ", a.FrameStart);
         // An end before the start is damage: the end is moved up to the start,
         // and the line already shows the repaired value.
-        if (a.FrameStart > a.FrameEnd) {
-            a.FrameEnd = a.FrameStart;
-            c.QuickFix();
-        }
+        if (RepairFrameEndBeforeStart(a)) c.QuickFix();
         c.AddField(item, "FrameEnd: ", a.FrameEnd);
         c.AddField(item, "NextAnimation: ", a.NextAnimation);
         c.AddField(item, "NextFrame: ", a.NextFrame);

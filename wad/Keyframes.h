@@ -19,3 +19,13 @@ constexpr std::uint32_t AnimCommandLength(std::uint16_t opcode) {
     constexpr std::uint32_t kLengths[] = {0, 4, 3, 1, 1, 3, 3};
     return opcode < 7 ? kLengths[opcode] : 0;
 }
+
+// Words of the rotation entry that starts with `firstWord`: one when either
+// of its two top bits is set (a single-axis entry), two when both are clear.
+constexpr std::int64_t RotationEntryLength(std::uint16_t firstWord) { return (firstWord & 0xC000) != 0 ? 1 : 2; }
+
+// Word of Frames where keyframe `k` of an animation starts; FrameOffset
+// counts bytes, and its halving truncates toward zero.
+constexpr std::int64_t KeyframeStartWord(const TWadAnimation& animation, std::int64_t k) {
+    return std::int64_t{animation.FrameOffset} / 2 + k * std::int64_t{animation.FrameSize};
+}

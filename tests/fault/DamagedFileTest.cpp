@@ -3,7 +3,7 @@
 // then the outline builds and the dump writes, or raises PellomarError; and
 // no load ever asks for more memory than the file holds.
 #include "CountingAllocator.h"
-#include "SeedWads.h"
+#include "support/SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"

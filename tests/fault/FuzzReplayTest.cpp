@@ -1,8 +1,8 @@
 // Replays every input that ever made a fuzz target fail (fuzz/regressions/
 // <target>/) through the same target bodies, built here without libFuzzer,
 // and runs every body over the seed WADs and the real WADs as well.
-#include "FuzzBodies.h"
-#include "SeedWads.h"
+#include "fuzz/FuzzBodies.h"
+#include "support/SeedWads.h"
 
 #include "support/FileBytes.h"
 #include "support/SharedWads.h"

@@ -4,7 +4,7 @@
 // target that is a folder. Mounts and lost privileges live in a child process
 // with a mount namespace of its own, so nothing outlives the test.
 #include "ChildProcess.h"
-#include "SeedWads.h"
+#include "support/SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"

@@ -1,7 +1,7 @@
 // I/O faults on save: a file layer that fails the k-th call of one kind, for
 // every k until a save gets through. Until the rename the target keeps its
 // old bytes; every failure leaves no temporary file and raises PellomarError.
-#include "SeedWads.h"
+#include "support/SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"

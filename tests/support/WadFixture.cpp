@@ -1,4 +1,4 @@
-#include "WadFixture.h"
+#include "support/WadFixture.h"
 
 #include "wad/Endian.h"
 

@@ -1,4 +1,4 @@
-#include "FailingLayer.h"
+#include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"

@@ -1,4 +1,4 @@
-#include "SeedWads.h"
+#include "support/SeedWads.h"
 
 namespace {
 

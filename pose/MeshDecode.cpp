@@ -1,0 +1,122 @@
+#include "MeshDecode.h"
+
+#include "MovableRig.h"
+
+#include "wad/Endian.h"
+#include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr std::uint16_t kTriangle = 8;
+constexpr std::uint16_t kQuad = 9;
+
+std::string N(std::int64_t v) { return std::to_string(v); }
+
+// Little-endian reads that never leave the mesh data; a read past its end
+// throws, naming the part of the mesh that was being read.
+class MeshReader {
+public:
+    MeshReader(std::span<const std::uint8_t> bytes, std::uint64_t pos) : bytes_(bytes), pos_(pos) {}
+
+    std::uint64_t Pos() const { return pos_; }
+    std::uint64_t Left() const { return bytes_.size() - pos_; }
+
+    template <class T>
+    T Read(const char* what) {
+        Need(sizeof(T), what);
+        const T v = LoadLittle<T>(bytes_.data() + pos_);
+        pos_ += sizeof(T);
+        return v;
+    }
+    // Refuses `count` items of `size` bytes each when fewer bytes are left.
+    void Need(std::uint64_t bytes, const char* what) const {
+        if (bytes > Left())
+            throw PellomarError(std::string(what) + " at byte " + N(std::int64_t(pos_)) + " needs " +
+                                N(std::int64_t(bytes)) + " bytes, but MeshData ends " + N(std::int64_t(Left())) +
+                                " bytes later");
+    }
+    void Skip(std::uint64_t bytes, const char* what) {
+        Need(bytes, what);
+        pos_ += bytes;
+    }
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::uint64_t pos_;
+};
+
+} // namespace
+
+DecodedMesh DecodeMesh(std::span<const std::uint8_t> meshData, std::int64_t offset) {
+    if (offset < 0 || std::uint64_t(offset) >= meshData.size())
+        throw PellomarError("the mesh pointer " + N(offset) + " lies outside MeshData (" +
+                            N(std::int64_t(meshData.size())) + " bytes)");
+    MeshReader r(meshData, std::uint64_t(offset));
+    DecodedMesh mesh;
+    for (std::int16_t& c : mesh.Centre) c = r.Read<std::int16_t>("the sphere centre");
+    mesh.Radius = r.Read<std::int32_t>("the sphere radius");
+
+    const std::int16_t vertices = r.Read<std::int16_t>("the vertex count");
+    if (vertices < 0) throw PellomarError("the vertex count " + N(vertices) + " is below 0");
+    r.Need(6ull * std::uint64_t(vertices), "the vertices");
+    mesh.Vertices.resize(std::size_t(vertices));
+    for (MeshVertex& v : mesh.Vertices) {
+        v.X = r.Read<std::int16_t>("a vertex");
+        v.Y = r.Read<std::int16_t>("a vertex");
+        v.Z = r.Read<std::int16_t>("a vertex");
+    }
+
+    const std::int16_t normals = r.Read<std::int16_t>("the normal count");
+    mesh.Shaded = normals < 0;
+    mesh.NormalCount = mesh.Shaded ? -std::int32_t{normals} : normals;
+    r.Skip((mesh.Shaded ? 2ull : 6ull) * std::uint64_t(mesh.NormalCount), mesh.Shaded ? "the shades" : "the normals");
+
+    const std::uint16_t polygons = r.Read<std::uint16_t>("the polygon count");
+    // A triangle, the shortest polygon, takes 12 bytes.
+    r.Need(12ull * polygons, "the polygons");
+    mesh.Polygons.resize(polygons);
+    for (std::size_t p = 0; p < mesh.Polygons.size(); ++p) {
+        MeshPolygon& polygon = mesh.Polygons[p];
+        const std::uint64_t at = r.Pos();
+        const std::uint16_t shape = r.Read<std::uint16_t>("a polygon shape");
+        if (shape != kTriangle && shape != kQuad)
+            throw PellomarError("polygon " + N(std::int64_t(p)) + " at byte " + N(std::int64_t(at)) + " has shape " +
+                                N(shape) + ", neither 8 (triangle) nor 9 (quad)");
+        polygon.Corners = shape == kTriangle ? 3 : 4;
+        for (std::size_t c = 0; c < polygon.Corners; ++c) {
+            const std::uint16_t index = r.Read<std::uint16_t>("a polygon's vertex index");
+            if (index >= mesh.Vertices.size())
+                throw PellomarError("polygon " + N(std::int64_t(p)) + " at byte " + N(std::int64_t(at)) +
+                                    " uses vertex " + N(index) + " of " + N(std::int64_t(mesh.Vertices.size())));
+            polygon.Vertices[c] = index;
+        }
+        polygon.Texture = r.Read<std::uint16_t>("a polygon's texture");
+        polygon.Attributes = r.Read<std::uint8_t>("a polygon's attributes");
+        r.Skip(1, "a polygon's last byte");
+    }
+    // Meshes are padded to a multiple of four bytes; the padding may be missing at the very end.
+    mesh.End = std::min<std::uint64_t>((r.Pos() + 3) & ~std::uint64_t{3}, meshData.size());
+    return mesh;
+}
+
+RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig) {
+    RigMeshes out;
+    out.Meshes.reserve(rig.Meshes.size());
+    const std::span<const std::uint8_t> data(wad.MeshData);
+    for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+        const std::int32_t pointer = rig.Meshes[i].MeshPointer;
+        try {
+            if (pointer < 0 || std::size_t(pointer) >= wad.MeshPointers.size())
+                throw PellomarError("MeshPointers holds only " + N(std::int64_t(wad.MeshPointers.size())) + " pointers");
+            out.Meshes.emplace_back(DecodeMesh(data, wad.MeshPointers[std::size_t(pointer)]));
+        } catch (const PellomarError& e) {
+            out.Meshes.emplace_back(std::nullopt);
+            out.Problems.push_back("mesh " + N(std::int64_t(i)) + " (MeshPointers[" + N(pointer) +
+                                   "]) does not decode: " + e.what());
+        }
+    }
+    return out;
+}

@@ -1,0 +1,79 @@
+#include "MovableRig.h"
+
+#include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr std::uint32_t kPopFlag = 1;  // the current transform is taken from the stack
+constexpr std::uint32_t kPushFlag = 2; // the current transform is kept on the stack
+constexpr std::int64_t kGroupWords = 4; // flag, dx, dy, dz
+
+std::string N(std::int64_t v) { return std::to_string(v); }
+
+const TWadMovable& MovableAt(const TWad& wad, std::int64_t m) {
+    if (m < 0 || m >= std::int64_t(wad.Movables.size()))
+        throw PellomarError("movable " + N(m) + " does not exist: the WAD has " + N(std::int64_t(wad.Movables.size())) +
+                            " movables");
+    return wad.Movables[std::size_t(m)];
+}
+
+} // namespace
+
+AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
+    const TWadMovable& movable = MovableAt(wad, m);
+    const std::int32_t count = std::int32_t(wad.Animations.size());
+    if (movable.Animation < 0) return {};
+    std::int32_t end = count;
+    for (std::size_t later = std::size_t(m) + 1; later < wad.Movables.size(); ++later)
+        if (wad.Movables[later].Animation != -1) {
+            end = wad.Movables[later].Animation;
+            break;
+        }
+    const std::int32_t first = std::min<std::int32_t>(movable.Animation, count);
+    return {first, std::clamp(end, first, count)};
+}
+
+MovableRig BuildRig(const TWad& wad, std::int64_t m) {
+    const TWadMovable& movable = MovableAt(wad, m);
+    const std::string who = "movable " + N(m);
+    const std::int64_t meshes = movable.NumMeshes;
+    if (meshes == 0) throw PellomarError(who + " has no meshes (NumMeshes 0)");
+    const std::int64_t pointers = std::int64_t(wad.MeshPointers.size());
+    if (movable.StartMesh + meshes > pointers)
+        throw PellomarError(who + ": its " + N(meshes) + " meshes from StartMesh " + N(movable.StartMesh) +
+                            " run past the end of MeshPointers (" + N(pointers) + " pointers)");
+    const std::int64_t treeWords = std::int64_t(wad.MeshTree.size());
+    const std::int64_t firstWord = movable.MeshTree;
+    if (firstWord + kGroupWords * (meshes - 1) > treeWords)
+        throw PellomarError(who + ": the mesh-tree groups of its " + N(meshes - 1) + " meshes after the first, from word " +
+                            N(firstWord) + ", run past the end of MeshTree (" + N(treeWords) + " words)");
+
+    MovableRig rig;
+    rig.Movable = std::int32_t(m);
+    rig.Animations = MovableAnimations(wad, m);
+    rig.Meshes.resize(std::size_t(meshes));
+    for (std::int64_t i = 0; i < meshes; ++i) rig.Meshes[std::size_t(i)].MeshPointer = std::int32_t(movable.StartMesh + i);
+
+    // Each mesh starts from the previous one, or from one taken back from the
+    // stack; an empty stack leaves the current one as it is.
+    std::vector<std::int32_t> stack;
+    std::int32_t current = 0;
+    for (std::int64_t i = 1; i < meshes; ++i) {
+        const std::int32_t* group = &wad.MeshTree[std::size_t(firstWord + kGroupWords * (i - 1))];
+        const auto flag = static_cast<std::uint32_t>(group[0]);
+        if ((flag & kPopFlag) && !stack.empty()) {
+            current = stack.back();
+            stack.pop_back();
+        }
+        if (flag & kPushFlag) stack.push_back(current);
+        RigMesh& mesh = rig.Meshes[std::size_t(i)];
+        mesh.Parent = current;
+        mesh.Offset = {double(group[1]), double(group[2]), double(group[3])};
+        current = std::int32_t(i);
+    }
+    return rig;
+}

@@ -1,0 +1,19 @@
+#include "Pose.h"
+
+#include <cassert>
+
+Pose PoseRig(const MovableRig& rig, const KeyframeValues& values) {
+    assert(values.Rotations.size() == rig.Meshes.size());
+    Pose pose;
+    pose.Meshes.reserve(rig.Meshes.size());
+    for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+        const RigMesh& mesh = rig.Meshes[i];
+        const MeshAngles& a = values.Rotations[i];
+        const Transform turn = RotationYXZ(a.X, a.Y, a.Z);
+        // Parents come before their children, so theirs is already known.
+        const Transform start = mesh.Parent < 0 ? Translation(values.Offset)
+                                                : pose.Meshes[std::size_t(mesh.Parent)] * Translation(mesh.Offset);
+        pose.Meshes.push_back(start * turn);
+    }
+    return pose;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Fails on an include that goes against the layering of the libraries:
+#   wad      includes nothing of the others
+#   outline  includes wad             pose  includes wad
+#   ui, cli  include wad, outline and pose
+# and wad, outline and pose include nothing of Qt. A library's own headers
+# are included by plain name (from its own folder) or as "<library>/<File>.h";
+# an include that climbs out of the folder ("../") is refused as well, since
+# the build's include folders would not catch it. Prints every offending line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [wad]="wad"
+  [outline]="wad outline"
+  [pose]="wad pose"
+  [ui]="wad outline pose ui"
+  [cli]="wad outline pose cli"
+)
+qt_free=" wad outline pose "
+project_prefixes=" wad outline pose ui cli samples support fuzz tests bench "
+
+bad=0
+complain() { echo "$1: $2"; bad=1; }
+
+for library in "${!allowed[@]}"; do
+  [ -d "$library" ] || continue
+  while IFS= read -r file; do
+    folder=$(dirname "$file")
+    lineno=0
+    while IFS= read -r line; do
+      lineno=$((lineno + 1))
+      [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*([\"\<])([^\"\>]+)[\"\>] ]] || continue
+      quote=${BASH_REMATCH[1]}
+      target=${BASH_REMATCH[2]}
+      where="$file:$lineno"
+      if [[ $target == *../* ]]; then
+        complain "$where" "climbs out of $library/: $target"
+        continue
+      fi
+      if [[ $quote == "<" && $qt_free == *" $library "* && $target =~ ^Q[A-Za-z]*(/|$) ]]; then
+        complain "$where" "$library/ is free of Qt: <$target>"
+        continue
+      fi
+      first=${target%%/*}
+      if [[ $target == */* && $project_prefixes == *" $first "* ]]; then
+        [[ " ${allowed[$library]} " == *" $first "* ]] ||
+          complain "$where" "$library/ may not include $first/: $target"
+      elif [[ $quote == '"' && ! -e "$folder/$target" && $target != *.moc && $target != moc_* ]]; then
+        complain "$where" "not a file of $library/: \"$target\""
+      fi
+    done <"$file"
+  done < <(find "$library" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) | sort)
+done
+
+if [ "$bad" -ne 0 ]; then
+  echo "includes against the layering wad <- outline, pose <- ui, cli (see scripts/check-includes.sh)"
+  exit 1
+fi
+echo "includes follow the layering wad <- outline, pose <- ui, cli"

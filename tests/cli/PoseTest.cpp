@@ -1,0 +1,139 @@
+// pellomar-cli pose: the JSON of a small rig worked out by hand, a keyframe
+// of tut1 against values worked out independently, and the errors.
+#include "CliRun.h"
+
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
+#include "support/SharedWads.h"
+#include "support/WadFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+void Put16(std::vector<std::uint8_t>& bytes, int v) {
+    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+
+// One triangle over (0, 0, 0), (10, 0, 0) and (0, 10, 0); 46 bytes.
+std::vector<std::uint8_t> TriangleMesh() {
+    std::vector<std::uint8_t> b;
+    for (int v : {0, 0, 0, 20, 0, 3, 0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 1, 8, 0, 1, 2, 0}) Put16(b, v);
+    b.push_back(0);
+    b.push_back(0);
+    return b;
+}
+
+// Mesh 0 at the keyframe offset (10, 20, 30) turned a quarter about Y, mesh 1
+// hung at (100, 200, 300) from it, both the triangle. Animations 0 and 1
+// belong to movable 0, animation 2 to movable 1.
+WadFixture Arm() {
+    WadFixture f;
+    f.MeshData = TriangleMesh();
+    f.MeshPointers = {0, 0, 0};
+    TWadMovable arm = MovableRec(1, 2);
+    arm.Animation = 0;
+    TWadMovable other = MovableRec(2, 1);
+    other.StartMesh = 2;
+    other.Animation = 2;
+    f.Movables = {arm, other};
+    f.MeshTree = {0, 100, 200, 300};
+    f.Frames = {0, 0, 0, 0, 0, 0, 10, 20, 30, 0x8000 | 1024, 0x4000};
+    f.Animations = {Anim().Size(11), Anim().Size(11), Anim().Offset(6).Size(11)};
+    return f;
+}
+
+class PoseCommand : public ::testing::Test {
+protected:
+    std::string Write(const WadFixture& f) const {
+        WriteFileBytes(folder_ / "in.wad", f.Bytes());
+        return folder_ / "in.wad";
+    }
+    ScratchFolder folder_;
+};
+
+TEST_F(PoseCommand, PrintsPivotsAndBoundsOfTheWorkedArm) {
+    // A quarter about Y maps (x, y, z) to (z, y, -x). Mesh 0's corners:
+    // (10, 20, 30), (10, 20, 20), (10, 30, 30); mesh 1's, each first moved by
+    // (100, 200, 300): (310, 220, -70), (310, 220, -80), (310, 230, -70).
+    const CliRun r = Cli({"pose", Write(Arm()), "--movable", "0", "--animation", "1", "--frame", "0"});
+    EXPECT_EQ(r.exit, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "{\"movable\":0,\"animation\":1,\"frame\":0,\"meshes\":["
+                     "{\"mesh\":0,\"parent\":-1,\"pivot\":[10.000,20.000,30.000]},"
+                     "{\"mesh\":1,\"parent\":0,\"pivot\":[310.000,220.000,-70.000]}],"
+                     "\"bounds\":[10.000,20.000,-80.000,310.000,230.000,30.000]}\n");
+}
+
+TEST_F(PoseCommand, ABrokenMeshIsReportedAndLeftOutOfTheBounds) {
+    WadFixture f = Arm();
+    f.MeshPointers = {0, 44, 0}; // mesh 1 starts 2 bytes before the end
+    const std::string path = Write(f);
+    const CliRun r = Cli({"pose", path, "--movable", "0", "--animation", "0", "--frame", "0"});
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_EQ(r.err, path + ": mesh 1 (MeshPointers[1]) does not decode: the sphere centre at byte 46 needs 2 bytes, "
+                            "but MeshData ends 0 bytes later; left out of the bounds\n");
+    EXPECT_THAT(r.out, HasSubstr("\"bounds\":[10.000,20.000,20.000,10.000,30.000,30.000]}"));
+
+    f.MeshPointers = {44, 44, 0};
+    const CliRun none = Cli({"pose", Write(f), "--movable", "0", "--animation", "0", "--frame", "0"});
+    EXPECT_THAT(none.out, HasSubstr("\"bounds\":null}"));
+}
+
+TEST_F(PoseCommand, RefusesWhatTheWadDoesNotHold) {
+    const std::string path = Write(Arm());
+    struct Case {
+        std::vector<std::string> where;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--movable", "0", "--animation", "2", "--frame", "0"},
+         "animation 2 is not one of movable 0's animations (0 to 1)"},
+        {{"--movable", "2", "--animation", "0", "--frame", "0"}, "movable 2 does not exist: the WAD has 2 movables"},
+        {{"--movable", "0", "--animation", "0", "--frame", "1"},
+         "animation 0 keyframe 1 does not exist: the animation has 1 keyframes"},
+        {{"--movable", "1", "--animation", "2", "--frame", "0"},
+         "animation 2 keyframe 0 lies outside the frame data (Frames holds 11 words): its box and offset, words 3 "
+         "to 11, run past the end"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"pose", path};
+        args.insert(args.end(), c.where.begin(), c.where.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.exit, 1) << c.reason;
+        EXPECT_EQ(r.out, "");
+        EXPECT_THAT(r.err, ::testing::StartsWith(path + ": cannot pose: " + c.reason)) << r.err;
+    }
+    EXPECT_EQ(Cli({"pose", path, "--movable", "0", "--animation", "0"}).exit, 2);
+    const CliRun missing = Cli({"pose", folder_ / "missing.wad", "--movable", "0", "--animation", "0",
+                                "--frame", "0"});
+    EXPECT_EQ(missing.exit, 1);
+    EXPECT_THAT(missing.err, HasSubstr("missing.wad"));
+}
+
+TEST_F(PoseCommand, Tut1Movable18Animation488Keyframe0) {
+    SKIP_WITHOUT_TUT1();
+    // Worked out from the file's words apart from this code: offset (0, -424,
+    // 8); mesh 0 turned X 996, Y 989, Z 4 of 1024; mesh 1 hung at (-34, 2, -4)
+    // and mesh 2 at (-1, 160, 4) below it: the left hip and knee.
+    const CliRun r = Cli({"pose", Tut1WadPath(), "--movable", "18", "--animation", "488", "--frame", "0"});
+    ASSERT_EQ(r.exit, 0) << r.err;
+    EXPECT_THAT(r.out, ::testing::StartsWith(
+                           "{\"movable\":18,\"animation\":488,\"frame\":0,\"meshes\":["
+                           "{\"mesh\":0,\"parent\":-1,\"pivot\":[0.000,-424.000,8.000]},"
+                           "{\"mesh\":1,\"parent\":0,\"pivot\":[-32.375,-423.536,-3.299]},"
+                           "{\"mesh\":2,\"parent\":1,\"pivot\":[-25.204,-288.332,-88.654]},"
+                           "{\"mesh\":3,\"parent\":2,\"pivot\":[5.150,-157.127,-254.434]},"
+                           "{\"mesh\":4,\"parent\":0,\"pivot\":[37.457,-422.161,9.611]},"));
+    EXPECT_THAT(r.out, HasSubstr("{\"mesh\":26,\"parent\":25,\"pivot\":[-3.835,-642.558,-27.430]}],"
+                                 "\"bounds\":[-145.007,-792.161,-338.214,179.925,-72.407,350.939]}\n"));
+}
+
+} // namespace
