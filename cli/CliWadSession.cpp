@@ -1,13 +1,23 @@
 #include "CliWadSession.h"
 
+#include "StandardStreams.h"
+
+#include "wad/ByteSource.h"
 #include "wad/PellomarError.h"
 
 #include <ostream>
 #include <utility>
 
-CliWadSession::CliWadSession(std::string path) : path_(std::move(path)) {
+CliWadSession::CliWadSession(const std::string& path, std::uint64_t standardInputLimit)
+    : path_(IsStandardStream(path) ? std::string(kStandardInputName) : path) {
     InitWad(wad_);
-    LoadWad(wad_, path_);
+    if (!IsStandardStream(path)) {
+        LoadWad(wad_, path_);
+        return;
+    }
+    const std::vector<std::uint8_t> bytes = ReadStandardInput(standardInputLimit);
+    MemorySource source(bytes);
+    LoadWad(wad_, source, path_);
 }
 
 CliWadSession::~CliWadSession() { FreeWad(wad_); }

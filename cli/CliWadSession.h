@@ -6,13 +6,18 @@
 #include "outline/OutlineStore.h"
 #include "wad/VornWadUnit.h"
 
+#include <cstdint>
 #include <iosfwd>
 #include <string>
 
 class CliWadSession {
 public:
-    // Loads `path`; throws PellomarError naming the file.
-    explicit CliWadSession(std::string path);
+    // How much of standard input is read at most when the path is "-".
+    static constexpr std::uint64_t kStandardInputLimit = std::uint64_t{64} << 20;
+
+    // Loads `path` ("-": standard input, read whole up to the limit); throws
+    // PellomarError naming the file.
+    explicit CliWadSession(const std::string& path, std::uint64_t standardInputLimit = kStandardInputLimit);
     ~CliWadSession();
     CliWadSession(const CliWadSession&) = delete;
     CliWadSession& operator=(const CliWadSession&) = delete;
@@ -24,6 +29,7 @@ public:
     // "Counted repairs: N" on its own line.
     void ReportRepairs(std::ostream& err) const;
 
+    // The file's name for messages ("standard input" for "-").
     const std::string& Path() const { return path_; }
     TWad& Wad() { return wad_; }
     const TWad& Wad() const { return wad_; }

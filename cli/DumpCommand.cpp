@@ -1,9 +1,9 @@
 #include "CliCommands.h"
 #include "CliWadSession.h"
+#include "OutputOption.h"
+#include "StandardStreams.h"
 
 #include "outline/OutlineText.h"
-#include "wad/ByteSink.h"
-#include "wad/PellomarError.h"
 
 #include <memory>
 #include <ostream>
@@ -17,28 +17,16 @@ struct DumpOptions {
     bool quick = false;
 };
 
-class StreamSink final : public ByteSink {
-public:
-    explicit StreamSink(std::ostream& stream) : stream_(stream) {}
-    void Write(const void* data, std::size_t size) override {
-        stream_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!stream_) throw PellomarError("Stream write error");
-    }
-
-private:
-    std::ostream& stream_;
-};
-
 int RunDump(const DumpOptions& options, CliStreams io) {
+    RefuseOutputOverInput(options.in, options.out);
     CliWadSession session(options.in);
     // The whole outline is built before the first byte goes out, so an
     // outline error leaves no partial dump behind.
     session.BuildOutline(options.quick);
-    if (options.out.empty()) {
-        StreamSink sink(io.out);
+    if (options.out.empty() || IsStandardStream(options.out)) {
+        StandardOutputSink sink(io.out);
         SaveOutlineText(session.Outline(), sink);
-        io.out.flush();
-        if (!io.out) throw PellomarError("Stream write error");
+        sink.Finish();
     } else {
         SaveOutlineText(session.Outline(), options.out);
     }
@@ -54,6 +42,6 @@ void RegisterDumpCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "dump", "Write the outline as tab-indented text (CR LF line ends), as the window's dump does");
     command->add_flag("--quick", options->quick, "Quick-load outline: headers, movables and static meshes only");
     command->add_option("IN", options->in, "WAD file to read")->required();
-    command->add_option("-o,--output", options->out, "Text file to write (default: standard output)");
+    AddOutputOption(*command, options->out, "Text file to write (default: standard output); not the input");
     command->callback([options, io, &action] { action = [options, io] { return RunDump(*options, io); }; });
 }

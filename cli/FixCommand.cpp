@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliWadSession.h"
+#include "OutputOption.h"
 
 #include <memory>
 #include <string>
@@ -16,7 +17,7 @@ int RunFix(const FixOptions& options, CliStreams io) {
     // The full outline makes the repairs, in the record, exactly as opening
     // the WAD in the window does.
     session.BuildOutline(false);
-    SaveWad(session.Wad(), options.out);
+    SaveWadTo(session.Wad(), options.out, io.out);
     session.ReportRepairs(io.err);
     return kExitOk;
 }
@@ -28,6 +29,6 @@ void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action) {
     CLI::App* command =
         app.add_subcommand("fix", "Repair the damaged values the outline repairs and save the WAD");
     command->add_option("IN", options->in, "WAD file to read")->required();
-    command->add_option("-o,--output", options->out, "WAD file to write (replaced only on success)")->required();
+    AddOutputOption(*command, options->out, "WAD file to write (replaced only on success)")->required();
     command->callback([options, io, &action] { action = [options, io] { return RunFix(*options, io); }; });
 }

@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliWadSession.h"
+#include "OutputOption.h"
 
 #include "wad/PellomarError.h"
 
@@ -41,7 +42,7 @@ int RunRebuild(const RebuildOptions& options, CliStreams io) {
         throw PellomarError(session.Path() + ": not rebuilt: " + e.what());
     }
     session.BuildOutline(false);
-    SaveWad(session.Wad(), options.out);
+    SaveWadTo(session.Wad(), options.out, io.out);
     session.ReportRepairs(io.err);
     io.err << "Filled keyframe words: " << report.FilledFrameWords << '\n';
     return kExitOk;
@@ -56,6 +57,6 @@ void RegisterRebuildCommand(CLI::App& app, CliStreams io, CliAction& action) {
     command->add_flag("--force", options->force,
                       "Rebuild also a WAD that is not exactly one movable and no static mesh");
     command->add_option("IN", options->in, "WAD file to read")->required();
-    command->add_option("-o,--output", options->out, "WAD file to write (replaced only on success)")->required();
+    AddOutputOption(*command, options->out, "WAD file to write (replaced only on success)")->required();
     command->callback([options, io, &action] { action = [options, io] { return RunRebuild(*options, io); }; });
 }

@@ -1,11 +1,29 @@
 #include "CliCommands.h"
+#include "FdOutput.h"
+#include "PrintableText.h"
+#include "StandardStreams.h"
 
 #include "wad/PellomarError.h"
 
+#include <cstring>
 #include <iostream>
 #include <new>
 
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The first argument that is not an option names the command; CLI11 would
+// call an unknown one a missing subcommand.
+std::string UnknownCommand(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (argv[i][0] == '-') continue;
+        for (const CLI::App* command : app.get_subcommands({}))
+            if (command->get_name() == argv[i]) return {};
+        return argv[i];
+    }
+    return {};
+}
+
+int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"pellomar-cli: look inside, check, repair, rebuild and dump WAD object archives"};
     app.set_version_flag("--version", std::string("pellomar-cli ") + PELLOMAR_VERSION);
     app.require_subcommand(1);
@@ -27,6 +45,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     RegisterRebuildCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
 
+    if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
+        std::string names;
+        for (const CLI::App* command : app.get_subcommands({})) names += (names.empty() ? "" : ", ") + command->get_name();
+        err << "pellomar-cli: unknown command '" << Printable(unknown) << "'; the commands are " << names << '\n';
+        err << "Run 'pellomar-cli --help' for usage.\n";
+        return kExitUsage;
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -39,7 +65,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         out << app.version() << '\n';
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        err << "pellomar-cli: " << e.what() << '\n';
+        err << "pellomar-cli: " << Printable(e.what()) << '\n';
         err << "Run 'pellomar-cli --help' for usage.\n";
         return kExitUsage;
     }
@@ -47,10 +73,23 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     try {
         return action ? action() : kExitUsage;
     } catch (const PellomarError& e) {
-        err << e.what() << '\n';
+        err << Printable(e.what()) << '\n';
         return kExitError;
     } catch (const std::bad_alloc&) {
         err << "Out of memory\n";
         return kExitError;
     }
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    const int code = RunCommand(argc, argv, out, err);
+    // What a command printed counts only once it has reached its destination.
+    out.flush();
+    if (!out && code != kExitError) {
+        err << kStandardOutputName << ": " << OutputFailure(out) << '\n';
+        return kExitError;
+    }
+    return code;
 }

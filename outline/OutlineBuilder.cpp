@@ -202,12 +202,13 @@ void ListRootLines(BuildContext& c, bool quickLoad) {
 }
 
 void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-           OutlinePlatform& platform) {
+           OutlinePlatform& platform, OutlineExtent& extent) {
     SealOnExit seal(store);
     store.Restart(); // the previous outline's memory serves this one
-    BuildContext c(wad, store, counters, platform);
+    extent = {};
+    BuildContext c(wad, store, counters, platform, extent);
     c.Pump();
-    c.SetLevel(0, store.AddRoot("WAD"));
+    c.SetLevel(0, c.AddRoot("WAD"));
     ListRootLines(c, quickLoad);
     if (!c.focusNodeAdded) counters.FocusNodeIndex = 0;
     store.Seal();
@@ -216,9 +217,10 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 } // namespace
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform) {
+                  OutlinePlatform& platform, OutlineExtent* extent) {
+    OutlineExtent unused;
     try {
-        Build(wad, quickLoad, store, counters, platform);
+        Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused);
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     }

@@ -5,6 +5,7 @@
 // platform's through OutlinePlatform.
 #include "OutlineStore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -26,10 +27,18 @@ public:
     virtual void SetFixText(const std::string& text) { (void)text; } // status panel 1
 };
 
+// How far the outline reaches, so that a view can size itself to its widest
+// line without a pass over the lines.
+struct OutlineExtent {
+    std::size_t Depth = 0;      // levels of the deepest line below the root
+    std::size_t TextLength = 0; // characters of the longest line
+};
+
 // Replaces the outline by that of `wad` and applies the quick fixes to `wad`.
 // Throws PellomarError; the nodes added so far then stay (sealed) in `store`.
+// `extent`, when given, describes the lines added, also those of a failed build.
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform);
+                  OutlinePlatform& platform, OutlineExtent* extent = nullptr);
 
 // Runs the message loop on every 501st call.
 void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform);

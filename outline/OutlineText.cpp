@@ -42,11 +42,7 @@ public:
 
     void Flush() {
         if (used_ == 0) return;
-        try {
-            sink_.Write(bytes_.get(), used_);
-        } catch (const PellomarError&) {
-            throw PellomarError("Stream write error");
-        }
+        sink_.Write(bytes_.get(), used_);
         used_ = 0;
     }
 
@@ -75,9 +71,13 @@ void WriteDump(const OutlineStore& store, ByteSink& sink) {
     out.Flush();
 }
 
-std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target, const std::string&) {
-    if (stage == AtomicFileStage::Create) return "Cannot create file " + target;
-    return "Stream write error";
+std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target, const std::string& reason) {
+    switch (stage) {
+    case AtomicFileStage::Create: return target + ": cannot create: " + reason;
+    case AtomicFileStage::Write: return target + ": cannot write: " + reason;
+    case AtomicFileStage::Commit: break;
+    }
+    return target + ": cannot save: " + reason;
 }
 
 } // namespace
@@ -97,7 +97,11 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path) {
 void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer) {
     // The dump goes to a temporary file that replaces the target only once it
     // is complete.
-    AtomicFileWriter file(path, layer, DescribeDumpFailure);
-    SaveOutlineText(store, file);
-    file.Commit();
+    try {
+        AtomicFileWriter file(path, layer, DescribeDumpFailure);
+        WriteDump(store, file);
+        file.Commit();
+    } catch (const std::bad_alloc&) {
+        throw PellomarError(path + ": cannot dump: Out of memory");
+    }
 }

@@ -8,11 +8,11 @@ class FileLayer;
 class OutlineStore;
 
 // Writes the dump to a file, atomically: a failed dump leaves an existing
-// file as it was. Throws PellomarError "Cannot create file <path>" or
-// "Stream write error".
+// file as it was. Throws PellomarError naming the file, what failed and the
+// system's reason ("<path>: cannot create: Permission denied").
 void SaveOutlineText(const OutlineStore& store, const std::string& path);
 // The same through a given file layer (a test's, to make a call fail).
 void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer);
-// Writes the dump bytes to any sink (memory, stdout, a test double). A sink
-// that fails gives PellomarError "Stream write error".
+// Writes the dump bytes to any sink (memory, stdout, a test double). The
+// sink's own error passes through; running out of memory gives "Out of memory".
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink);

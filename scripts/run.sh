@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
 # Builds the window and starts it on the WAD named, or on the bundled sample.
 set -euo pipefail
+# Paths named relative to the caller's folder, before this script changes folder.
+files=()
+for arg in "$@"; do
+  case "$arg" in
+    /*) files+=("$arg") ;;
+    *) files+=("$PWD/$arg") ;;
+  esac
+done
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOMAR_UI=ON >/dev/null
 cmake --build build --target pellomar
-exec ./build/ui/pellomar "${@:-samples/demo.wad}"
+if [ ${#files[@]} -eq 0 ]; then files=("$PWD/samples/demo.wad"); fi
+exec ./build/ui/pellomar "${files[@]}"

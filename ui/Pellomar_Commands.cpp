@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeView>
@@ -120,23 +121,37 @@ void TPellomarMain::SaveWadAs() {
     Attempt([&] {
         SaveWad(Wad, CorePath(name));
         InFileT->setText(name);
+        ReportDone(QStringLiteral("Saved ") + QFileInfo(name).fileName());
     });
 }
 
 void TPellomarMain::DumpCommand() {
-    Attempt([&] { SaveOutlineText(Store_, CorePath(DumpNameFor(OpenDialog->FileName()))); });
+    const QString name = DumpNameFor(OpenDialog->FileName());
+    Attempt([&] {
+        SaveOutlineText(Store_, CorePath(name));
+        ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(Store_.Count()).arg(QFileInfo(name).fileName()));
+    });
 }
 
 void TPellomarMain::RebuildCommand() {
     BeginBusy(2);
     const bool rebuilt = Attempt(
         [&] {
+            TRebuildReport report;
             try {
-                RebuildWad(Wad);
+                report = RebuildWad(Wad);
             } catch (const PellomarError& error) {
                 throw PellomarError(CorePath(OpenDialog->FileName()) + ": not rebuilt: " + error.what());
             }
             BuildOutline();
+            // Not saved yet: the message says what the rebuild made up.
+            if (report.FilledFrameWords > 0)
+                ReportDone(QStringLiteral("Rebuilt: %1 keyframe words filled with 0, in %2 animation%3")
+                               .arg(report.FilledFrameWords)
+                               .arg(report.FilledAnimations)
+                               .arg(report.FilledAnimations == 1 ? QString() : QStringLiteral("s")));
+            else
+                ReportDone(QStringLiteral("Rebuilt"));
         },
         [&] { EndBusy(); });
     if (rebuilt)

@@ -21,7 +21,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QToolButton>
@@ -110,7 +112,7 @@ void TPellomarMain::CreateComponents() {
 
     InFileG = new QGroupBox(QStringLiteral("Input Wad File"), Client_);
     PaintWith(InFileG, QPalette::Base);
-    InFileT = new QLabel(QStringLiteral("None"), InFileG);
+    InFileT = new ElidedLabel(QStringLiteral("None"), InFileG);
     InFileT->setTextFormat(Qt::PlainText);
     SetFileLabel(QStringLiteral("None"), GreyTextColour());
 
@@ -122,7 +124,11 @@ void TPellomarMain::CreateComponents() {
     TreeView->setItemDelegate(Pictures_);
     TreeView->setFont(DesignFont(QStringLiteral("Courier New"), QFontDatabase::FixedFont));
     TreeView->setHeaderHidden(true);
-    TreeView->header()->setStretchLastSection(true);
+    // The one column is sized to the widest line (FitColumnToLines), so the
+    // tree scrolls sideways to lines deeper or longer than the view is wide.
+    TreeView->header()->setStretchLastSection(false);
+    TreeView->header()->setSectionResizeMode(QHeaderView::Fixed);
+    TreeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TreeView->setUniformRowHeights(true);
     TreeView->setIndentation(19);
     TreeView->setRootIsDecorated(true);
@@ -133,6 +139,7 @@ void TPellomarMain::CreateComponents() {
     // The whole window's context menu serves the tree as well.
     TreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
     TreeView->installEventFilter(this);
+    TreeView->viewport()->installEventFilter(this);
     ShowSelection(false);
 
     StatusBar = new PanelStatusBar(this, {144, 0});
@@ -169,6 +176,15 @@ bool TPellomarMain::eventFilter(QObject* watched, QEvent* event) {
         PlaceComponents(static_cast<QResizeEvent*>(event)->size());
     if (watched == TreeView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         ShowSelection(event->type() == QEvent::FocusIn);
+    if (TreeView && watched == TreeView->viewport() && event->type() == QEvent::Resize)
+        FitColumnToLines();
+    if (watched == TreeView && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+        // The view's own expand-all would open every line below, however many.
+        if (TreeView->currentIndex().isValid())
+            ExpandBelow(TreeView->currentIndex());
+        return true;
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -219,6 +235,8 @@ void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
     InFileT->setText(text);
 }
 
+void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
+
 // The selected row is marked only while the tree has the keyboard focus;
 // otherwise it is drawn like any other row (its picture still says selected).
 void TPellomarMain::ShowSelection(bool shown) {
@@ -237,7 +255,10 @@ void TPellomarMain::ClearOutline() {
     Store_.Clear();
 }
 
-void TPellomarMain::OpenWad(const QString& path) {
+void TPellomarMain::OpenWad(const QString& given) {
+    // Made absolute against the working folder once, here: the save and dump
+    // names and the dialogs then all start from the WAD's own folder.
+    const QString path = given.isEmpty() ? given : QDir::cleanPath(QFileInfo(given).absoluteFilePath());
     BeginBusy(1);
     const auto refuse = [this] {
         SetFileLabel(QStringLiteral("Invalid File"), GreyTextColour());
@@ -245,6 +266,7 @@ void TPellomarMain::OpenWad(const QString& path) {
         FreeWad(Wad);
         WadEditable = false;
     };
+    bool outlining = false;
     const bool opened = Attempt(
         [&] {
             if (!HasWadExtension(path)) {
@@ -264,11 +286,20 @@ void TPellomarMain::OpenWad(const QString& path) {
                 ShowStatus(2);
                 QuickLoadSB->setChecked(true);
             }
+            outlining = true;
             BuildOutline();
         },
         [&] {
-            // A record that failed to load or outline is neither shown, saved nor rebuilt.
-            refuse();
+            if (outlining) {
+                // The lines built so far stay, to show where the outline
+                // stopped; a record whose outline failed is neither saved,
+                // dumped nor rebuilt.
+                WadEditable = false;
+            } else {
+                // A record that failed to load is neither shown, saved nor rebuilt.
+                refuse();
+                ReportDone(QStringLiteral("Not opened: ") + QFileInfo(path).fileName());
+            }
             EndBusy();
         });
     if (opened)

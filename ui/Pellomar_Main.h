@@ -6,6 +6,7 @@
 //
 // Everything runs on the GUI thread. The only re-entry is the message pump of
 // the outline build, and the window is disabled (busy) while it runs.
+#include "ElidedLabel.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/VornWadUnit.h"
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 
 class OutlineModel;
@@ -43,7 +45,7 @@ public:
 
     // Components.
     QGroupBox* InFileG = nullptr;
-    QLabel* InFileT = nullptr;
+    ElidedLabel* InFileT = nullptr; // a long path loses its middle, never its file name
     QToolButton* LoadFileSB = nullptr;
     PanelStatusBar* StatusBar = nullptr;
     QTreeView* TreeView = nullptr;
@@ -73,6 +75,11 @@ public:
     void OpenWad(const QString& path);
     // Opens the first local file of a drop; false when the drop named none.
     bool WMDropFiles(const QMimeData& drop);
+    // Opens `node` and as many levels below it as show at most
+    // kExpandLineLimit lines; says so in the message panel when that is not
+    // all of them and `tell` is set. What the `*` key does in the tree.
+    void ExpandBelow(const QModelIndex& node, bool tell = true);
+    static constexpr std::size_t kExpandLineLimit = 100'000;
     // 2 for a leaf or an expanded node, 1 for a collapsed node with children.
     int TreeViewGetImageIndex(const QModelIndex& node) const;
 
@@ -100,6 +107,7 @@ public:
     void CountQuickFix();
 
     const OutlineStore& Outline() const { return Store_; }
+    const OutlineExtent& Extent() const { return Extent_; }
     OutlineModel& Model() const { return *Model_; }
     // The picture a row is drawn with now (0 for the selected row).
     int PictureOf(const QModelIndex& node) const;
@@ -126,6 +134,10 @@ private:
     void ShowSelection(bool shown);
     void ClearOutline();
     void ShowFocusNode();
+    // Makes the tree's one column as wide as its widest line (known from the
+    // build), so the tree scrolls sideways to it; never narrower than the view.
+    void FitColumnToLines();
+    void ReportDone(const QString& text); // a command's outcome in the message panel
     OutlineCounters Counters() const;
     void KeepCounters(const OutlineCounters& counters);
 
@@ -141,6 +153,7 @@ private:
 
     PlatformServices& Platform_;
     OutlineStore Store_;
+    OutlineExtent Extent_;
     OutlineModel* Model_ = nullptr;
     OutlinePictureDelegate* Pictures_ = nullptr;
     QWidget* Client_ = nullptr;

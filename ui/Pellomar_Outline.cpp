@@ -12,8 +12,11 @@
 #include "wad/PellomarError.h"
 
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 // What the outline build asks of the desktop, supplied by this window.
 class TPellomarMain::Platform final : public OutlinePlatform {
@@ -42,27 +45,45 @@ void TPellomarMain::BuildOutline() {
     Model_->Detach();
     OutlineCounters counters = Counters();
     Platform platform(*this);
-    try {
-        ::BuildOutline(Wad, QuickLoadSB->isChecked(), Store_, counters, platform);
-    } catch (const PellomarError& error) {
-        // What was built so far stays, unselected, as the builder left it.
+    // What was built so far stays, unselected, as the builder left it, and
+    // the message panel says where it stopped.
+    const auto showStopped = [&] {
         KeepCounters(counters);
         Model_->Attach();
+        FitColumnToLines();
+        ReportDone(QStringLiteral("Outline stopped after %1 lines").arg(Store_.Count()));
+    };
+    try {
+        ::BuildOutline(Wad, QuickLoadSB->isChecked(), Store_, counters, platform, &Extent_);
+    } catch (const PellomarError& error) {
+        showStopped();
         throw PellomarError(CorePath(OpenDialog->FileName()) + ": cannot outline: " + error.what());
     } catch (...) {
-        KeepCounters(counters);
-        Model_->Attach();
+        showStopped();
         throw;
     }
     KeepCounters(counters);
     Model_->Attach();
+    FitColumnToLines();
     ShowFocusNode();
+}
+
+void TPellomarMain::FitColumnToLines() {
+    // A fixed-pitch font: every character is as wide as any other. The slack
+    // covers the picture, its gap and the row's margins.
+    const QFontMetrics metrics(TreeView->font());
+    const std::size_t slack = 16 + 3 * static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M')));
+    const std::size_t wanted = static_cast<std::size_t>(TreeView->indentation()) * (Extent_.Depth + 1) +
+                               static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
+                                   Extent_.TextLength + slack;
+    const int width = static_cast<int>(std::min<std::size_t>(wanted, 1'000'000));
+    TreeView->header()->resizeSection(0, std::max(width, TreeView->viewport()->width()));
 }
 
 void TPellomarMain::ShowFocusNode() {
     const QModelIndex focus = Model_->IndexOf(Store_.NodeAt(FocusNodeIndex));
     if (FocusNodeIndex != 0)
-        TreeView->expandRecursively(focus);
+        ExpandBelow(focus, false); // everything below, unless that is too much to show
     else
         TreeView->expand(focus);
     TreeView->setCurrentIndex(focus);

@@ -3,6 +3,7 @@
 #include "Pellomar_Main.h"
 
 #include "PanelStatusBar.h"
+#include <QTreeView>
 #include "PlatformServices.h"
 
 void TPellomarMain::ShowStatus(std::uint8_t code) {
@@ -39,4 +40,6 @@ void TPellomarMain::EndBusy() {
     StatusBar->SetColour(QPalette::Base, QPalette::Text);
     setEnabled(true);
     Busy_ = false;
+    // Disabling the window took the keyboard focus away from the tree.
+    TreeView->setFocus(Qt::OtherFocusReason);
 }

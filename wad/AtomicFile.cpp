@@ -2,6 +2,7 @@
 
 #include "FilePaths.h"
 #include "PellomarError.h"
+#include "TempFileCleanup.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,11 +10,6 @@
 
 AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, Describe describe)
     : target_(target), layer_(layer), describe_(std::move(describe)) {
-    try {
-        buffer_.reserve(kBufferSize);
-    } catch (const std::bad_alloc&) {
-        Fail(AtomicFileStage::Create, "Out of memory");
-    }
     if (layer_.ResolveLinks(target_, resolved_) != 0) FailErrno(AtomicFileStage::Create, errno);
     FileStatus status;
     const bool exists = layer_.Stat(resolved_, status) == 0;
@@ -21,9 +17,23 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
     if (exists && status.kind == FileKind::Folder) FailErrno(AtomicFileStage::Create, EISDIR);
     // Renaming over a device or a pipe would replace it, not write to it.
     if (exists && status.kind != FileKind::Regular) Fail(AtomicFileStage::Create, "not a regular file");
+    // The rename would replace a file the user may not write, breaking its
+    // hard links and taking it from its owner.
+    if (exists && !status.writable) {
+        done_ = true;
+        throw PellomarError(target_ + ": is write-protected");
+    }
     fd_ = layer_.CreateTemp(resolved_, tempPath_);
     if (fd_ < 0) FailErrno(AtomicFileStage::Create, errno);
+    watchSlot_ = WatchTempFile(tempPath_);
+    RemoveStaleTempFiles(resolved_);
     if (exists && layer_.SetAttributes(fd_, status.attributes) != 0) FailErrno(AtomicFileStage::Create, errno);
+    // The file could be created; what is short is memory to write it with.
+    try {
+        buffer_.reserve(kBufferSize);
+    } catch (const std::bad_alloc&) {
+        Fail(AtomicFileStage::Write, "Out of memory");
+    }
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
@@ -51,6 +61,8 @@ void AtomicFileWriter::Commit() {
     if (layer_.Close(fd) != 0) FailErrno(AtomicFileStage::Commit, errno);
     if (layer_.Rename(tempPath_, resolved_) != 0) FailErrno(AtomicFileStage::Commit, errno);
     tempPath_.clear();
+    UnwatchTempFile(watchSlot_); // only now: a signal before the rename still removes the file
+    watchSlot_ = -1;
     done_ = true;
     // The new bytes are in place; only the durability of the rename is left.
     // Some file systems cannot flush a folder (EINVAL); that is no failure.
@@ -93,4 +105,6 @@ void AtomicFileWriter::Discard() noexcept {
     fd_ = -1;
     if (!tempPath_.empty()) layer_.Unlink(tempPath_);
     tempPath_.clear();
+    UnwatchTempFile(watchSlot_);
+    watchSlot_ = -1;
 }

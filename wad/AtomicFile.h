@@ -18,8 +18,11 @@ public:
     using Describe = std::function<std::string(AtomicFileStage stage, const std::string& target,
                                                const std::string& reason)>;
 
-    // Creates the temporary file at once (stage Create).
-    // Default messages: "<target>: cannot save: <reason>".
+    // Creates the temporary file at once (stage Create). An existing target
+    // that the user may not write is refused, as cp refuses it: "<target>:
+    // is write-protected". Leftovers of earlier saves of the same target,
+    // which a killed process could not remove and which are older than a
+    // minute, are removed. Default messages: "<target>: cannot save: <reason>".
     explicit AtomicFileWriter(const std::string& target, FileLayer& layer = SystemFileLayer(),
                               Describe describe = {});
     ~AtomicFileWriter() override; // removes the temporary file unless committed
@@ -49,5 +52,6 @@ private:
     Describe describe_;
     std::vector<unsigned char> buffer_;
     int fd_ = -1;
+    int watchSlot_ = -1; // the temporary file, removed by a terminating signal
     bool done_ = false;
 };

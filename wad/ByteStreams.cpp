@@ -31,6 +31,12 @@ FileSource::FileSource(const std::string& path) : path_(path) {
         CloseFile(fd_);
         throw PellomarError(path + ": cannot open: " + std::strerror(EISDIR));
     }
+    // A pipe, a device or a socket has no size to check the counts against,
+    // and reading it may block or never end.
+    if (kind != FileKind::Regular) {
+        CloseFile(fd_);
+        throw PellomarError(path + ": not a regular file");
+    }
 }
 
 FileSource::~FileSource() {

@@ -17,6 +17,10 @@ struct FileStatus {
     // What the new file takes over from the one it replaces: the permission
     // bits on POSIX, the file attributes (hidden, archive, ...) on Windows.
     std::uint32_t attributes = 0;
+    // Whether the user may write the file itself. A save replaces the file
+    // through its folder, so it checks this first: as cp does, it does not
+    // replace a file its user could not have written.
+    bool writable = true;
 };
 
 class FileLayer {

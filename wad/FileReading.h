@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <string>
 
-// Opens an existing file for reading and returns its descriptor.
+// Opens an existing file for reading and returns its descriptor. The open
+// does not wait: a FIFO without a writer opens at once (and is then refused
+// as no regular file).
 int OpenForReading(const std::string& path);
 // The kind and size of an open file.
 int StatOpenFile(int fd, FileKind& kind, std::uint64_t& size);

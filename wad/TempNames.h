@@ -6,3 +6,7 @@
 // a leftover after a crash tells what it was, with a random tag; the name is
 // cut so that it stays a valid file name.
 std::string TempPathFor(const std::string& target);
+
+// Whether `name` (no folder) is a name that TempPathFor gives for a target
+// of the file name `targetName`.
+bool IsTempNameOf(const std::string& name, const std::string& targetName);

@@ -70,6 +70,7 @@ void CopyWad(const TWad& source, TWad& dest);
 // What a rebuild did beyond re-packing, for the caller to report.
 struct TRebuildReport {
     std::int64_t FilledFrameWords = 0; // keyframe words taken from past the end of Frames, written as 0
+    std::int64_t FilledAnimations = 0; // animations with at least one such word
 };
 
 // Re-packs the animation data in place. On any refusal the record is unchanged.

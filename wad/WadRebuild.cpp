@@ -52,6 +52,7 @@ struct RebuildPlan {
     std::int64_t MeshTree = 0;
     std::int64_t Frames = 0; // words
     std::int64_t FilledFrameWords = 0;
+    std::int64_t FilledAnimations = 0;
     std::vector<std::uint32_t> CommandWords; // per animation, after a zero-length opcode cuts its run
 };
 
@@ -109,6 +110,7 @@ void PlanAnimation(const TWad& wad, std::size_t index, RebuildPlan& plan) {
     const std::int64_t first = a.FrameOffset / 2;
     const std::int64_t stored = std::clamp<std::int64_t>(wad.FrameWordCount - first, 0, words);
     plan.FilledFrameWords += words - stored;
+    if (words > stored) ++plan.FilledAnimations;
     plan.Frames += words;
     if (2 * plan.Frames > kMaxInt32)
         Refuse("the re-packed Frames would hold more than " + Num(kMaxInt32 / 2) + " words (up to " + owner +
@@ -240,7 +242,7 @@ TRebuildReport RebuildWad(TWad& wad) {
         const RebuildPlan plan = PlanRebuild(wad);
         RebuiltSections sections = BuildSections(wad, plan);
         InstallSections(wad, sections);
-        return TRebuildReport{plan.FilledFrameWords};
+        return TRebuildReport{plan.FilledFrameWords, plan.FilledAnimations};
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     } catch (const std::length_error&) {

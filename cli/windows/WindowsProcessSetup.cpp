@@ -2,6 +2,8 @@
 // CR CR LF, and main's arguments are in the ANSI code page, which cannot
 // name every file: the streams are switched to binary, a console is told to
 // show UTF-8, and the arguments are taken from the UTF-16 command line.
+// A closed standard handle needs nothing: the C runtime keeps descriptors 0
+// to 2 reserved for the standard streams, so no file opened later gets one.
 #include "cli/ProcessSetup.h"
 
 #include "wad/windows/WindowsText.h"

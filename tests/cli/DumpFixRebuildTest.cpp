@@ -152,7 +152,8 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
         {{"fix", bad, "-o", folder_ / "keep.out"}, bad},
         {{"rebuild", bad, "-o", folder_ / "keep.out"}, bad},
         {{"rebuild", noPointers, "-o", folder_ / "keep.out"}, noPointers},
-        {{"dump", Write("ok.wad", WadFixture{}), "-o", folder_ / "no-such-folder/out.txt"}, "Cannot create file"},
+        {{"dump", Write("ok.wad", WadFixture{}), "-o", folder_ / "no-such-folder/out.txt"},
+         folder_ / "no-such-folder/out.txt" + ": cannot create: No such file or directory"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);
@@ -168,7 +169,8 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
 TEST_F(DumpFixRebuild, BadUsageExitsWithTwo) {
     const std::string in = Write("in.wad", WadFixture{});
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"dump"}, {"fix", in}, {"rebuild", in}, {"dump", "--force", in}, {"fix", "--quick", in, "-o", folder_ / "x"}}) {
+             {"dump"}, {"fix", in}, {"rebuild", in}, {"dump", "--force", in}, {"fix", "--quick", in, "-o", folder_ / "x"},
+             {"fix", in, "-o", ""}, {"dump", in, "-o", ""}}) {
         EXPECT_EQ(Cli(args).exit, kExitUsage) << args[0];
     }
     EXPECT_TRUE(fs::exists(folder_ / "in.wad"));

@@ -114,8 +114,8 @@ std::string ExpectBothSavesRefused(Saved& s, const fs::path& folder, const std::
                        "WAD save error \"" + wadError + "\" should name the file and say " + reason);
     problems += Expect(ReadFileBytes(wadPath) == oldWad, "WAD target changed");
     const std::string dumpError = ErrorOf([&] { SaveOutlineText(s.Store, dumpPath); });
-    problems += Expect(dumpError == "Cannot create file " + dumpPath || dumpError == "Stream write error",
-                       "dump error \"" + dumpError + "\"");
+    problems += Expect(dumpError.rfind(dumpPath + ": ", 0) == 0 && Contains(dumpError, reason),
+                       "dump error \"" + dumpError + "\" should name the file and say " + reason);
     problems += Expect(ReadFileBytes(dumpPath) == oldDump, "dump target changed");
     problems += Expect(EntriesOf(folder) == before, "the folder's entries changed (temporary file left?)");
     return problems;
@@ -172,6 +172,10 @@ TEST_F(RealFaultTest, FolderWithoutWritePermissionLeavesTargetsWhole) {
     const fs::path folder = scratch_.Path() / "locked";
     fs::create_directory(folder);
     WriteOldTargets(folder);
+    // The files themselves are anyone's to write: only the folder says no.
+    for (const char* name : {"target.wad", "target.txt"})
+        fs::permissions(folder / name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                           fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
     // The scratch folder is private to its owner; an unprivileged user must reach into it.
     fs::permissions(scratch_.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
@@ -182,6 +186,36 @@ TEST_F(RealFaultTest, FolderWithoutWritePermissionLeavesTargetsWhole) {
                                  ::setresuid(65534, 65534, 65534) != 0))
             return std::string("skip: cannot become an unprivileged user: ") + std::strerror(errno);
         return ExpectBothSavesRefused(saved_, folder, std::strerror(EACCES));
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_CHILD_PASSES(outcome);
+}
+
+// A plain user's own file made read-only, in a folder they may write: the
+// rename would succeed, so only the check of the file itself keeps it.
+TEST_F(RealFaultTest, WriteProtectedFileInAWritableFolderIsRefusedAndKept) {
+    const fs::path folder = scratch_.Path() / "open";
+    fs::create_directory(folder);
+    WriteOldTargets(folder);
+    fs::permissions(scratch_.Path(), fs::perms::owner_all | fs::perms::others_exec | fs::perms::group_exec);
+    fs::permissions(folder, fs::perms::all);
+    for (const char* name : {"target.wad", "target.txt"})
+        fs::permissions(folder / name, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ChildOutcome outcome = RunInChild([&]() -> std::string {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                                 ::setresuid(65534, 65534, 65534) != 0))
+            return std::string("skip: cannot become an unprivileged user: ") + std::strerror(errno);
+        const std::string wadPath = (folder / "target.wad").string();
+        const std::string dumpPath = (folder / "target.txt").string();
+        const ByteVector oldWad = ReadFileBytes(wadPath);
+        std::string problems;
+        problems += Expect(ErrorOf([&] { SaveWad(saved_.Wad, wadPath); }) == wadPath + ": is write-protected",
+                           "WAD save not refused as write-protected");
+        problems += Expect(ErrorOf([&] { SaveOutlineText(saved_.Store, dumpPath); }) == dumpPath + ": is write-protected",
+                           "dump not refused as write-protected");
+        problems += Expect(ReadFileBytes(wadPath) == oldWad, "WAD target changed");
+        problems += Expect(EntriesOf(folder) == std::vector<std::string>{"target.txt", "target.wad"}, "entries changed");
+        return problems;
     });
     fs::permissions(folder, fs::perms::owner_all);
     EXPECT_CHILD_PASSES(outcome);
@@ -222,7 +256,7 @@ TEST_F(RealFaultTest, TargetThatIsAFolderIsRefusedAndKept) {
     const std::string wadError = ErrorOf([&] { SaveWad(saved_.Wad, folder.string()); });
     EXPECT_EQ(wadError.rfind(folder.string() + ": ", 0), 0u) << wadError;
     const std::string dumpError = ErrorOf([&] { SaveOutlineText(saved_.Store, folder.string()); });
-    EXPECT_EQ(dumpError, "Cannot create file " + folder.string());
+    EXPECT_EQ(dumpError, folder.string() + ": cannot create: Is a directory");
     TWad wad;
     InitWad(wad);
     const std::string loadError = ErrorOf([&] { LoadWad(wad, folder.string()); });

@@ -137,9 +137,7 @@ protected:
                 return tried;
             }
             ++tried;
-            EXPECT_TRUE(error.rfind(target + ": ", 0) == 0 || error == "Cannot create file " + target ||
-                        error == "Stream write error")
-                << what << ": " << error;
+            EXPECT_EQ(error.rfind(target + ": ", 0), 0u) << what << ": " << error;
             // Once the rename is done the new bytes are in place; only their durability failed.
             const ByteVector& expected = GetParam().Failing == Call::SyncFolder ? fresh : old;
             EXPECT_TRUE(ReadFileBytes(target) == expected) << what << ": target changed; " << error;

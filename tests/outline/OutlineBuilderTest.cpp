@@ -380,4 +380,37 @@ TEST(OutlineBuilder, ZeroFrameRateStopsTheBuildNamingTheAnimation) {
     EXPECT_EQ(run.store.Text(static_cast<OutlineStore::NodeIndex>(run.counters.FocusNodeIndex)), "Mesh 00");
 }
 
+// The extent the builder reports is what a walk over the finished lines finds,
+// for flat sections, keyframes (keyed lines), deep mesh trees and a failed build.
+TEST(OutlineBuilder, ExtentIsTheDeepestAndLongestLine) {
+    const auto measured = [](const OutlineStore& store) {
+        OutlineExtent e;
+        const std::vector<int> depth = Depths(store);
+        for (OutlineStore::NodeIndex i = 0; i < store.Count(); ++i) {
+            e.Depth = std::max(e.Depth, static_cast<std::size_t>(depth[i]));
+            e.TextLength = std::max(e.TextLength, store.Text(i).size());
+        }
+        return e;
+    };
+    WadFixture deep = WadFixture::SingleObject(3);
+    for (int i = 0; i < 40; ++i) deep.MeshTree.insert(deep.MeshTree.end(), {i % 3 == 0 ? 2 : 0, i, -100000, 7});
+    WadFixture failing = WadFixture::SingleObject(2);
+    failing.Animations.push_back(Anim().Frames(2, 4).Rate(0).Size(10));
+    for (const WadFixture& f : {WadFixture{}, WadFixture::SingleObject(3), deep, failing}) {
+        OutlineRun run{f};
+        OutlineExtent extent{99, 99};
+        try {
+            BuildOutline(run.wad, false, run.store, run.counters, run.platform, &extent);
+        } catch (const PellomarError&) {
+        }
+        const OutlineExtent expected = measured(run.store);
+        EXPECT_EQ(extent.Depth, expected.Depth);
+        EXPECT_EQ(extent.TextLength, expected.TextLength);
+    }
+    OutlineRun run{deep};
+    OutlineExtent extent;
+    BuildOutline(run.wad, false, run.store, run.counters, run.platform, &extent);
+    EXPECT_GT(extent.Depth, 40u); // every flag-0 mesh hangs below the one before
+}
+
 } // namespace

@@ -21,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing::StartsWith;
 using testing::StrEq;
 using testing::ThrowsMessage;
 
@@ -99,10 +100,10 @@ private:
     std::size_t room_;
 };
 
-TEST(OutlineText, FailingSinkGivesStreamWriteError) {
+TEST(OutlineText, AFailingSinksOwnMessagePassesThrough) {
     OutlineStore store = KeyframeOutline();
     FailingSink sink(10);
-    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("Stream write error")));
+    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("<stdout>: cannot write: No space left on device")));
 }
 
 TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
@@ -125,11 +126,13 @@ TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
     const OutlineStore store = KeyframeOutline();
     for (const std::string& path : {folder_ / "missing/folder/out.txt", folder_ / ""}) {
         EXPECT_THAT([&] { SaveOutlineText(store, path); },
-                    ThrowsMessage<PellomarError>(StrEq("Cannot create file " + path)));
+                    ThrowsMessage<PellomarError>(StartsWith(path + ": cannot create: ")));
     }
+    EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "missing/out.txt"); },
+                ThrowsMessage<PellomarError>(StrEq(folder_ / "missing/out.txt" + ": cannot create: No such file or directory")));
     fs::create_directory(folder_ / "a folder");
     EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "a folder"); },
-                ThrowsMessage<PellomarError>(StrEq("Cannot create file " + (folder_ / "a folder"))));
+                ThrowsMessage<PellomarError>(StrEq(folder_ / "a folder" + ": cannot create: Is a directory")));
     EXPECT_THAT(folder_.Entries(), testing::ElementsAre("a folder"));
     EXPECT_TRUE(fs::is_empty(folder_ / "a folder"));
 }
@@ -166,9 +169,13 @@ TEST_F(DumpFile, FailedWriteKeepsTheEarlierDumpAndLeavesNoTemporaryFile) {
     FailingWrite failingWrite;
     FailingFlush failingFlush;
     FailingRename failingRename;
-    for (FileLayer* layer : std::initializer_list<FileLayer*>{&failingWrite, &failingFlush, &failingRename}) {
+    const std::pair<FileLayer*, std::string> failures[] = {
+        {&failingWrite, path + ": cannot write: No space left on device"},
+        {&failingFlush, path + ": cannot save: Input/output error"},
+        {&failingRename, path + ": cannot save: Permission denied"}};
+    for (const auto& [layer, message] : failures) {
         EXPECT_THAT([&] { SaveOutlineText(KeyframeOutline(), path, *layer); },
-                    ThrowsMessage<PellomarError>(StrEq("Stream write error")));
+                    ThrowsMessage<PellomarError>(StrEq(message)));
         EXPECT_EQ(ReadFileText(path), "WAD\r\n");
         EXPECT_THAT(folder_.Entries(), testing::ElementsAre("demo.txt"));
     }

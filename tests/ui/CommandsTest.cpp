@@ -128,9 +128,16 @@ private slots:
         const std::int32_t pumped = w.PumpCounter;
         const int beeps = f.Desktop.Beeps;
 
+        w.StatusBar->SetPanelText(1, QStringLiteral("  earlier message"));
         QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-        QCOMPARE(f.Message(), QString()); // every shortcut first runs PopupMenuPopup
+        // Every shortcut first runs PopupMenuPopup, which empties the panel;
+        // a dump or rebuild then says what it did.
+        const QString done = !acts ? QString()
+                             : key == Qt::Key_F4 ? QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Count())
+                             : key == Qt::Key_F10 ? QStringLiteral("  Rebuilt")
+                                                  : QString();
+        QCOMPARE(f.Message(), done);
         QCOMPARE(f.Desktop.Beeps, beeps);
         QVERIFY(!w.PopupMenu->isVisible());
         const bool dialogRan = !f.Desktop.DialogsRun.isEmpty();
@@ -188,7 +195,7 @@ private slots:
         w.SaveWadAs();
         QCOMPARE(f.Desktop.DialogStartNames, QStringList{source}); // starts from the WAD shown
         QCOMPARE(w.FixCount, 0);
-        QCOMPARE(f.Message(), QString());
+        QCOMPARE(f.Message(), QStringLiteral("  Saved ") + written);
         QCOMPARE(f.FileLabel(), f.PathOf(written));
         QCOMPARE(f.FileLabelColour(), TPellomarMain::WindowTextColour());
         QVERIFY(f.Desktop.Errors.isEmpty());

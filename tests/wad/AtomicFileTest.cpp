@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -129,4 +131,77 @@ TEST(AtomicFileWriter, AFolderThatCannotBeFlushedIsReportedOnlyWhenTheFileSystem
             EXPECT_EQ(message, target + ": cannot save: the new file is in place, but its folder could not be "
                                         "flushed to disk: Input/output error");
     }
+}
+
+// As cp does: a file its user may not write is not replaced behind its back
+// (the rename would break its hard links and give it a new owner). Root may
+// write anything, so the test layer says no on the system's behalf.
+class WriteProtectingLayer final : public ForwardingFileLayer {
+public:
+    int Stat(const std::string& path, FileStatus& status) override {
+        const int result = ForwardingFileLayer::Stat(path, status);
+        status.writable = false;
+        return result;
+    }
+};
+
+TEST(AtomicFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
+    ScratchFolder folder;
+    const std::string target = folder / "mine.wad";
+    WriteFileBytes(target, {9, 9});
+    {
+        WriteProtectingLayer layer;
+        std::string message;
+        try {
+            AtomicFileWriter writer(target, layer);
+            writer.Write("abc", 3);
+            writer.Commit();
+        } catch (const PellomarError& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, target + ": is write-protected");
+        EXPECT_EQ(ReadFileBytes(target), (std::vector<std::uint8_t>{9, 9}));
+        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"mine.wad"});
+    }
+    // A new file has nothing to protect.
+    WriteProtectingLayer layer;
+    AtomicFileWriter writer(folder / "new.wad", layer);
+    writer.Commit();
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"mine.wad", "new.wad"}));
+}
+
+// A save killed outright (SIGKILL, a power cut) leaves its temporary file;
+// the next save of the same target clears those older than a minute and
+// nothing else.
+TEST(AtomicFileWriter, LeftoversOfKilledSavesOfTheSameTargetAreRemovedAfterAMinute) {
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    const struct {
+        const char* name;
+        int ageSeconds;
+        bool removed;
+    } files[] = {
+        {".level.wad.a1b2c3d4.tmp", 120, true},
+        {".level.wad.zzzzzzzz.tmp", 90, true},
+        {".level.wad.k9k9k9k9.tmp", 10, false},   // may be a save that is still running
+        {".other.wad.a1b2c3d4.tmp", 120, false},  // another target's
+        {".level.wad.a1b2.tmp", 120, false},      // not a name a save makes
+        {".level.wad.A1B2C3D4.tmp", 120, false},
+        {"level.wad.a1b2c3d4.tmp", 120, false},
+        {".level.wad.a1b2c3d4.tmp.bak", 120, false},
+    };
+    for (const auto& f : files) {
+        WriteFileBytes(folder / f.name, {1});
+        fs::last_write_time(folder / f.name, fs::file_time_type::clock::now() - std::chrono::seconds(f.ageSeconds));
+    }
+    fs::create_directory(folder / ".level.wad.dddddddd.tmp"); // a folder is never removed
+    fs::last_write_time(folder / ".level.wad.dddddddd.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+    {
+        AtomicFileWriter writer(folder / "level.wad");
+        writer.Write("x", 1);
+        writer.Commit();
+    }
+    for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), !f.removed) << f.name;
+    EXPECT_TRUE(fs::is_directory(folder / ".level.wad.dddddddd.tmp"));
+    EXPECT_EQ(ReadFileText(folder / "level.wad"), "x");
 }

@@ -134,6 +134,7 @@ TEST(RebuildWad, FillsKeyframeWordsPastTheEndOfFramesWithZero) {
     TWad wad = f.Wad();
     const TRebuildReport report = RebuildWad(wad);
     EXPECT_EQ(report.FilledFrameWords, 5 + 12);
+    EXPECT_EQ(report.FilledAnimations, 2);
     std::vector<std::uint16_t> expected = {20, 21, 22, 23, 24};
     expected.resize(10 + 12, 0);
     EXPECT_EQ(wad.Frames, expected);

@@ -48,6 +48,9 @@ public:
                       : S_ISDIR(st.st_mode) ? FileKind::Folder
                                             : FileKind::Other;
         status.attributes = st.st_mode & 07777;
+        // Only a refusal counts; any other trouble shows when the file is replaced.
+        status.writable = ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ||
+                          (errno != EACCES && errno != EPERM);
         return 0;
     }
 

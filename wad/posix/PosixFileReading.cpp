@@ -5,7 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+int OpenForReading(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return -1;
+    // Reads of a regular file never wait anyway; the flag is for the open only.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
+}
 
 int StatOpenFile(int fd, FileKind& kind, std::uint64_t& size) {
     struct stat st {};

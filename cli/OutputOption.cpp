@@ -1,0 +1,33 @@
+#include "OutputOption.h"
+
+#include "StandardStreams.h"
+
+#include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
+
+#include <filesystem>
+#include <system_error>
+
+CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::string& description) {
+    return command.add_option("-o,--output", out, description + "; - for standard output")
+        ->check(CLI::Validator(
+            [](const std::string& value) { return value.empty() ? std::string("an empty file name") : std::string(); },
+            "FILE"));
+}
+
+void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOutput) {
+    if (!IsStandardStream(out)) {
+        SaveWad(wad, out);
+        return;
+    }
+    StandardOutputSink sink(standardOutput);
+    SaveWad(wad, sink);
+    sink.Finish();
+}
+
+void RefuseOutputOverInput(const std::string& in, const std::string& out) {
+    if (IsStandardStream(in) || IsStandardStream(out)) return;
+    std::error_code ec;
+    if (std::filesystem::equivalent(in, out, ec) && !ec)
+        throw PellomarError(out + ": is the input file; writing the dump there would destroy the WAD");
+}

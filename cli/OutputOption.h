@@ -1,0 +1,19 @@
+#pragma once
+// The -o option that dump, fix and rebuild share, and where their bytes go:
+// a file, replaced atomically, or standard output for "-".
+#include <CLI/CLI.hpp>
+
+#include <iosfwd>
+#include <string>
+
+struct TWad;
+
+// Adds "-o,--output FILE"; an empty name is a usage error (exit 2).
+CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::string& description);
+
+// Saves the WAD to `out`, or writes its bytes to `standardOutput` for "-".
+void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOutput);
+
+// Refuses an output that is the input file itself, under any name (a link,
+// a hard link, another path): writing text over it would destroy the WAD.
+void RefuseOutputOverInput(const std::string& in, const std::string& out);

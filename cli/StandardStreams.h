@@ -1,0 +1,31 @@
+#pragma once
+// "-" as a file name: a WAD read from standard input, a dump or a WAD written
+// to standard output. Messages name these "standard input" and "standard output".
+#include "wad/ByteSink.h"
+
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+inline constexpr const char* kStandardInputName = "standard input";
+inline constexpr const char* kStandardOutputName = "standard output";
+
+inline bool IsStandardStream(const std::string& path) { return path == "-"; }
+
+// Standard input read whole, refused past `limit` bytes ("standard input:
+// more than N bytes"), since a pipe has no size to check the counts against
+// beforehand.
+std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit);
+
+// Writes to a stream; a failed write throws "standard output: <reason>".
+class StandardOutputSink final : public ByteSink {
+public:
+    explicit StandardOutputSink(std::ostream& stream) : stream_(stream) {}
+    void Write(const void* data, std::size_t size) override;
+    // Flushes; throws as Write does.
+    void Finish();
+
+private:
+    std::ostream& stream_;
+};

@@ -1,0 +1,139 @@
+// What a script relies on: output that did not arrive is an error, inputs
+// and outputs that would hang or destroy something are refused, "-" means
+// the standard streams, and a message is one line naming the file.
+#include "CliProcess.h"
+#include "CliRun.h"
+
+#include "cli/CliCommands.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
+#include "support/WadFixture.h"
+#include "wad/ByteSink.h"
+#include "wad/VornWadUnit.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+class ScriptSafety : public ::testing::Test {
+protected:
+    ScriptSafety() {
+        WadFixture f = WadFixture::SingleObject(3);
+        f.MeshTree[4] = 7; // a counted repair for fix to make
+        WriteFileBytes(in_, f.Bytes());
+    }
+
+    ScratchFolder folder_;
+    const std::string in_ = folder_ / "in.wad";
+};
+
+// Every command that writes to standard output, with it on a full device and
+// closed: exit 1 and the system's reason, never 0 (or check's 3).
+TEST_F(ScriptSafety, OutputThatDoesNotArriveIsAnError) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"info", in_}, {"check", in_}, {"check", "--json", in_}, {"dump", in_}, {"dump", "--quick", in_, "-o", "-"},
+        {"fix", in_, "-o", "-"}, {"rebuild", in_, "-o", "-"}, {"--help"}, {"--version"}};
+    const struct {
+        CliStdout out;
+        const char* reason;
+    } destinations[] = {
+        {{CliStdout::File, "/dev/full"}, "standard output: No space left on device\n"},
+        {{CliStdout::Closed, ""}, "standard output: Bad file descriptor\n"},
+    };
+    for (const auto& d : destinations)
+        for (const auto& args : commands) {
+            const CliProcessRun r = RunCliProcess(args, d.out);
+            EXPECT_EQ(r.exit, kExitError) << args[0] << " to " << d.reason;
+            EXPECT_TRUE(r.err.ends_with(d.reason)) << args[0] << ": " << r.err;
+        }
+    // A command that writes nothing there does not care.
+    EXPECT_EQ(RunCliProcess({"fix", in_, "-o", folder_ / "out.wad"}, {CliStdout::Closed, ""}).exit, kExitOk);
+}
+
+TEST_F(ScriptSafety, DashReadsStandardInputAndWritesStandardOutput) {
+    TWad wad;
+    InitWad(wad);
+    LoadWad(wad, in_);
+    const std::string fixedByFile = Cli({"fix", in_, "-o", "-"}).out;
+    EXPECT_EQ(Cli({"fix", in_, "-o", folder_ / "fixed.wad"}).exit, kExitOk);
+    EXPECT_EQ(fixedByFile, ReadFileText(folder_ / "fixed.wad"));
+    EXPECT_FALSE(fs::exists(folder_ / "-"));
+
+    const std::string piped = folder_ / "piped.out";
+    const CliProcessRun r = RunCliProcess({"fix", "-", "-o", "-"}, {CliStdout::File, piped}, in_);
+    EXPECT_EQ(r.exit, kExitOk) << r.err;
+    EXPECT_EQ(ReadFileText(piped), fixedByFile);
+    EXPECT_EQ(r.err, "Counted repairs: 1\n");
+
+    // A truncated WAD on standard input is named as such.
+    WriteFileBytes(folder_ / "short.wad", {1, 0, 0});
+    const CliProcessRun cut = RunCliProcess({"info", "-"}, {}, folder_ / "short.wad");
+    EXPECT_EQ(cut.exit, kExitError);
+    EXPECT_THAT(cut.err, ::testing::StartsWith("standard input: file ends inside Version"));
+    FreeWad(wad);
+}
+
+// The dump writes text; over its own input it would leave no WAD. Every
+// name of the same file is caught.
+TEST_F(ScriptSafety, DumpOverItsInputIsRefusedUnderAnyName) {
+    const ByteVector before = ReadFileBytes(in_);
+    fs::create_symlink("in.wad", folder_ / "link.wad");
+    fs::create_hard_link(in_, folder_ / "hard.wad");
+    fs::create_directory(folder_ / "sub");
+    for (const std::string& out :
+         {in_, folder_ / "link.wad", folder_ / "hard.wad", folder_ / "sub/../in.wad", folder_ / "./in.wad"}) {
+        const CliRun r = Cli({"dump", in_, "-o", out});
+        EXPECT_EQ(r.exit, kExitError) << out;
+        EXPECT_EQ(r.err, out + ": is the input file; writing the dump there would destroy the WAD\n");
+        const CliRun back = Cli({"dump", out, "-o", in_});
+        EXPECT_EQ(back.exit, kExitError) << out;
+    }
+    EXPECT_EQ(ReadFileBytes(in_), before);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.wad"));
+    // fix may replace its input, as before.
+    EXPECT_EQ(Cli({"fix", in_, "-o", in_}).exit, kExitOk);
+}
+
+TEST_F(ScriptSafety, InputThatIsNoRegularFileIsRefusedWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((folder_ / "fifo").c_str(), 0600), 0);
+    for (const std::string& path : {folder_ / "fifo", std::string("/dev/null"), std::string("/dev/zero")}) {
+        for (const char* command : {"info", "check", "dump"}) {
+            const CliRun r = Cli({command, path});
+            EXPECT_EQ(r.exit, kExitError) << command << " " << path;
+            EXPECT_EQ(r.err, path + ": not a regular file\n");
+        }
+    }
+}
+
+TEST_F(ScriptSafety, SmallerMends) {
+    struct Case {
+        std::vector<std::string> args;
+        int exit;
+        std::string err;
+    } cases[] = {
+        {{"frobnicate", in_}, kExitUsage,
+         "pellomar-cli: unknown command 'frobnicate'; the commands are info, check, dump, fix, rebuild, pose\n"
+         "Run 'pellomar-cli --help' for usage.\n"},
+        // A name that would break the line or drive the terminal is shown escaped.
+        {{"info", folder_ / "a\nb\x1b[2Jc\t.wad"}, kExitError,
+         folder_ / "a\\nb\\x1b[2Jc\\t.wad" + ": cannot open: No such file or directory\n"},
+        {{"dump", in_, "-o", folder_ / "none/x\r.txt"}, kExitError,
+         folder_ / "none/x\\r.txt" + ": cannot create: No such file or directory\n"},
+        {{"fix", in_, "-o", folder_ / "fixed.wad"}, kExitOk, "Counted repairs: 1\n"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(r.exit, c.exit) << c.args[0];
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+} // namespace

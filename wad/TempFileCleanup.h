@@ -1,0 +1,31 @@
+#pragma once
+// Temporary files of saves must not outlive the save, however it ends.
+//
+// A save watches its temporary file from creation to rename; SIGINT, SIGTERM
+// or SIGHUP then remove every watched file before the signal ends the process
+// with its default action, so the exit status still names the signal.
+// SIGXFSZ is ignored, so that a write beyond the file-size limit fails with
+// an error the save reports and cleans up after, instead of killing the
+// process. Dispositions that are not the default (a handler of the
+// application, SIGHUP ignored under nohup) are left as they are.
+//
+// A process killed outright (SIGKILL, a power cut) removes nothing; its
+// leftover keeps the name TempPathFor gave it, and the next save of the same
+// target removes it once it is older than a minute.
+//
+// The system's form is in posix/ (or windows/); the signal handler there
+// reads only fixed storage and calls only async-signal-safe functions.
+#include <string>
+
+// Watches `path` (installing the handlers on first use) and returns its slot,
+// or -1 when every slot is taken or the path is too long; the file is then
+// not removed on a signal, which is all that goes wrong.
+int WatchTempFile(const std::string& path) noexcept;
+// Stops watching; a slot of -1 is ignored.
+void UnwatchTempFile(int slot) noexcept;
+
+// Removes the temporary files of earlier saves of `target` (a resolved path)
+// that were last written more than a minute ago. A running save writes far
+// more often than that, so its file stays. Best effort: what cannot be listed
+// or removed stays.
+void RemoveStaleTempFiles(const std::string& target) noexcept;
