@@ -2,7 +2,9 @@
 // FlushFileBuffers and moved over the target with MoveFileExW, replacing it
 // and written through, so the folder needs no flush of its own. The new file
 // takes over the target's hidden, system, archive and indexing attributes; a
-// read-only target is refused by the move itself.
+// read-only target counts as write-protected. The temporary file may be
+// deleted while open, so that a console's Ctrl+C can remove it
+// (WindowsTempFileCleanup.cpp).
 #include "wad/FileLayer.h"
 
 #include "WindowsErrors.h"
@@ -68,6 +70,7 @@ public:
         const int error = errno;
         ::CloseHandle(handle);
         errno = error;
+        status.writable = !(status.attributes & FILE_ATTRIBUTE_READONLY);
         status.attributes &= kKeptAttributes;
         return result;
     }
@@ -75,7 +78,8 @@ public:
     int CreateTemp(const std::string& target, std::string& tempPath) override {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string candidate = TempPathFor(target);
-            const HANDLE handle = OpenPath(candidate, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+            const HANDLE handle = OpenPath(candidate, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, CREATE_NEW,
+                                           FILE_ATTRIBUTE_NORMAL);
             if (handle != INVALID_HANDLE_VALUE) {
                 const int fd = DescriptorFor(handle, _O_WRONLY | _O_BINARY);
                 if (fd < 0) {

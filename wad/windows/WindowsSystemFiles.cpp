@@ -1,6 +1,7 @@
-// Reading a file with the Windows calls: opened with every sharing mode, so
-// that a WAD being read never blocks another program saving it.
-#include "wad/FileReading.h"
+// Reading files and writing descriptors with the Windows calls. A file is
+// opened for reading with every sharing mode, so that a WAD being read never
+// blocks another program saving it.
+#include "wad/SystemFiles.h"
 
 #include "WindowsErrors.h"
 #include "WindowsHandles.h"
@@ -29,6 +30,13 @@ std::ptrdiff_t ReadSome(int fd, void* dest, std::size_t size) {
         return FailFromLastError();
     }
     return static_cast<std::ptrdiff_t>(read);
+}
+
+std::ptrdiff_t WriteSome(int fd, const void* data, std::size_t size) {
+    DWORD written = 0;
+    const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, kLargestTransfer));
+    if (!::WriteFile(HandleOf(fd), data, ask, &written, nullptr)) return FailFromLastError();
+    return static_cast<std::ptrdiff_t>(written);
 }
 
 int CloseFile(int fd) { return CloseDescriptor(fd); }
