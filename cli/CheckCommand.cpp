@@ -50,6 +50,10 @@ void WriteJson(std::ostream& out, const std::string& file, const std::vector<Wad
         json.Key("limit"); json.String(f.Limit);
         json.Key("offset"); json.UInt(f.Offset);
         json.Key("text"); json.String(f.Text);
+        json.Key("blocks");
+        json.BeginArray();
+        for (const char* command : BlockedCommands(f)) json.String(command);
+        json.EndArray();
         json.EndObject();
     }
     json.EndArray();
@@ -80,8 +84,9 @@ int RunCheck(const CheckOptions& options, CliStreams io) {
 void RegisterCheckCommand(CLI::App& app, CliStreams io, CliAction& action) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command = app.add_subcommand(
-        "check", "List every broken condition of a well-formed WAD, one line each, starting with error:, warning: "
-                 "or note:; exit 3 when there is an error or a warning");
+        "check", "List every broken condition of a well-formed WAD and every repair the outline makes, one line "
+                 "each, starting with error:, warning: or note: and ending with what it stops; exit 3 when there is "
+                 "an error or a warning");
     command->add_flag("--json", options->json, "Write the findings as one JSON document");
     command->add_option("IN", options->in, "WAD file to read")->required();
     command->callback([options, io, &action] { action = [options, io] { return RunCheck(*options, io); }; });

@@ -1,6 +1,8 @@
 #include "CliCommands.h"
 #include "CliWadSession.h"
 
+#include "wad/WadLayout.h"
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -11,22 +13,8 @@ int RunInfo(const std::string& in, CliStreams io) {
     const CliWadSession session(in);
     const TWad& w = session.Wad();
     // The version and the twelve counts, in the order they lie in the file.
-    const std::pair<const char*, std::int32_t> lines[] = {
-        {"Version", w.Version},
-        {"TextureCount", w.TextureCount},
-        {"TextureSize", w.TextureSize},
-        {"MeshPointerCount", w.MeshPointerCount},
-        {"MeshWordCount", w.MeshWordCount},
-        {"AnimationCount", w.AnimationCount},
-        {"StateChangeCount", w.StateChangeCount},
-        {"DispatchCount", w.DispatchCount},
-        {"CommandCount", w.CommandCount},
-        {"MeshTreeCount", w.MeshTreeCount},
-        {"FrameWordCount", w.FrameWordCount},
-        {"MovableCount", w.MovableCount},
-        {"StaticMeshCount", w.StaticMeshCount},
-    };
-    for (const auto& [name, value] : lines) io.out << name << ": " << value << '\n';
+    io.out << "Version: " << w.Version << '\n';
+    ForEachSection([&](const auto& row) { io.out << row.Info.CountField << ": " << row.Count(w) << '\n'; });
     io.out << "Editable: " << (session.SingleObject() ? "yes" : "no") << '\n';
     return kExitOk;
 }

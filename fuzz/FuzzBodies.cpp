@@ -6,6 +6,7 @@
 #include "wad/ByteSink.h"
 #include "wad/ByteSource.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordInvariants.h"
 #include "wad/VornWadUnit.h"
 
 #include <algorithm>
@@ -22,29 +23,10 @@ void Require(bool holds, const char* property) {
     if (!holds) throw FuzzPropertyViolation(property);
 }
 
-template <class Array>
-bool InStep(std::int32_t count, const Array& array) {
-    return count >= 0 && array.size() == static_cast<std::size_t>(count);
-}
-
 // The record invariants every WAD routine promises on a normal return.
 void RequireInvariants(const TWad& wad) {
-    Require(InStep(wad.TextureCount, wad.Textures), "Textures out of step with TextureCount");
-    Require(wad.TextureSize >= 0, "negative TextureSize");
-    Require(!wad.Loaded || (wad.TextureSize == 0) == (wad.TextureBitmap == nullptr),
-            "TextureBitmap out of step with TextureSize");
-    Require(InStep(wad.MeshPointerCount, wad.MeshPointers), "MeshPointers out of step with MeshPointerCount");
-    Require(wad.MeshWordCount >= 0 &&
-                wad.MeshData.size() == 2 * static_cast<std::size_t>(wad.MeshWordCount),
-            "MeshData out of step with MeshWordCount");
-    Require(InStep(wad.AnimationCount, wad.Animations), "Animations out of step with AnimationCount");
-    Require(InStep(wad.StateChangeCount, wad.StateChanges), "StateChanges out of step with StateChangeCount");
-    Require(InStep(wad.DispatchCount, wad.Dispatches), "Dispatches out of step with DispatchCount");
-    Require(InStep(wad.CommandCount, wad.Commands), "Commands out of step with CommandCount");
-    Require(InStep(wad.MeshTreeCount, wad.MeshTree), "MeshTree out of step with MeshTreeCount");
-    Require(InStep(wad.FrameWordCount, wad.Frames), "Frames out of step with FrameWordCount");
-    Require(InStep(wad.MovableCount, wad.Movables), "Movables out of step with MovableCount");
-    Require(InStep(wad.StaticMeshCount, wad.StaticMeshes), "StaticMeshes out of step with StaticMeshCount");
+    const std::string broken = SectionOutOfStep(wad);
+    if (!broken.empty()) throw FuzzPropertyViolation("record out of step: " + broken);
 }
 
 // Loads `bytes`; false when the core rejected them. A rejection must leave

@@ -9,6 +9,7 @@
 #include "wad/VornWadUnit.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -84,10 +85,10 @@ struct BuildContext {
     }
 };
 
-// How many elements of a section the outline walks: its count, but never
-// more than the array holds, so a record whose count and array disagree
-// cannot lead a listing outside the array.
+// How many elements of a section the outline walks: its count, which the
+// build has found in step with the array before it began (wad/RecordInvariants.h).
 template <class Array>
-std::int64_t ListedCount(std::int32_t count, const Array& array) {
-    return std::clamp<std::int64_t>(count, 0, static_cast<std::int64_t>(array.size()));
+std::int64_t ListedCount(std::int32_t count, [[maybe_unused]] const Array& array) {
+    assert(count >= 0 && static_cast<std::size_t>(count) == array.size());
+    return count;
 }

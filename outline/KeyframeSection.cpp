@@ -2,6 +2,7 @@
 
 #include "BuildContext.h"
 
+#include "wad/Keyframes.h"
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 
@@ -15,11 +16,6 @@
 namespace {
 
 using NodeIndex = OutlineStore::NodeIndex;
-
-// The two top bits of a rotation entry's first word: any of them set means a
-// single-axis entry of one word, none a three-axis entry of two words.
-constexpr std::uint16_t kSingleAxisBits = 0xC000;
-constexpr std::int64_t kFirstRotationWord = 9;
 
 std::int16_t Signed(std::uint16_t word) { return static_cast<std::int16_t>(word); }
 
@@ -69,14 +65,14 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
     do {
         c.Pump();
         const std::uint16_t first = at(q);
-        const bool singleAxis = (first & kSingleAxisBits) != 0;
-        const std::uint16_t second = singleAxis ? std::uint16_t{0} : at(q + 1);
+        const std::int64_t words = RotationEntryLength(first);
+        const std::uint16_t second = words == 1 ? std::uint16_t{0} : at(q + 1);
         // mesh < frameSize < 256
         const std::uint64_t values = (static_cast<std::uint64_t>(mesh) << 32) | (std::uint64_t{first} << 16) | second;
         c.AddKeyedLine(rotations, Key(LineKind::kRotation, values), [mesh, first, second](LineText& line) {
             line.Add("Mesh ").Padded(mesh, 2, '0').Add(": ").WadValue(11, first, second);
         });
-        q += singleAxis ? 1 : 2;
+        q += words;
         ++mesh;
     } while (q < frameSize);
 }
@@ -90,26 +86,6 @@ std::int32_t KeyframeCount(const TWadAnimation& animation, std::int64_t index) {
 }
 
 } // namespace
-
-bool KeyframeInsideFrames(std::span<const std::uint16_t> frames, std::int64_t start, std::uint8_t frameSize) {
-    const auto limit = static_cast<std::int64_t>(frames.size());
-    if (start < 0) return false;
-    // Every read lies at or below start + max(frameSize, 10): the last entry
-    // starts below frameSize (or at word 9) and is at most two words long.
-    if (start + std::max<std::int64_t>(frameSize, kFirstRotationWord + 1) < limit) return true;
-    if (start + kFirstRotationWord > limit) return false; // box and offset words
-    std::int64_t q = kFirstRotationWord;
-    do {
-        if (start + q >= limit) return false;
-        if ((frames[static_cast<std::size_t>(start + q)] & kSingleAxisBits) != 0) {
-            q += 1;
-        } else {
-            if (start + q + 1 >= limit) return false;
-            q += 2;
-        }
-    } while (q < frameSize);
-    return true;
-}
 
 void ListKeyframes(BuildContext& c) {
     TWad& w = c.wad;
@@ -127,7 +103,7 @@ void ListKeyframes(BuildContext& c) {
         const NodeIndex animationLine = c.AddLine(c.Level(1));
         c.SetLevel(2, animationLine);
 
-        const std::int64_t firstWord = animation.FrameOffset / 2; // truncates toward zero
+        const std::int64_t firstWord = KeyframeStartWord(animation, 0);
         for (std::int32_t f = 0; f < keyframes; ++f) {
             c.Pump();
             const std::int64_t start = firstWord + std::int64_t{animation.FrameSize} * f;

@@ -6,6 +6,7 @@
 
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordInvariants.h"
 #include "wad/VornWadUnit.h"
 
 #include <exception>
@@ -218,6 +219,8 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
                   OutlinePlatform& platform, OutlineExtent* extent) {
+    // Every listing walks a section by its count.
+    RequireSectionsInStep(wad);
     OutlineExtent unused;
     try {
         Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused);

@@ -52,17 +52,22 @@ private:
     std::size_t used_ = 0;
 };
 
-void WriteDump(const OutlineStore& store, ByteSink& sink) {
+// Writes `first` and every line below it, `first` without a tab.
+void WriteDump(const OutlineStore& store, ByteSink& sink, OutlineStore::NodeIndex first = 0) {
     const std::size_t count = store.Count();
-    if (count == 0) return;
+    if (first >= count) return;
     DumpBuffer out(sink);
     // The store is in pre-order, so one pass in index order is the walk; a
     // node's depth is the length of its ancestor chain, kept as a stack that
-    // holds the path to the current node.
+    // holds the path to the current node. The first node whose chain no
+    // longer holds `first` is past its last descendant.
     std::vector<OutlineStore::NodeIndex> ancestors;
-    for (OutlineStore::NodeIndex node = 0; node < count; ++node) {
-        const OutlineStore::NodeIndex parent = store.Parent(node);
-        while (!ancestors.empty() && ancestors.back() != parent) ancestors.pop_back();
+    for (OutlineStore::NodeIndex node = first; node < count; ++node) {
+        if (node != first) {
+            const OutlineStore::NodeIndex parent = store.Parent(node);
+            while (!ancestors.empty() && ancestors.back() != parent) ancestors.pop_back();
+            if (ancestors.empty()) break;
+        }
         out.AddTabs(ancestors.size());
         out.Add(store.Text(node));
         out.Add("\r\n");
@@ -85,6 +90,14 @@ std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
     try {
         WriteDump(store, sink);
+    } catch (const std::bad_alloc&) {
+        throw PellomarError("Out of memory");
+    }
+}
+
+void SaveSubtreeText(const OutlineStore& store, OutlineStore::NodeIndex first, ByteSink& sink) {
+    try {
+        WriteDump(store, sink, first);
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     }

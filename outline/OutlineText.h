@@ -1,11 +1,12 @@
 #pragma once
 // The text dump of an outline: one line per node in pre-order, one tab per
 // level of depth, CR LF after every line.
+#include "OutlineStore.h"
+
 #include <string>
 
 class ByteSink;
 class FileLayer;
-class OutlineStore;
 
 // Writes the dump to a file, atomically: a failed dump leaves an existing
 // file as it was. Throws PellomarError naming the file, what failed and the
@@ -16,3 +17,6 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLay
 // Writes the dump bytes to any sink (memory, stdout, a test double). The
 // sink's own error passes through; running out of memory gives "Out of memory".
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink);
+// The dump's text of one line and every line below it, the line itself at
+// depth 0: what a copy of that part of the outline gives.
+void SaveSubtreeText(const OutlineStore& store, OutlineStore::NodeIndex first, ByteSink& sink);

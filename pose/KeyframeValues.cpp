@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr std::int64_t kFirstRotationWord = 9; // after the box (6 words) and the offset (3)
-
 std::string N(std::int64_t v) { return std::to_string(v); }
 
 // An angle between from and to, by the shorter way round; a result in [0, 1).

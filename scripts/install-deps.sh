@@ -9,6 +9,11 @@ packages=(
   libbenchmark-dev                # benchmarks
   clang libclang-rt-14-dev        # sanitizer and fuzz builds
   xvfb xauth                      # screenshots of the real window
+  qt6-svg-dev                     # the installed SVG icon, drawn by the window's own code
+  help2man man-db                 # manual pages from --help, and checking how they render
+  desktop-file-utils appstream shared-mime-info  # validating the menu entry, metainfo and file type
+  bash-completion                 # trying the completion of pellomar-cli
+  dpkg-dev file libxml2-utils     # the Debian package (dpkg-shlibdeps, and file for cpack), xmllint
   g++-mingw-w64-x86-64-posix googletest wine64 zip  # Windows build, its tests under Wine, its zip
 )
 missing=()

@@ -30,6 +30,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -149,6 +150,7 @@ void TPellomarMain::CreateComponents() {
     setStatusBar(StatusBar);
 
     CreatePopupMenu();
+    CreateInspectorTools();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);
@@ -168,8 +170,18 @@ void TPellomarMain::PlaceComponents(QSize client) {
     InFileG->setGeometry(40, 8, width - 40 - kGroupRightGap, 33);
     InFileT->setGeometry(16, 16, InFileG->width() - 24, InFileG->height() - 18);
     QuickLoadSB->setGeometry(width - kQuickLoadRightGap, 13, 28, 28);
-    TreeView->setGeometry(0, kTreeTop, width, client.height() - kTreeTop);
+    int bottom = client.height();
+    for (auto below = BelowTree_.crbegin(); below != BelowTree_.crend(); ++below) {
+        if ((*below)->isHidden())
+            continue;
+        const int height = (*below)->sizeHint().height();
+        bottom -= height;
+        (*below)->setGeometry(0, bottom, width, height);
+    }
+    TreeView->setGeometry(0, kTreeTop, width, std::max(0, bottom - kTreeTop));
 }
+
+void TPellomarMain::PlaceComponents() { PlaceComponents(Client_->size()); }
 
 bool TPellomarMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Client_ && event->type() == QEvent::Resize)

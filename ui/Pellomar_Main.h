@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class FindBar;
 class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
@@ -59,6 +60,11 @@ public:
     WadFileDialog* SaveDialog = nullptr;
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
+
+    // Beyond the designed components: the inspector's tools under the tree,
+    // in this order from the tree down, each shown only while in use.
+    FindBar* SearchBar = nullptr;      // Ctrl+F
+    QAction* CopySubtreeItem = nullptr; // context menu, after a separator
 
     // Fields.
     std::int32_t FocusNodeIndex = 0;
@@ -130,6 +136,10 @@ private:
     void CreatePopupMenu();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void PlaceComponents(QSize client);
+    void PlaceComponents();
+    void CreateInspectorTools();
+    // Puts the dump text of the selected line and the lines below it on the clipboard.
+    void CopySubtree();
     void SetFileLabel(const QString& text, const QColor& colour);
     void ShowSelection(bool shown);
     void ClearOutline();
@@ -158,5 +168,6 @@ private:
     OutlinePictureDelegate* Pictures_ = nullptr;
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
+    QList<QWidget*> BelowTree_; // placed under the tree while shown
     bool Busy_ = false;
 };

@@ -34,35 +34,10 @@ void DrawArrowHead(QPainter& p, QPointF tip, QPointF back, qreal width) {
     p.drawPolygon(QPolygonF({tip, back + across * scale, back - across * scale}));
 }
 
-// A tree of outline lines with coloured markers: the program's emblem, drawn
-// at any size on a 64-unit grid.
 QPixmap Emblem(int size) {
     QPixmap pixmap = Blank(size);
     QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 64.0, size / 64.0);
-    p.setPen(QPen(QColor(20, 40, 80), 2.0));
-    p.setBrush(QColor(236, 228, 200));
-    p.drawRoundedRect(QRectF(3, 3, 58, 58), 9, 9);
-
-    p.setPen(QPen(QColor(90, 90, 90), 2.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(17, 18), QPointF(17, 48));
-    p.drawLine(QPointF(17, 31), QPointF(27, 31));
-    p.drawLine(QPointF(17, 48), QPointF(27, 48));
-
-    const auto marker = [&p](QPointF at, QColor colour) {
-        p.setPen(QPen(colour.darker(160), 1.5));
-        p.setBrush(colour);
-        p.drawPolygon(QPolygonF({at + QPointF(-4, -6), at + QPointF(6, 0), at + QPointF(-4, 6)}));
-    };
-    marker(QPointF(14, 14), QColor(210, 30, 30));
-    marker(QPointF(31, 31), QColor(0, 110, 0));
-    marker(QPointF(31, 48), QColor(90, 210, 90));
-
-    p.setPen(QPen(QColor(20, 40, 80), 3.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(26, 14), QPointF(52, 14));
-    p.drawLine(QPointF(41, 31), QPointF(54, 31));
-    p.drawLine(QPointF(41, 48), QPointF(50, 48));
+    PaintProgramEmblem(p, size);
     return pixmap;
 }
 
@@ -127,4 +102,34 @@ QIcon ProgramIcon() {
     icon.addPixmap(Emblem(32));
     icon.addPixmap(Emblem(64));
     return icon;
+}
+
+// A tree of outline lines with coloured markers, drawn on a 64-unit grid.
+void PaintProgramEmblem(QPainter& p, qreal size) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(QPen(QColor(20, 40, 80), 2.0));
+    p.setBrush(QColor(236, 228, 200));
+    p.drawRoundedRect(QRectF(3, 3, 58, 58), 9, 9);
+
+    p.setPen(QPen(QColor(90, 90, 90), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 18), QPointF(17, 48));
+    p.drawLine(QPointF(17, 31), QPointF(27, 31));
+    p.drawLine(QPointF(17, 48), QPointF(27, 48));
+
+    const auto marker = [&p](QPointF at, QColor colour) {
+        p.setPen(QPen(colour.darker(160), 1.5));
+        p.setBrush(colour);
+        p.drawPolygon(QPolygonF({at + QPointF(-4, -6), at + QPointF(6, 0), at + QPointF(-4, 6)}));
+    };
+    marker(QPointF(14, 14), QColor(210, 30, 30));
+    marker(QPointF(31, 31), QColor(0, 110, 0));
+    marker(QPointF(31, 48), QColor(90, 210, 90));
+
+    p.setPen(QPen(QColor(20, 40, 80), 3.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(26, 14), QPointF(52, 14));
+    p.drawLine(QPointF(41, 31), QPointF(54, 31));
+    p.drawLine(QPointF(41, 48), QPointF(50, 48));
+    p.restore();
 }

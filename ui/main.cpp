@@ -1,5 +1,6 @@
 // Pellomar: start-up of the window. A WAD named as the first argument is
 // opened before the window is first shown; further arguments are ignored.
+// --help and --version answer without opening the display.
 #include "Pellomar_Main.h"
 #include "QtPlatformServices.h"
 #include "StartWindow.h"
@@ -7,10 +8,11 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    AnswerHelpAndVersion(argc, argv);
     QApplication app(argc, argv);
     SetUpApplication(app);
     QtPlatformServices platform;
-    TPellomarMain PellomarMain(platform, WadArguments(app));
+    TPellomarMain PellomarMain(platform, ParseProgramArguments(app));
     PellomarMain.show();
     return app.exec();
 }

@@ -3,6 +3,8 @@
 #include "PellomarError.h"
 #include "VornWadUnit.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 bool FrameCountDefined(const TWadAnimation& animation) {
@@ -26,4 +28,26 @@ std::int32_t RealFrameCount(const TWadAnimation& animation) {
 std::int32_t StoredFrameCount(const TWadAnimation& animation) {
     const std::int32_t k = RealFrameCount(animation);
     return k > 0 ? k : 0;
+}
+
+RotationWalkEnd WalkRotations(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize) {
+    const auto limit = static_cast<std::int64_t>(frames.size());
+    std::int64_t q = kFirstRotationWord;
+    std::int64_t last = q;
+    do {
+        last = q;
+        if (start + q >= limit) return {last, q + 1, true};
+        q += RotationEntryLength(frames[static_cast<std::size_t>(start + q)]);
+    } while (q < frameSize);
+    return {last, q, start + q > limit};
+}
+
+bool KeyframeInsideFrames(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize) {
+    const auto limit = static_cast<std::int64_t>(frames.size());
+    if (start < 0) return false;
+    // Every read lies below start + max(frameSize, 10) + 1: the last entry
+    // starts below frameSize (or at word 9) and is at most two words long.
+    if (start + std::max<std::int64_t>(frameSize, kFirstRotationWord + 1) < limit) return true;
+    if (start + kFirstRotationWord > limit) return false; // box and offset words
+    return !WalkRotations(frames, start, frameSize).LeavesFrames;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Keyframe and command lengths shared by the rebuild, the checks and the outline.
+// Keyframe counts and positions, the walk over a keyframe's rotation entries,
+// and command lengths: shared by the rebuild, the checks and the outline.
 #include "WadRecords.h"
 
 #include <cstdint>
+#include <span>
 
 // False when FrameRate is 0 while FrameStart differs from FrameEnd: the
 // keyframe count divides by the rate, so such an animation has none defined.
@@ -12,6 +14,27 @@ bool FrameCountDefined(const TWadAnimation& animation);
 // Keyframes an animation stores, never below 0: RealFrameCount with "none"
 // folded into 0, the number of keyframes a reader walks.
 std::int32_t StoredFrameCount(const TWadAnimation& animation);
+
+// A keyframe: six bounding-box words, three offset words, then rotation
+// entries from word 9 until FrameSize words are covered (at least one entry,
+// since the walk tests its position after each entry).
+inline constexpr std::int64_t kFirstRotationWord = 9;
+
+// Where the walk over a keyframe's rotation entries ends.
+struct RotationWalkEnd {
+    std::int64_t LastEntry; // word (relative to the keyframe) where the last entry starts
+    std::int64_t End;       // word just past the last entry; above FrameSize when it straddles
+    bool LeavesFrames;      // a word the walk reads lies past the end of `frames`
+};
+
+// The plain walk of the keyframe starting at word `start` of `frames`, which
+// reads only words inside `frames`. `start` must not be negative.
+RotationWalkEnd WalkRotations(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize);
+
+// Whether every word that the outline's lines of a keyframe starting at word
+// `start` read lies in `frames`: the nine words of box and offset and the
+// rotation entries up to FrameSize.
+bool KeyframeInsideFrames(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize);
 
 // Words of one anim command, opcode word included; 0 for the opcodes that
 // have no defined length (0 and everything above 6).

@@ -1,48 +1,42 @@
 #include "WadCheck.h"
 
+#include "OutlineRepairs.h"
 #include "PellomarError.h"
-#include "WadCheckContext.h"
+#include "RecordInvariants.h"
+#include "WadRules.h"
 
 #include <algorithm>
 #include <new>
 
 namespace {
 
-using wadcheck::Num;
-using wadcheck::WadCheckContext;
+using wadrules::Num;
 
-// A rebuild sizes the mesh tree to (MeshPointerCount - 1) x 4 words.
-void CheckMeshPointerCount(WadCheckContext& c) {
-    const std::int64_t count = c.Wad.MeshPointerCount;
-    const std::uint64_t offset = c.Offsets.Count(WadSection::MeshPointers);
-    if (count == 0)
-        c.Add(WadSeverity::Error, "WAD", -1, "MeshPointerCount", 0, ">= 1", offset,
-              "MeshPointerCount 0 is below 1: the rebuilt mesh tree would have -4 words, so a rebuild stops with a range "
-              "check error");
-    else if ((count - 1) * 4 > wadcheck::kMaxInt32)
-        c.Add(WadSeverity::Error, "WAD", -1, "MeshPointerCount", count, "<= " + Num(wadcheck::kMaxInt32 / 4 + 1),
-              offset,
-              "MeshPointerCount " + Num(count) + " needs a rebuilt mesh tree of " + Num((count - 1) * 4) +
-                  " words, more than a count holds; a rebuild refuses it");
-}
-
-// The first word of every group of four is a nesting flag from 0 to 3; the
-// outline stores 0 over any other value, also in a last, unfinished group.
-void CheckMeshTreeFlags(WadCheckContext& c) {
-    for (std::size_t i = 0; i < c.Wad.MeshTree.size(); i += 4) {
-        const std::uint32_t flag = static_cast<std::uint32_t>(c.Wad.MeshTree[i]);
-        if (flag <= 3) continue;
-        const std::int64_t mesh = std::int64_t(i / 4) + 1;
-        c.Add(WadSeverity::Warning, "MeshTree", std::int64_t(i), "NestingFlag", c.Wad.MeshTree[i], "0 to 3",
-              c.Offsets.Element(WadSection::MeshTree, i),
-              "NestingFlag " + Num(c.Wad.MeshTree[i]) + " of mesh " + Num(mesh) +
-                  " is not 0 to 3; the outline sets it to 0 and hangs the mesh below the previous one");
+WadFinding RepairFinding(const WadRepair& r) {
+    WadFinding f;
+    f.Severity = WadSeverity::Warning;
+    f.Record = r.Record;
+    f.Index = r.Index;
+    f.Field = r.Field;
+    f.Value = r.OldValue;
+    f.Offset = r.Offset;
+    switch (r.Kind) {
+    case WadRepairKind::FrameEndBeforeStart:
+        f.Limit = ">= FrameStart " + Num(r.NewValue);
+        f.Text = "FrameEnd " + Num(r.OldValue) + " is below FrameStart " + Num(r.NewValue) + "; the outline sets it to " +
+                 Num(r.NewValue);
+        break;
+    case WadRepairKind::FrameEndMissing:
+        f.Limit = "!= 65535";
+        f.Text = "FrameEnd 65535 is damaged; the outline sets it to 0 when it lists the keyframes";
+        break;
+    case WadRepairKind::MeshTreeFlag:
+        f.Limit = "0 to 3";
+        f.Text = "NestingFlag " + Num(r.OldValue) + " of mesh " + Num(r.Index / 4 + 1) +
+                 " is not 0 to 3; the outline sets it to 0 and hangs the mesh below the previous one";
+        break;
     }
-}
-
-template <class Array>
-bool InStep(std::int32_t count, const Array& array) {
-    return count >= 0 && std::size_t(count) == array.size();
+    return f;
 }
 
 } // namespace
@@ -56,34 +50,52 @@ const char* SeverityName(WadSeverity severity) {
     return "note";
 }
 
+std::vector<const char*> BlockedCommands(const WadFinding& finding) {
+    std::vector<const char*> commands;
+    if (finding.BlocksOutline) commands.push_back("outline");
+    if (finding.BlocksRebuild) commands.push_back("rebuild");
+    return commands;
+}
+
 std::string FindingSubject(const WadFinding& finding) {
     return finding.Index < 0 ? finding.Record : finding.Record + " " + Num(finding.Index);
 }
 
 std::string FormatFinding(const WadFinding& finding) {
-    return std::string(SeverityName(finding.Severity)) + ": " + FindingSubject(finding) + ": " + finding.Text +
-           " (at offset " + std::to_string(finding.Offset) + ")";
+    std::string line = std::string(SeverityName(finding.Severity)) + ": " + FindingSubject(finding) + ": " +
+                       finding.Text + " (at offset " + std::to_string(finding.Offset) + ")";
+    if (finding.BlocksOutline) line += " (stops the outline)";
+    else if (finding.BlocksRebuild) line += " (the rebuild refuses it)";
+    return line;
 }
 
 std::vector<WadFinding> CheckWad(const TWad& wad) {
-    // The walks below take the counts as the arrays' lengths; a record whose
-    // arrays are out of step with its counts (no load leaves one) is refused.
-    if (!InStep(wad.AnimationCount, wad.Animations) || !InStep(wad.StateChangeCount, wad.StateChanges) ||
-        !InStep(wad.DispatchCount, wad.Dispatches) || !InStep(wad.CommandCount, wad.Commands) ||
-        !InStep(wad.MeshTreeCount, wad.MeshTree) || !InStep(wad.FrameWordCount, wad.Frames))
-        throw PellomarError("The WAD record is inconsistent: a count differs from the length of its array");
+    // The walks below take the counts as the arrays' lengths.
+    RequireSectionsInStep(wad);
 
-    std::vector<WadFinding> findings;
     try {
-        WadCheckContext c{wad, TWadOffsets(wad), findings};
-        CheckMeshPointerCount(c);
-        wadcheck::CheckRuns(c);
-        wadcheck::CheckKeyframes(c);
-        CheckMeshTreeFlags(c);
+        // The record as the commands see it: every command that reads the
+        // animations beyond their fields builds the full outline first. Its
+        // repairs are reported; the rules then judge the repaired values.
+        // Where the outline stops, the later animations are judged as its
+        // keyframe section would see them, had it gone on.
+        std::vector<WadFinding> findings;
+        for (const WadRepair& r : ListOutlineRepairs(wad)) findings.push_back(RepairFinding(r));
+        std::vector<TWadAnimation> repaired = wad.Animations;
+        for (TWadAnimation& a : repaired) {
+            RepairFrameEndBeforeStart(a);
+            RepairMissingFrameEnd(a);
+        }
+
+        wadrules::FindingList rules(wad, /*stopAtFirstRefusal=*/false);
+        const wadrules::RuleRecord record{wad, repaired};
+        wadrules::PlanRepack(record, rules);
+        wadrules::CheckKeyframes(record, rules);
+        for (WadFinding& f : rules.Findings()) findings.push_back(std::move(f));
         std::stable_sort(findings.begin(), findings.end(),
                          [](const WadFinding& x, const WadFinding& y) { return x.Offset < y.Offset; });
+        return findings;
     } catch (const std::bad_alloc&) {
         throw PellomarError("Out of memory");
     }
-    return findings;
 }

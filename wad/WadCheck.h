@@ -1,9 +1,9 @@
 #pragma once
-// Checks a loaded record against the conditions of a well-formed WAD and
-// reports what the outline would repair and what a rebuild would refuse.
-// It reads the record only, never outside an array. Its time grows with the
-// record plus what the animations list: each command walked once per owning
-// animation (as a rebuild walks them) and each stored keyframe in constant time.
+// Checks a loaded record against the rulebook (WadRules.h) as the commands
+// see it: the outline's repairs are applied to a copy first and each is
+// reported as a warning; then everything still wrong with the repaired
+// record is reported, with what it stops. It reads the record only, never
+// outside an array, in time linear in the file (see WadRules.h).
 #include "VornWadUnit.h"
 
 #include <cstdint>
@@ -11,9 +11,9 @@
 #include <vector>
 
 enum class WadSeverity {
-    Error,   // a rebuild would refuse it, or a reader following it would leave its array
-    Warning, // a damaged value the outline repairs when it lists the WAD
-    Note,    // an oddity that stock WADs have and that every routine handles
+    Error,   // a command refuses it, or a reader following it would leave its array
+    Warning, // a value the outline repairs, or a broken condition of a well-formed WAD that the tool handles
+    Note,    // a harmless oddity that stock WADs have
 };
 
 struct WadFinding {
@@ -25,13 +25,22 @@ struct WadFinding {
     std::string Limit;        // what the value must satisfy, e.g. ">= 9"
     std::uint64_t Offset = 0; // file offset of the value
     std::string Text;         // one line for a level builder, without severity, record or offset
+    // What it makes fail. The full outline (and so dump, fix and rebuild,
+    // which build it) stops on it; RebuildWad refuses it. Whatever stops the
+    // outline also stops the rebuild command, so it blocks both.
+    bool BlocksOutline = false;
+    bool BlocksRebuild = false;
 };
 
 const char* SeverityName(WadSeverity severity); // "error", "warning", "note"
 
+// The commands a finding makes fail, out of "outline" and "rebuild", in that order.
+std::vector<const char*> BlockedCommands(const WadFinding& finding);
+
 // "Animation 12" or "WAD".
 std::string FindingSubject(const WadFinding& finding);
-// "error: Animation 12: FrameSize 7 is below 9 (at offset 1234)".
+// "error: Animation 12: FrameOffset -2 is below 0 (at offset 1234) (the rebuild refuses it)":
+// a finding that stops the outline ends in "(stops the outline)" instead.
 std::string FormatFinding(const WadFinding& finding);
 
 // Every finding, in file order of the values they name. Throws PellomarError

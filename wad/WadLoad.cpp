@@ -6,6 +6,7 @@
 #include "PellomarError.h"
 #include "RecordByteOrder.h"
 #include "VornWadUnit.h"
+#include "WadLayout.h"
 #include "WadReader.h"
 
 #include <new>
@@ -14,35 +15,26 @@
 
 namespace {
 
-template <class T>
-void ReadArraySection(WadReader& reader, WadSection section, std::int32_t& count, std::vector<T>& array) {
-    const std::uint32_t bytes = reader.ReadSectionCount(section, count);
-    array.resize(bytes / sizeof(T));
-    reader.ReadBlock(array.data(), bytes, SectionInfo(section).ArrayField);
-    SectionToHost(std::span<T>(array));
-}
-
-void ReadTextureBitmap(WadReader& reader, TWad& wad) {
-    const std::uint32_t bytes = reader.ReadSectionCount(WadSection::TextureBitmap, wad.TextureSize);
-    if (bytes == 0) return;
-    wad.TextureBitmap = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
-    reader.ReadBlock(wad.TextureBitmap.get(), bytes, SectionInfo(WadSection::TextureBitmap).ArrayField);
+// One section: its count, checked against what the file still holds, then
+// its elements into storage of exactly that size.
+template <class Row>
+void ReadSection(WadReader& reader, const Row& row, TWad& wad) {
+    auto& array = row.Array(wad);
+    const std::uint32_t bytes = reader.ReadSectionCount(row.Section, row.Count(wad));
+    if constexpr (kIsPlainBlock<decltype(array)>) {
+        if (bytes == 0) return;
+        array = std::make_unique_for_overwrite<std::uint8_t[]>(bytes);
+        reader.ReadBlock(array.get(), bytes, row.Info.ArrayField);
+    } else {
+        array.resize(bytes / sizeof(array[0]));
+        reader.ReadBlock(array.data(), bytes, row.Info.ArrayField);
+        SectionToHost(std::span(array));
+    }
 }
 
 void ReadAll(WadReader& reader, TWad& wad) {
     wad.Version = reader.ReadInt32("Version");
-    ReadArraySection(reader, WadSection::Textures, wad.TextureCount, wad.Textures);
-    ReadTextureBitmap(reader, wad);
-    ReadArraySection(reader, WadSection::MeshPointers, wad.MeshPointerCount, wad.MeshPointers);
-    ReadArraySection(reader, WadSection::MeshData, wad.MeshWordCount, wad.MeshData);
-    ReadArraySection(reader, WadSection::Animations, wad.AnimationCount, wad.Animations);
-    ReadArraySection(reader, WadSection::StateChanges, wad.StateChangeCount, wad.StateChanges);
-    ReadArraySection(reader, WadSection::Dispatches, wad.DispatchCount, wad.Dispatches);
-    ReadArraySection(reader, WadSection::Commands, wad.CommandCount, wad.Commands);
-    ReadArraySection(reader, WadSection::MeshTree, wad.MeshTreeCount, wad.MeshTree);
-    ReadArraySection(reader, WadSection::Frames, wad.FrameWordCount, wad.Frames);
-    ReadArraySection(reader, WadSection::Movables, wad.MovableCount, wad.Movables);
-    ReadArraySection(reader, WadSection::StaticMeshes, wad.StaticMeshCount, wad.StaticMeshes);
+    ForEachSection([&](const auto& row) { ReadSection(reader, row, wad); });
     // Bytes after the last section are not part of the WAD and are left unread.
 }
 

@@ -7,6 +7,7 @@
 #include "OutlineModel.h"
 #include "Pellomar_Main.h"
 #include "PlatformServices.h"
+#include "outline/OutlineSearch.h"
 #include "support/WadFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -147,8 +148,62 @@ void BM_OpenWadMemory(benchmark::State& state) {
     state.counters["rest_per_store"] = (double(grown) - double(store) - double(record)) / double(store);
 }
 
+// Searching the same outline as the find bar does, over the store: the first
+// match of a text that first appears in the movable's lines at the very end,
+// and a text that no line holds, so every line is read. Compare with the build.
+void SearchOutline(benchmark::State& state, const char* needle) {
+    TWad wad;
+    LoadWad(wad, LargeWadPath().toStdString());
+    OutlineStore store;
+    OutlineCounters counters;
+    OutlinePlatform headless;
+    BuildOutline(wad, false, store, counters, headless);
+    OutlineSearch search(store);
+    for (auto _ : state) {
+        search.Start(needle);
+        // The find bar scans in slices until it reaches a match.
+        while (search.Matches().empty() && !search.Scan(OutlineSearch::kSliceLines)) {
+        }
+        benchmark::DoNotOptimize(search.Matches().size());
+    }
+    state.counters["nodes"] = double(store.Count());
+    state.counters["lines_read"] = double(search.Matches().empty() ? store.Count() : search.Matches().front() + 1);
+}
+void BM_SearchFirstMatch(benchmark::State& state) { SearchOutline(state, "objectid: "); }
+void BM_SearchMiss(benchmark::State& state) { SearchOutline(state, "no line says this"); }
+
+// "*" on "# Frames" of the same outline: the bounded expand-all and the
+// view's layout and paint of what it opened.
+void BM_ExpandAllBelowFrames(benchmark::State& state) {
+    SilentDesktop desktop;
+    TPellomarMain window(desktop, {});
+    window.show();
+    window.OpenWad(LargeWadPath());
+    QCoreApplication::processEvents();
+    QModelIndex frames;
+    for (int row = 0; row < window.Model().rowCount(window.Model().index(0, 0)); ++row) {
+        const QModelIndex line = window.Model().index(row, 0, window.Model().index(0, 0));
+        if (line.data().toString().startsWith(QStringLiteral("# Frames: ")))
+            frames = line;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        window.TreeView->collapseAll();
+        window.TreeView->setCurrentIndex(frames);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        window.ExpandBelow(frames);
+        window.TreeView->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["nodes"] = double(window.Outline().Count());
+}
+
 } // namespace
 
+BENCHMARK(BM_SearchFirstMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchMiss)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ExpandAllBelowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OutlineBuildAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenWadInWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenWadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -21,6 +21,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::EndsWith;
 using ::testing::StartsWith;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -86,11 +87,15 @@ TEST_F(InfoCheck, CheckExitsThreeOnErrorsOrWarningsAndZeroOnNotesAlone) {
         void (*damage)(WadFixture&);
         int exit;
         const char* firstWord;
+        const char* lineEnd = "";
     } cases[] = {
         {"clean", [](WadFixture&) {}, 0, nullptr},
-        {"note", [](WadFixture& f) { f.Animations[0].FrameEnd = 1; }, 0, "note:"},
-        {"warning", [](WadFixture& f) { f.MeshTree[4] = 7; }, 3, "warning:"},
-        {"error", [](WadFixture& f) { f.Animations[0].FrameSize = 7; }, 3, "error:"},
+        {"note", [](WadFixture& f) { f.Animations[0].FrameSize = 0; }, 0, "note:", ")"},
+        {"warning", [](WadFixture& f) { f.MeshTree[4] = 7; }, 3, "warning:", ")"},
+        {"error", [](WadFixture& f) { f.StateChanges = {StateChangeRec(1, 5, 1)}; }, 3, "error:", ")"},
+        {"refused", [](WadFixture& f) { f.Animations[0].FrameOffset = -2; }, 3, "error:", ") (the rebuild refuses it)"},
+        {"stops", [](WadFixture& f) { f.Animations[0].FrameEnd = 1; f.Animations[0].FrameRate = 0; }, 3, "error:",
+         ") (stops the outline)"},
     };
     for (const Case& c : cases) {
         WadFixture f = WadFixture::SingleObject(3);
@@ -106,6 +111,7 @@ TEST_F(InfoCheck, CheckExitsThreeOnErrorsOrWarningsAndZeroOnNotesAlone) {
         ASSERT_EQ(lines.size(), 1u) << c.name << ": " << r.out;
         EXPECT_THAT(lines[0], StartsWith(c.firstWord));
         EXPECT_THAT(lines[0], HasSubstr("(at offset "));
+        EXPECT_THAT(lines[0], EndsWith(c.lineEnd));
     }
 }
 
@@ -136,7 +142,7 @@ TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
                          "\"record\":\"MeshTree\",\"index\":4,\"field\":\"NestingFlag\",\"value\":7,\"limit\":\"0 to 3\","
                          "\"offset\":" + std::to_string(at) +
                          ",\"text\":\"NestingFlag 7 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs the "
-                         "mesh below the previous one\"}]}\n");
+                         "mesh below the previous one\",\"blocks\":[]}]}\n");
     EXPECT_THAT(r.out, HasSubstr(escaped));
 }
 
@@ -147,6 +153,11 @@ TEST_F(InfoCheck, CheckJsonOfACleanWadHasAnEmptyListAndNullIndexForTheWholeFile)
     const CliRun empty = Cli({"check", "--json", Write(WadFixture(), "empty.wad")});
     EXPECT_EQ(empty.exit, 3);
     EXPECT_THAT(empty.out, HasSubstr("\"record\":\"WAD\",\"index\":null,\"field\":\"MeshPointerCount\""));
+    EXPECT_THAT(empty.out, HasSubstr("\"blocks\":[\"rebuild\"]"));
+    WadFixture stops = WadFixture::SingleObject(3);
+    stops.Animations[0].FrameEnd = 1;
+    stops.Animations[0].FrameRate = 0;
+    EXPECT_THAT(Cli({"check", "--json", Write(stops, "stops.wad")}).out, HasSubstr("\"blocks\":[\"outline\",\"rebuild\"]"));
 }
 
 TEST(JsonQuoted, EscapesQuotesBackslashesAndEveryControlOrNonAsciiByte) {
@@ -258,11 +269,17 @@ TEST(Tut1, InfoAndCheckReportItsRealCounts) {
     EXPECT_THAT(info.out, HasSubstr("AnimationCount: 731\n"));
     EXPECT_THAT(info.out, HasSubstr("MovableCount: 109\nStaticMeshCount: 11\nEditable: no\n"));
     const CliRun check = Cli({"check", Tut1WadPath()});
-    EXPECT_EQ(check.exit, 0) << "tut1.wad has notes only";
+    EXPECT_EQ(check.exit, 3) << "tut1.wad breaks a condition of a well-formed WAD";
     int pastEnd = 0;
     for (const std::string& line : Lines(check.out)) {
-        EXPECT_THAT(line, StartsWith("note: Animation "));
-        pastEnd += line.find("words past the end of Frames") != std::string::npos;
+        EXPECT_THAT(line, ::testing::Not(StartsWith("error:")));
+        EXPECT_THAT(line, EndsWith(")")) << "nothing in it stops a command";
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("(stops the outline)")));
+        EXPECT_THAT(line, ::testing::Not(HasSubstr("(the rebuild refuses it)")));
+        if (line.rfind("warning:", 0) == 0) {
+            EXPECT_THAT(line, HasSubstr("words past the end of Frames"));
+            ++pastEnd;
+        }
     }
     EXPECT_EQ(pastEnd, 27);
 }

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 using ::testing::ElementsAre;
@@ -272,12 +274,12 @@ TEST(OutlineBuilder, ItemNumbersAreCutToTheirWidthButMovablesAreNot) {
     EXPECT_EQ(run.counters.FixCount, 101); // every end before its start
 }
 
-TEST(OutlineBuilder, MeshDataSizeWrapsLikeSigned32BitArithmetic) {
-    TWad wad = WadFixture{}.Wad();
-    wad.MeshWordCount = 0x40000001; // no loader lets this through; the line wraps as 32-bit arithmetic does
+TEST(OutlineBuilder, RefusesARecordWhoseCountsAndArraysAreOutOfStep) {
+    TWad wad = WadFixture::SingleObject(2).Wad();
+    wad.MeshWordCount = 0x40000001; // no loader lets this through
     OutlineRun run{std::move(wad)};
-    run.Build();
-    EXPECT_NE(FindNode(run.store, "Mesh Data Size: -2147483646"), OutlineStore::kNoNode);
+    EXPECT_THROW(run.Build(), std::logic_error);
+    EXPECT_EQ(run.store.Count(), 0u);
 }
 
 TEST(PumpMessages, RunsTheMessageLoopOnEvery501stCall) {

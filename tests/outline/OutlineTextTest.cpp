@@ -70,6 +70,24 @@ TEST(OutlineText, OneTabPerLevelAndEveryBlankKept) {
               "\t# Movables: 0\r\n");
 }
 
+TEST(OutlineText, ASubtreeStartsAtDepthZeroAndEndsWithItsLastDescendant) {
+    const OutlineStore store = KeyframeOutline();
+    const auto subtree = [&store](OutlineStore::NodeIndex first) {
+        MemorySink sink;
+        SaveSubtreeText(store, first, sink);
+        return std::string(sink.Bytes().begin(), sink.Bytes().end());
+    };
+    EXPECT_EQ(subtree(3),
+              "Frame 00\r\n"
+              "\tRotations\r\n"
+              "\t\tMesh 00: $4400      - X=090            \r\n"
+              "\t\tMesh 01: $8800      -       Y=180      \r\n");
+    EXPECT_EQ(subtree(5), "Mesh 00: $4400      - X=090            \r\n"); // a leaf: its own line only
+    EXPECT_EQ(subtree(7), "# Movables: 0\r\n");                            // the last line
+    EXPECT_EQ(subtree(0), DumpText(store));
+    EXPECT_EQ(subtree(8), "");
+}
+
 // The store need not be sealed to be dumped; texts longer than the
 // store's short form and depths beyond any tab run still come out whole.
 TEST(OutlineText, DeepLinesAndLongTextsComeOutWhole) {

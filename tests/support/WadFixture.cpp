@@ -52,34 +52,21 @@ std::vector<std::uint8_t> WadFixture::Bytes() const {
     std::vector<std::uint8_t> out;
     LittleWriter w(out);
     w.Put(Version);
-    auto section = [&](WadSection s, std::int32_t trueCount, const auto& elements) {
-        const auto& ov = CountOverride[static_cast<int>(s)];
-        w.Put(ov ? *ov : trueCount);
+    ForEachSection([&](const auto& row) {
+        const auto& elements = row.Array(*this);
+        const auto& override = CountOverride[static_cast<std::size_t>(row.Section)];
+        w.Put(override ? *override : CountFor(row.Info, elements));
         for (const auto& e : elements) PutRecord(w, e);
-    };
-    section(WadSection::Textures, static_cast<std::int32_t>(Textures.size()), Textures);
-    section(WadSection::TextureBitmap, static_cast<std::int32_t>(TextureBitmap.size()), TextureBitmap);
-    section(WadSection::MeshPointers, static_cast<std::int32_t>(MeshPointers.size()), MeshPointers);
-    section(WadSection::MeshData, static_cast<std::int32_t>(MeshData.size() / 2), MeshData);
-    section(WadSection::Animations, static_cast<std::int32_t>(Animations.size()), Animations);
-    section(WadSection::StateChanges, static_cast<std::int32_t>(StateChanges.size()), StateChanges);
-    section(WadSection::Dispatches, static_cast<std::int32_t>(Dispatches.size()), Dispatches);
-    section(WadSection::Commands, static_cast<std::int32_t>(Commands.size()), Commands);
-    section(WadSection::MeshTree, static_cast<std::int32_t>(MeshTree.size()), MeshTree);
-    section(WadSection::Frames, static_cast<std::int32_t>(Frames.size()), Frames);
-    section(WadSection::Movables, static_cast<std::int32_t>(Movables.size()), Movables);
-    section(WadSection::StaticMeshes, static_cast<std::int32_t>(StaticMeshes.size()), StaticMeshes);
+    });
     w.Raw(Trailing.data(), Trailing.size());
     return out;
 }
 
 std::uint32_t WadFixture::CountOffset(WadSection target) const {
-    const std::size_t sizes[kWadSectionCount] = {
-        Textures.size() * 8, TextureBitmap.size(), MeshPointers.size() * 4, MeshData.size(),
-        Animations.size() * 40, StateChanges.size() * 6, Dispatches.size() * 8, Commands.size() * 2,
-        MeshTree.size() * 4, Frames.size() * 2, Movables.size() * 18, StaticMeshes.size() * 32};
     std::size_t offset = 4;
-    for (int s = 0; s < static_cast<int>(target); ++s) offset += 4 + sizes[s];
+    ForEachSection([&](const auto& row) {
+        if (row.Section < target) offset += 4 + row.Array(*this).size() * sizeof(row.Array(*this)[0]);
+    });
     return static_cast<std::uint32_t>(offset);
 }
 
@@ -87,33 +74,20 @@ TWad WadFixture::Wad() const {
     TWad w;
     w.Loaded = true;
     w.Version = Version;
-    w.TextureCount = static_cast<std::int32_t>(Textures.size());
-    w.Textures = Textures;
-    w.TextureSize = static_cast<std::int32_t>(TextureBitmap.size());
-    if (!TextureBitmap.empty()) {
-        w.TextureBitmap = std::make_unique<std::uint8_t[]>(TextureBitmap.size());
-        std::memcpy(w.TextureBitmap.get(), TextureBitmap.data(), TextureBitmap.size());
-    }
-    w.MeshPointerCount = static_cast<std::int32_t>(MeshPointers.size());
-    w.MeshPointers = MeshPointers;
-    w.MeshWordCount = static_cast<std::int32_t>(MeshData.size() / 2);
-    w.MeshData.assign(MeshData.begin(), MeshData.begin() + static_cast<std::ptrdiff_t>(w.MeshWordCount) * 2);
-    w.AnimationCount = static_cast<std::int32_t>(Animations.size());
-    w.Animations = Animations;
-    w.StateChangeCount = static_cast<std::int32_t>(StateChanges.size());
-    w.StateChanges = StateChanges;
-    w.DispatchCount = static_cast<std::int32_t>(Dispatches.size());
-    w.Dispatches = Dispatches;
-    w.CommandCount = static_cast<std::int32_t>(Commands.size());
-    w.Commands = Commands;
-    w.MeshTreeCount = static_cast<std::int32_t>(MeshTree.size());
-    w.MeshTree = MeshTree;
-    w.FrameWordCount = static_cast<std::int32_t>(Frames.size());
-    w.Frames = Frames;
-    w.MovableCount = static_cast<std::int32_t>(Movables.size());
-    w.Movables = Movables;
-    w.StaticMeshCount = static_cast<std::int32_t>(StaticMeshes.size());
-    w.StaticMeshes = StaticMeshes;
+    ForEachSection([&](const auto& row) {
+        const auto& from = row.Array(*this);
+        auto& to = row.Array(w);
+        const std::int32_t count = row.Count(w) = CountFor(row.Info, from);
+        if constexpr (kIsPlainBlock<decltype(to)>) {
+            if (count == 0) return;
+            to = std::make_unique<std::uint8_t[]>(from.size());
+            std::memcpy(to.get(), from.data(), from.size());
+        } else {
+            // Whole elements only: an odd last byte of MeshData is no word.
+            const std::size_t elements = std::size_t(count) * row.Info.ElementSize / sizeof(from[0]);
+            to.assign(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(elements));
+        }
+    });
     return w;
 }
 

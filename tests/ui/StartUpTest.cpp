@@ -43,8 +43,10 @@ private slots:
         QVERIFY(w.MenuItem01->isEnabled());
         for (QAction* item : {w.MenuItem02, w.MenuItem03, w.MenuItem09})
             QVERIFY(!item->isEnabled());
-        QCOMPARE(w.PopupMenu->actions(),
-                 (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09}));
+        // The designed items first; anything added comes after a separator.
+        const QList<QAction*> items = w.PopupMenu->actions();
+        QCOMPARE(items.mid(0, 5), (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09}));
+        QVERIFY(items.size() == 5 || items[5]->isSeparator());
         QVERIFY(w.N1->isSeparator());
     }
 

@@ -60,31 +60,4 @@ TEST(CopyWad, ReplacesWhatTheDestinationHeld) {
     EXPECT_EQ(dest.TextureBitmap, nullptr);
 }
 
-TEST(CopyWad, TheCountDecidesHowMuchIsCopied) {
-    TWad source = EverySection().Wad();
-    source.Frames.push_back(0x7777); // an element beyond FrameWordCount
-    source.MeshData.push_back(0);    // bytes beyond the 2 x MeshWordCount
-    source.MeshData.push_back(0);
-    source.MeshData.push_back(0);
-    TWad copy;
-    CopyWad(source, copy);
-    EXPECT_EQ(copy.Frames.size(), std::size_t(source.FrameWordCount));
-    EXPECT_EQ(copy.MeshData.size(), 2 * std::size_t(source.MeshWordCount));
-}
-
-TEST(CopyWad, RefusesACountBeyondItsArrayAndLeavesTheDestination) {
-    TWad source = EverySection().Wad();
-    source.StateChangeCount = 5;
-    TWad dest = WadFixture::SingleObject(2).Wad();
-    TWad before;
-    CopyWad(dest, before);
-    try {
-        CopyWad(source, dest);
-        FAIL() << "no error";
-    } catch (const PellomarError& e) {
-        EXPECT_NE(std::string(e.what()).find("StateChangeCount is 5"), std::string::npos) << e.what();
-    }
-    ExpectSameWad(before, dest);
-}
-
 } // namespace

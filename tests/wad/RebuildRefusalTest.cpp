@@ -44,7 +44,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.StateChanges = {StateChangeRec(1, 0, 0), StateChangeRec(2, 0, 0)};
              return f.Wad();
          },
-         {"animation 1", "state changes 1 to 2", "StateChanges (StateChangeCount 2)"}},
+         {"Animation 1", "StateChange 1 with NumStateChanges 2", "StateChanges (StateChangeCount 2)"}},
         {"DispatchRunPastItsSection",
          [] {
              WadFixture f = OneMesh();
@@ -53,7 +53,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Dispatches = {DispatchRec(1)};
              return f.Wad();
          },
-         {"state change 1 (of animation 0)", "Dispatches (DispatchCount 1)"}},
+         {"StateChange 1", "AnimDispatch 1 with NumAnimDispatch 1", "Dispatches (DispatchCount 1)"}},
         {"CommandRunPastItsSection",
          [] {
              WadFixture f = OneMesh();
@@ -61,7 +61,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Commands = {3};
              return f.Wad();
          },
-         {"animation 0", "command 1", "word 1", "Commands (CommandCount 1)"}},
+         {"Animation 0", "command 1 of 2", "word 1", "Commands (CommandCount 1)"}},
         {"CommandRunStartingPastItsSection",
          [] {
              WadFixture f = OneMesh();
@@ -69,7 +69,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Commands = {3, 3};
              return f.Wad();
          },
-         {"animation 0", "word 5", "Commands"}},
+         {"Animation 0", "word 5", "Commands"}},
         {"CommandEndingPastItsSection",
          [] {
              WadFixture f = OneMesh();
@@ -77,28 +77,28 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Commands = {3, 1, 9, 9};
              return f.Wad();
          },
-         {"animation 0", "opcode 1, 4 words", "ends past the end of Commands"}},
+         {"Animation 0", "opcode 1 (command 1 of 2, 4 words)", "ends past the end of Commands"}},
         {"NegativeFrameOffsetWithoutKeyframes",
          [] {
              WadFixture f = OneMesh();
              f.Animations = {Anim().Size(0).Frames(1, 1), Anim().Offset(-2).Size(0).Frames(3, 1).Rate(1)};
              return f.Wad();
          },
-         {"animation 1", "negative FrameOffset (-2)", "Frames"}},
+         {"Animation 1", "FrameOffset -2 is below 0", "Frames"}},
         {"NegativeFrameOffsetThatHalvesToZero",
          [] {
              WadFixture f = OneMesh();
              f.Animations = {Anim().Offset(-1).Size(2).Frames(0, 0)};
              return f.Wad();
          },
-         {"animation 0", "FrameOffset (-1)"}},
+         {"Animation 0", "FrameOffset -1"}},
         {"ZeroFrameRate",
          [] {
              WadFixture f = OneMesh();
              f.Animations = {Anim().Size(1).Frames(4, 4), Anim().Size(1).Frames(2, 5).Rate(0)};
              return f.Wad();
          },
-         {"animation 1", "FrameRate 0", "FrameStart 2", "FrameEnd 5"}},
+         {"Animation 1", "FrameRate 0", "FrameStart 2", "FrameEnd 5"}},
         {"NoMeshPointer",
          [] {
              WadFixture f = OneMesh();
@@ -106,7 +106,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.MeshTree = {0, 1, 2, 3};
              return f.Wad();
          },
-         {"Range check error", "MeshPointerCount is 0"}},
+         {"range check error", "MeshPointerCount 0"}},
         {"StateChangeOffsetBeyond16Bits",
          [] {
              WadFixture f = OneMesh();
@@ -115,7 +115,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Animations = {Anim().States(0, kFullRun), Anim().States(0, 1), Anim().States(0, 0)};
              return f.Wad();
          },
-         {"animation 2", "StateChanges index 65536", "StateChange can hold"}},
+         {"Animation 2", "StateChange 65536", "16-bit"}},
         {"DispatchOffsetBeyond16Bits",
          [] {
              WadFixture f = OneMesh();
@@ -124,7 +124,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Animations = {Anim().States(0, 3)};
              return f.Wad();
          },
-         {"state change 2 (of animation 0)", "Dispatches index 65536", "AnimDispatch"}},
+         {"StateChange 2", "AnimDispatch 65536", "re-packed for Animation 0"}},
         {"CommandOffsetBeyond16Bits",
          [] {
              WadFixture f = OneMesh();
@@ -132,7 +132,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Animations = {Anim().Commands(0, kFullRun), Anim().Commands(0, 1), Anim().Commands(0, 0)};
              return f.Wad();
          },
-         {"animation 2", "Commands index 65536", "AnimCom"}},
+         {"Animation 2", "AnimCom 65536", "16-bit"}},
         {"KeyframeTotalBeyondFrameOffset",
          [] {
              // 65 x 65537 keyframes of 255 words: more words than a byte offset in 31 bits reaches.
@@ -140,16 +140,7 @@ const std::vector<RefusalCase>& RefusalCases() {
              f.Animations.assign(65, Anim().Size(255).Frames(0, 65535).Rate(1));
              return f.Wad();
          },
-         {"re-packed Frames", "FrameOffset", "animation 64"}},
-        {"CountBeyondItsArray",
-         [] {
-             WadFixture f = OneMesh();
-             f.StateChanges = {StateChangeRec(1, 0, 0)};
-             TWad wad = f.Wad();
-             wad.StateChangeCount = 4;
-             return wad;
-         },
-         {"StateChangeCount is 4", "StateChanges holds 1"}},
+         {"Animation 64", "FrameOffset", "after re-packing"}},
     };
     return cases;
 }

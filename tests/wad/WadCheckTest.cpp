@@ -2,10 +2,12 @@
 // file offset each names.
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 #include "wad/WadCheck.h"
 #include "wad/WadOffsets.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +36,8 @@ struct Case {
     std::int64_t value;
     // Where the value lies in the fixture's file.
     std::function<std::uint64_t(const WadFixture&)> offset;
+    // What it stops: "", "rebuild" or "outline rebuild".
+    const char* blocks = "";
 };
 
 std::function<std::uint64_t(const WadFixture&)> AnimField(std::size_t index, std::size_t field) {
@@ -60,56 +64,64 @@ const Case kCases[] = {
          f.Animations[0].StateChange = 0;
          f.Animations[0].NumStateChanges = 2;
      },
-     WadSeverity::Error, "Animation", 0, "StateChange", 0, AnimField(0, offsetof(TWadAnimation, StateChange))},
+     WadSeverity::Error, "Animation", 0, "StateChange", 0, AnimField(0, offsetof(TWadAnimation, StateChange)), "rebuild"},
     {"DispatchRunPastEnd",
      [](WadFixture& f) {
          f.StateChanges = {StateChangeRec(2, 0, 0), StateChangeRec(3, 1, 1)};
          f.Dispatches = {TWadDispatch{0, 5, 0, 0}};
      },
      WadSeverity::Error, "StateChange", 1, "AnimDispatch", 1, StateChangeField(1, offsetof(TWadStateChange, AnimDispatch))},
+    {"DispatchRunPastEndOfAReachedStateChange",
+     [](WadFixture& f) {
+         f.StateChanges = {StateChangeRec(2, 0, 0), StateChangeRec(3, 1, 1)};
+         f.Dispatches = {TWadDispatch{0, 5, 0, 0}};
+         f.Animations[0].NumStateChanges = 2;
+     },
+     WadSeverity::Error, "StateChange", 1, "AnimDispatch", 1, StateChangeField(1, offsetof(TWadStateChange, AnimDispatch)),
+     "rebuild"},
     {"CommandRunStartsPastEnd",
      [](WadFixture& f) {
          f.Commands = {3};
          f.Animations[0].AnimCom = 0;
          f.Animations[0].NumAnimCom = 2;
      },
-     WadSeverity::Error, "Animation", 0, "AnimCom", 0, AnimField(0, offsetof(TWadAnimation, AnimCom))},
+     WadSeverity::Error, "Animation", 0, "AnimCom", 0, AnimField(0, offsetof(TWadAnimation, AnimCom)), "rebuild"},
     {"CommandEndsPastSection",
      [](WadFixture& f) {
          f.Commands = {3, 1, 5}; // the second command needs four words, two are left
          f.Animations[0].NumAnimCom = 2;
      },
-     WadSeverity::Error, "Animation", 0, "Commands[1]", 1, Word(WadSection::Commands, 1, 2)},
+     WadSeverity::Error, "Animation", 0, "Commands[1]", 1, Word(WadSection::Commands, 1, 2), "rebuild"},
     {"UnknownOpcode",
      [](WadFixture& f) {
          f.Commands = {5, 10, 20, 9, 3};
          f.Animations[0].NumAnimCom = 3;
      },
-     WadSeverity::Error, "Animation", 0, "Commands[3]", 9, Word(WadSection::Commands, 3, 2)},
+     WadSeverity::Warning, "Animation", 0, "Commands[3]", 9, Word(WadSection::Commands, 3, 2)},
     {"OpcodeZero",
      [](WadFixture& f) {
          f.Commands = {0};
          f.Animations[0].NumAnimCom = 1;
      },
-     WadSeverity::Error, "Animation", 0, "Commands[0]", 0, Word(WadSection::Commands, 0, 2)},
+     WadSeverity::Warning, "Animation", 0, "Commands[0]", 0, Word(WadSection::Commands, 0, 2)},
     {"NegativeFrameOffsetWithoutKeyframes",
      [](WadFixture& f) { f.Animations[0] = Anim().Offset(-2).Size(12).Rate(1).Frames(5, 3); },
-     WadSeverity::Error, "Animation", 0, "FrameOffset", -2, AnimField(0, 0)},
+     WadSeverity::Error, "Animation", 0, "FrameOffset", -2, AnimField(0, 0), "rebuild"},
     {"FrameRateZero",
      [](WadFixture& f) { f.Animations[0].FrameEnd = 4; f.Animations[0].FrameRate = 0; },
-     WadSeverity::Error, "Animation", 0, "FrameRate", 0, AnimField(0, offsetof(TWadAnimation, FrameRate))},
+     WadSeverity::Error, "Animation", 0, "FrameRate", 0, AnimField(0, offsetof(TWadAnimation, FrameRate)), "outline rebuild"},
     {"FrameSizeBelowNine",
      [](WadFixture& f) { f.Animations[0].FrameSize = 7; },
-     WadSeverity::Error, "Animation", 0, "FrameSize", 7, AnimField(0, offsetof(TWadAnimation, FrameSize))},
+     WadSeverity::Warning, "Animation", 0, "FrameSize", 7, AnimField(0, offsetof(TWadAnimation, FrameSize))},
     {"FrameSizeZero",
      [](WadFixture& f) { f.Animations[0].FrameSize = 0; },
      WadSeverity::Note, "Animation", 0, "FrameSize", 0, AnimField(0, offsetof(TWadAnimation, FrameSize))},
     {"KeyframesRunPastEnd",
      [](WadFixture& f) { f.Animations[0].FrameEnd = 1; }, // three keyframes asked for, one stored
-     WadSeverity::Note, "Animation", 0, "FrameOffset", 0, AnimField(0, 0)},
+     WadSeverity::Warning, "Animation", 0, "FrameOffset", 0, AnimField(0, 0)},
     {"FirstKeyframePastEnd",
      [](WadFixture& f) { f.Animations[0].FrameOffset = 24; }, // word 12 of 12
-     WadSeverity::Error, "Animation", 0, "FrameOffset", 24, AnimField(0, 0)},
+     WadSeverity::Warning, "Animation", 0, "FrameOffset", 24, AnimField(0, 0)},
     {"RotationEntryStraddles",
      [](WadFixture& f) {
          OneKeyframe(f, 12, {0x4000, 0x4000, 0x0000, 0x0000}); // the two-word entry at word 11 ends at 13
@@ -117,7 +129,7 @@ const Case kCases[] = {
      WadSeverity::Note, "Animation", 0, "Frames[11]", 0, Word(WadSection::Frames, 11, 2)},
     {"RotationWalkLeavesFrames",
      [](WadFixture& f) { OneKeyframe(f, 12, {0x4000, 0x4000, 0x0000}); },
-     WadSeverity::Error, "Animation", 0, "Frames[11]", 0, Word(WadSection::Frames, 11, 2)},
+     WadSeverity::Warning, "Animation", 0, "Frames[11]", 0, Word(WadSection::Frames, 11, 2)},
     {"FrameStartAboveFrameEnd",
      [](WadFixture& f) { f.Animations[0].FrameStart = 6; f.Animations[0].FrameEnd = 5; },
      WadSeverity::Warning, "Animation", 0, "FrameEnd", 5, AnimField(0, offsetof(TWadAnimation, FrameEnd))},
@@ -139,7 +151,7 @@ const Case kCases[] = {
     {"MeshPointerCountZero",
      [](WadFixture& f) { f.MeshPointers.clear(); f.MeshTree.clear(); },
      WadSeverity::Error, "WAD", -1, "MeshPointerCount", 0,
-     [](const WadFixture& f) { return std::uint64_t{f.CountOffset(WadSection::MeshPointers)}; }},
+     [](const WadFixture& f) { return std::uint64_t{f.CountOffset(WadSection::MeshPointers)}; }, "rebuild"},
     {"RepackedAnimComAbove65535",
      [](WadFixture& f) {
          // 16384 four-word commands fill words 0 to 65535; the next animation would start at 65536.
@@ -148,7 +160,7 @@ const Case kCases[] = {
          f.Animations[0].NumAnimCom = 16384;
          f.Animations.push_back(Anim().Size(12).Frames(0, 0));
      },
-     WadSeverity::Error, "Animation", 1, "AnimCom", 65536, AnimField(1, offsetof(TWadAnimation, AnimCom))},
+     WadSeverity::Error, "Animation", 1, "AnimCom", 65536, AnimField(1, offsetof(TWadAnimation, AnimCom)), "rebuild"},
     {"RepackedStateChangeAbove65535",
      [](WadFixture& f) {
          // Shared runs count once per owner: 65535 + 1 state changes come before animation 2.
@@ -157,7 +169,7 @@ const Case kCases[] = {
          f.Animations.push_back(Anim().Size(12).Frames(0, 0).States(0, 1));
          f.Animations.push_back(Anim().Size(12).Frames(0, 0));
      },
-     WadSeverity::Error, "Animation", 2, "StateChange", 65536, AnimField(2, offsetof(TWadAnimation, StateChange))},
+     WadSeverity::Error, "Animation", 2, "StateChange", 65536, AnimField(2, offsetof(TWadAnimation, StateChange)), "rebuild"},
     {"RepackedAnimDispatchAbove65535",
      [](WadFixture& f) {
          f.Dispatches.assign(65535, TWadDispatch{0, 1, 0, 0});
@@ -165,13 +177,13 @@ const Case kCases[] = {
          f.Animations[0].NumStateChanges = 3;
      },
      WadSeverity::Error, "StateChange", 2, "AnimDispatch", 65536,
-     StateChangeField(2, offsetof(TWadStateChange, AnimDispatch))},
+     StateChangeField(2, offsetof(TWadStateChange, AnimDispatch)), "rebuild"},
     {"RepackedFrameOffsetAbove32Bits",
      [](WadFixture& f) {
          // 65536 keyframes of 255 words each; the 65th such animation passes 2^31 bytes.
          f.Animations.assign(70, Anim().Size(255).Rate(1).Frames(0, 65534));
      },
-     WadSeverity::Error, "Animation", 64, "FrameOffset", 2LL * 65 * 65536 * 255, AnimField(64, 0)},
+     WadSeverity::Error, "Animation", 64, "FrameOffset", 2LL * 65 * 65536 * 255, AnimField(64, 0), "rebuild"},
 };
 
 class CheckCondition : public testing::TestWithParam<Case> {};
@@ -196,18 +208,20 @@ TEST_P(CheckCondition, IsReportedWithItsSeverityRecordValueAndOffset) {
     EXPECT_FALSE(match->Limit.empty());
     EXPECT_NE(match->Text.find(std::to_string(c.value)), std::string::npos) << match->Text;
 
-    // Whatever a rebuild refuses, the check calls an error.
+    const std::string blocks = c.blocks;
+    EXPECT_EQ(match->BlocksOutline, blocks.find("outline") != std::string::npos);
+    EXPECT_EQ(match->BlocksRebuild, blocks.find("rebuild") != std::string::npos);
+
+    // The rebuild of the repaired record fails exactly when a finding blocks it.
     TWad w = f.Wad();
+    for (const WadRepair& r : ListOutlineRepairs(w)) ApplyRepair(w, r);
     bool refused = false;
     try {
         RebuildWad(w);
     } catch (const PellomarError&) {
         refused = true;
     }
-    if (refused) {
-        EXPECT_TRUE(std::any_of(findings.begin(), findings.end(),
-                                [](const WadFinding& x) { return x.Severity == WadSeverity::Error; }));
-    }
+    EXPECT_EQ(refused, std::any_of(findings.begin(), findings.end(), [](const WadFinding& x) { return x.BlocksRebuild; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Conditions, CheckCondition, testing::ValuesIn(kCases),
@@ -226,23 +240,55 @@ TEST(CheckWad, EmptyWadOnlyLacksMeshPointers) {
 TEST(CheckWad, ListsFindingsInFileOrderWithTheLineFormat) {
     WadFixture f = Clean();
     f.MeshTree[4] = 9;
-    f.Animations[0].FrameSize = 7;
+    f.Animations[0].FrameOffset = -2;
+    f.Animations.push_back(Anim().Size(12).Frames(1, 2)); // FrameRate 0
     const std::vector<WadFinding> findings = CheckWad(f.Wad());
-    ASSERT_EQ(findings.size(), 2u);
-    EXPECT_LT(findings[0].Offset, findings[1].Offset);
+    ASSERT_EQ(findings.size(), 3u);
     EXPECT_EQ(FormatFinding(findings[0]),
-              "error: Animation 0: FrameSize 7 is below 9: a keyframe cannot hold its bounding box and offset, so "
-              "every reader takes them from the words that follow it (at offset " +
-                  std::to_string(AnimationFieldOffset(f, 0, 5)) + ")");
-    EXPECT_EQ(FindingSubject(findings[1]), "MeshTree 4");
+              "error: Animation 0: FrameOffset -2 is below 0, before the start of Frames (at offset " +
+                  std::to_string(AnimationFieldOffset(f, 0, 0)) + ") (the rebuild refuses it)");
+    EXPECT_EQ(FormatFinding(findings[1]),
+              "error: Animation 1: FrameRate 0 is below 1 while FrameStart 1 differs from FrameEnd 2: the keyframe "
+              "count is undefined (at offset " +
+                  std::to_string(AnimationFieldOffset(f, 1, 4)) + ") (stops the outline)");
+    EXPECT_EQ(FormatFinding(findings[2]),
+              "warning: MeshTree 4: NestingFlag 9 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs the "
+              "mesh below the previous one (at offset " +
+                  std::to_string(f.CountOffset(WadSection::MeshTree) + 4 + 16) + ")");
+    EXPECT_THAT(BlockedCommands(findings[1]), testing::ElementsAre(testing::StrEq("outline"), testing::StrEq("rebuild")));
+    EXPECT_THAT(BlockedCommands(findings[0]), testing::ElementsAre(testing::StrEq("rebuild")));
+    EXPECT_TRUE(BlockedCommands(findings[2]).empty());
 }
 
-TEST(CheckWad, AnimationWithoutKeyframesIgnoresItsFrameSizeAndOffset) {
-    WadFixture f = Clean();
-    f.Animations.push_back(Anim().Offset(1000).Size(3).Rate(1).Frames(5, 3)); // count 0
-    const std::vector<WadFinding> findings = CheckWad(f.Wad());
-    ASSERT_EQ(findings.size(), 1u) << FormatFinding(findings.back());
-    EXPECT_EQ(findings[0].Field, "FrameEnd");
+// The check judges the record as the commands see it, after the outline's
+// repairs: each is a warning, and what follows from the repaired values is
+// what the outline and the rebuild really do.
+TEST(CheckWad, JudgesTheRepairedRecord) {
+    struct Repaired {
+        const char* name;
+        TWadAnimation animation;
+        std::vector<std::string> fields; // of animation 1's findings, in file order
+    };
+    const Repaired cases[] = {
+        // FrameRate 0 with FrameEnd below FrameStart: the repair makes them
+        // equal, one keyframe, nothing stops.
+        {"EndBelowStartWithRateZero", Anim().Size(12).Frames(6, 2), {"FrameEnd"}},
+        // FrameEnd 65535 becomes 0, below FrameStart 4: no keyframe, so none
+        // past the end of Frames and nothing zero-filled.
+        {"MissingEndAfterTheStart", Anim().Offset(1000).Size(12).Rate(1).Frames(4, 65535), {"FrameEnd"}},
+        // The same with FrameRate 0: the count is undefined after the repair.
+        {"MissingEndWithRateZero", Anim().Size(12).Frames(4, 65535), {"FrameRate", "FrameEnd"}},
+        // An end below the start becomes the start: one keyframe of 3 words, past the end.
+        {"RepairGivesAKeyframe", Anim().Offset(1000).Size(3).Rate(1).Frames(5, 3), {"FrameOffset", "FrameSize", "FrameEnd"}},
+    };
+    for (const Repaired& c : cases) {
+        WadFixture f = Clean();
+        f.Animations.push_back(c.animation);
+        std::vector<std::string> fields;
+        for (const WadFinding& x : CheckWad(f.Wad()))
+            if (x.Record == "Animation" && x.Index == 1) fields.push_back(x.Field);
+        EXPECT_EQ(fields, c.fields) << c.name;
+    }
 }
 
 TEST(CheckWad, OffsetPastTheLimitIsReportedOnceForTheFirstOwner) {
@@ -293,12 +339,6 @@ TEST(CheckWad, RotationWalkAgreesWithAPlainWalk) {
     }
 }
 
-TEST(CheckWad, InconsistentRecordIsRefusedWithAMessage) {
-    TWad w = Clean().Wad();
-    w.FrameWordCount += 5;
-    EXPECT_THROW(CheckWad(w), PellomarError);
-}
-
 TEST(WadOffsets, FollowTheCountsInFileOrder) {
     WadFixture f = Clean();
     f.Commands = {3, 4, 3};
@@ -332,17 +372,22 @@ TEST(CheckWad, DemoWadHasExactlyItsTwoDamagedValues) {
 }
 
 // tut1.wad: 27 animations whose keyframes run past the end of Frames (the
-// last object's animations point at the final keyframes), 76 with FrameSize
-// 0, and keyframes with an odd padding word; nothing a rebuild refuses.
-TEST(CheckWad, Tut1HasOnlyNotes) {
+// last object's animations point at the final keyframes), which the rebuild
+// fills with zeros: warnings. 76 animations with FrameSize 0 and keyframes
+// with an odd padding word are notes. Nothing stops a command.
+TEST(CheckWad, Tut1HasTwentySevenWarningsAndNoError) {
     SKIP_WITHOUT_TUT1();
     TWad w;
     InitWad(w);
     LoadWad(w, Tut1WadPath());
     int pastEnd = 0, frameSizeZero = 0, straddles = 0;
     for (const WadFinding& x : CheckWad(w)) {
-        EXPECT_EQ(x.Severity, WadSeverity::Note) << FormatFinding(x);
-        pastEnd += x.Field == "FrameOffset";
+        EXPECT_NE(x.Severity, WadSeverity::Error) << FormatFinding(x);
+        EXPECT_FALSE(x.BlocksOutline || x.BlocksRebuild) << FormatFinding(x);
+        if (x.Severity == WadSeverity::Warning) {
+            EXPECT_EQ(x.Field, "FrameOffset") << FormatFinding(x);
+            ++pastEnd;
+        }
         frameSizeZero += x.Field == "FrameSize";
         straddles += x.Field.rfind("Frames[", 0) == 0;
     }

@@ -118,31 +118,3 @@ TEST(WadSave, ThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
 }
 
 #endif // _WIN32
-
-TEST(WadSave, ARecordWhoseCountsAndArraysDisagreeIsRefusedBeforeAnythingIsWritten) {
-    TWad longCount = WadFixture::SingleObject().Wad();
-    longCount.FrameWordCount += 1;
-    TWad released = WadFixture::SingleObject().Wad();
-    released.TextureSize = 4;
-    const struct {
-        const TWad* wad;
-        std::string message;
-    } cases[] = {{&longCount, "FrameWordCount is 13 but Frames holds 24 bytes"},
-                 {&released, "TextureSize is 4 but TextureBitmap holds 0 bytes"}};
-    for (const auto& c : cases) {
-        MemorySink sink;
-        try {
-            SaveWad(*c.wad, sink);
-            ADD_FAILURE() << "saved";
-        } catch (const PellomarError& e) {
-            EXPECT_EQ(std::string(e.what()), c.message);
-        }
-        EXPECT_TRUE(sink.Bytes().empty());
-
-        ScratchFolder folder;
-        WriteFileBytes(folder / "level.wad", {7});
-        EXPECT_EQ(SaveError(*c.wad, folder / "level.wad"), (folder / "level.wad") + ": cannot save: " + c.message);
-        EXPECT_EQ(ReadFileBytes(folder / "level.wad"), std::vector<std::uint8_t>{7});
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"level.wad"});
-    }
-}

@@ -1,0 +1,73 @@
+#include "OutlineSearch.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+constexpr std::array<unsigned char, 256> kFold = [] {
+    std::array<unsigned char, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    return table;
+}();
+
+unsigned char Fold(char c) { return kFold[static_cast<unsigned char>(c)]; }
+} // namespace
+
+std::string FoldCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = static_cast<char>(Fold(c));
+    return folded;
+}
+
+bool ContainsFolded(std::string_view text, std::string_view folded) {
+    if (folded.empty()) return true;
+    if (folded.size() > text.size()) return false;
+    // Outline lines are short: a first-byte test, then the rest.
+    const unsigned char first = static_cast<unsigned char>(folded[0]);
+    const std::size_t last = text.size() - folded.size();
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (Fold(text[i]) != first) continue;
+        std::size_t j = 1;
+        while (j < folded.size() && Fold(text[i + j]) == static_cast<unsigned char>(folded[j])) ++j;
+        if (j == folded.size()) return true;
+    }
+    return false;
+}
+
+void OutlineSearch::Start(std::string_view needle) {
+    needle_ = FoldCase(needle);
+    matches_.clear();
+    next_ = needle_.empty() ? store_.Count() : 0;
+}
+
+void OutlineSearch::Reset() {
+    needle_.clear();
+    matches_.clear();
+    next_ = store_.Count();
+}
+
+bool OutlineSearch::Scan(std::size_t lines) {
+    const std::size_t end = std::min(store_.Count(), next_ + std::min(lines, store_.Count()));
+    for (std::size_t node = next_; node < end; ++node)
+        if (ContainsFolded(store_.Text(static_cast<NodeIndex>(node)), needle_))
+            matches_.push_back(static_cast<NodeIndex>(node));
+    next_ = std::max(next_, end);
+    return Done();
+}
+
+OutlineSearch::NodeIndex OutlineSearch::Next(NodeIndex from, bool forward, bool inclusive) const {
+    if (matches_.empty()) return OutlineStore::kNoNode;
+    if (forward) {
+        const auto at = inclusive ? std::lower_bound(matches_.begin(), matches_.end(), from)
+                                  : std::upper_bound(matches_.begin(), matches_.end(), from);
+        return at != matches_.end() ? *at : matches_.front();
+    }
+    const auto at = inclusive ? std::upper_bound(matches_.begin(), matches_.end(), from)
+                              : std::lower_bound(matches_.begin(), matches_.end(), from);
+    return at != matches_.begin() ? *std::prev(at) : matches_.back();
+}
+
+std::size_t OutlineSearch::Rank(NodeIndex node) const {
+    const auto at = std::lower_bound(matches_.begin(), matches_.end(), node);
+    return at != matches_.end() && *at == node ? static_cast<std::size_t>(at - matches_.begin()) + 1 : 0;
+}

@@ -1,0 +1,115 @@
+// The find bar over the sample WAD's outline, driven by its keys, and Copy
+// Subtree from the context menu.
+#include "FindBar.h"
+#include "OutlineModel.h"
+#include "UiTestMain.h"
+#include "WindowFixture.h"
+#include "support/SharedWads.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+QString Text(const QModelIndex& index) { return index.data().toString(); }
+
+// Rows of the current line's ancestors, root first: where in the outline it is.
+QList<int> Path(const QModelIndex& index) {
+    QList<int> rows;
+    for (QModelIndex at = index; at.isValid(); at = at.parent())
+        rows.prepend(at.row());
+    return rows;
+}
+} // namespace
+
+class FindBarTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TypingEnterShiftEnterAndEsc() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({QString::fromStdString(DemoWadPath())});
+        QVERIFY(f.ShowActive());
+        QVERIFY(w.SearchBar->isHidden());
+        const int treeHeight = w.TreeView->height();
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(w.SearchBar->isVisible());
+        QTRY_VERIFY(w.SearchBar->Edit->hasFocus());
+        QVERIFY(w.TreeView->height() < treeHeight); // the bar sits under the tree
+
+        // Typing goes to the first match after the selection ("Mesh 00"),
+        // in a collapsed branch, which it opens. The sample has four.
+        QTest::keyClicks(w.SearchBar->Edit, QStringLiteral("fRAME 03"));
+        const QModelIndex first = w.TreeView->currentIndex();
+        QCOMPARE(Text(first), QStringLiteral("Frame 03"));
+        QVERIFY(w.TreeView->isExpanded(first.parent()));
+        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("1 of 4"));
+
+        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return);
+        const QModelIndex second = w.TreeView->currentIndex();
+        QCOMPARE(Text(second), QStringLiteral("Frame 03"));
+        QVERIFY(Path(second) != Path(first));
+        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("2 of 4"));
+        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(w.TreeView->currentIndex(), first);
+        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return, Qt::ShiftModifier); // wraps to the last
+        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("4 of 4"));
+        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Enter);                   // and on to the first
+        QCOMPARE(w.TreeView->currentIndex(), first);
+
+        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Escape);
+        QVERIFY(w.SearchBar->isHidden());
+        QTRY_VERIFY(w.TreeView->hasFocus());
+        QCOMPARE(w.TreeView->height(), treeHeight);
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Frame 03"));
+    }
+
+    void NoMatchAndANewOutline() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({QString::fromStdString(DemoWadPath())});
+        QVERIFY(f.ShowActive());
+        w.SearchBar->Open();
+        QTest::keyClicks(w.SearchBar->Edit, QStringLiteral("no such line"));
+        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("0 of 0"));
+        const QModelIndex before = w.TreeView->currentIndex(); // where "n" and "no" led
+        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return);
+        QCOMPARE(w.TreeView->currentIndex(), before);
+
+        // Another outline: the search runs again over it, without moving the selection.
+        w.SearchBar->Edit->setText(QStringLiteral("movable"));
+        w.OpenWad(f.Write(QStringLiteral("two.wad"), TwoMovablesWad()));
+        QTRY_VERIFY(w.SearchBar->Search().Done());
+        QCOMPARE(w.SearchBar->Search().Matches().size(), std::size_t{3}); // "# Movables: 2" and two items
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("WAD"));
+        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("0 of 3"));
+    }
+
+    void CopySubtreeCopiesTheDumpTextBelowTheSelection() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
+        const QList<QAction*> items = w.PopupMenu->actions();
+        QCOMPARE(items.indexOf(w.CopySubtreeItem), items.indexOf(w.MenuItem09) + 2);
+        QVERIFY(items[items.indexOf(w.MenuItem09) + 1]->isSeparator());
+        QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy Subtree"));
+
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));
+        w.CopySubtreeItem->trigger();
+        QCOMPARE(QApplication::clipboard()->text(),
+                 QStringLiteral("Frame 00\r\n"
+                                "\tBoundingBox\r\n\t\tX1: -50\r\n\t\tX2: 50\r\n\t\tY1: -100\r\n\t\tY2: 0\r\n"
+                                "\t\tZ1: -40\r\n\t\tZ2: 40\r\n"
+                                "\tOffset\r\n\t\tX: 0\r\n\t\tY: -90\r\n\t\tZ: 0\r\n"
+                                "\tRotations\r\n"
+                                "\t\tMesh 00: $4000      - X=000            \r\n"
+                                "\t\tMesh 01: $4000      - X=000            \r\n"
+                                "\t\tMesh 02: $4000      - X=000            \r\n"));
+        QVERIFY(f.Desktop.Errors.isEmpty());
+    }
+};
+
+PELLOMAR_UI_TEST(FindBarTest);
+#include "FindBarTest.moc"
