@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliWadSession.h"
+#include "EachFile.h"
 #include "JsonWriter.h"
 
 #include "wad/PellomarError.h"
@@ -12,7 +13,7 @@
 namespace {
 
 struct CheckOptions {
-    std::string in;
+    std::vector<std::string> in;
     bool json = false;
 };
 
@@ -30,9 +31,7 @@ Tally Count(const std::vector<WadFinding>& findings) {
     return t;
 }
 
-void WriteJson(std::ostream& out, const std::string& file, const std::vector<WadFinding>& findings, const Tally& t) {
-    JsonWriter json(out);
-    json.BeginObject();
+void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadFinding>& findings, const Tally& t) {
     json.Key("file"); json.String(file);
     json.Key("errors"); json.Int(t.errors);
     json.Key("warnings"); json.Int(t.warnings);
@@ -57,21 +56,19 @@ void WriteJson(std::ostream& out, const std::string& file, const std::vector<Wad
         json.EndObject();
     }
     json.EndArray();
-    json.EndObject();
-    out << '\n';
 }
 
-int RunCheck(const CheckOptions& options, CliStreams io) {
-    const CliWadSession session(options.in);
+int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
+    const CliWadSession session(in);
     std::vector<WadFinding> findings;
     try {
         findings = CheckWad(session.Wad());
     } catch (const PellomarError& e) {
-        throw PellomarError(options.in + ": cannot check: " + e.what());
+        throw PellomarError(in + ": cannot check: " + e.what());
     }
     const Tally t = Count(findings);
-    if (options.json) {
-        WriteJson(io.out, options.in, findings, t);
+    if (json) {
+        WriteJson(*json, in, findings, t);
     } else {
         for (const WadFinding& f : findings) io.out << FormatFinding(f) << '\n';
     }
@@ -87,7 +84,12 @@ void RegisterCheckCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "check", "List every broken condition of a well-formed WAD and every repair the outline makes, one line "
                  "each, starting with error:, warning: or note: and ending with what it stops; exit 3 when there is "
                  "an error or a warning");
-    command->add_flag("--json", options->json, "Write the findings as one JSON document");
-    command->add_option("IN", options->in, "WAD file to read")->required();
-    command->callback([options, io, &action] { action = [options, io] { return RunCheck(*options, io); }; });
+    command->add_flag("--json", options->json, "Write the findings as one JSON object per file (an array for several)");
+    command->add_option("IN", options->in,
+                        "WAD files to read (- for standard input); several are headed by their names and the exit "
+                        "status is the worst (1 beats 3 beats 0)")
+        ->required();
+    command->callback([options, io, &action] {
+        action = [options, io] { return ReportEachFile(options->in, options->json, io, ReportCheck); };
+    });
 }

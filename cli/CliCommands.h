@@ -27,6 +27,7 @@ void RegisterCheckCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterDumpCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterRebuildCommand(CLI::App& app, CliStreams io, CliAction& action);
+void RegisterDiffCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action);
 
 // Parses the arguments, runs the chosen command and maps errors to exit codes.

@@ -22,9 +22,9 @@ CliWadSession::CliWadSession(const std::string& path, std::uint64_t standardInpu
 
 CliWadSession::~CliWadSession() { FreeWad(wad_); }
 
-void CliWadSession::BuildOutline(bool quickLoad) {
+void CliWadSession::BuildOutline(bool quickLoad, OutlineRepairs repairs) {
     try {
-        ::BuildOutline(wad_, quickLoad, store_, counters_, platform_);
+        ::BuildOutline(wad_, quickLoad, store_, counters_, platform_, nullptr, repairs);
     } catch (const PellomarError& e) {
         throw PellomarError(path_ + ": cannot outline: " + e.what());
     }

@@ -23,7 +23,7 @@ public:
     CliWadSession& operator=(const CliWadSession&) = delete;
 
     // Builds the outline (full or quick-load), applying its repairs to the record.
-    void BuildOutline(bool quickLoad);
+    void BuildOutline(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply);
     // Exactly one movable and no static mesh: the only WADs the window offers to rebuild.
     bool SingleObject() const;
     // "Counted repairs: N" on its own line.

@@ -2,7 +2,10 @@
 #include "CliWadSession.h"
 #include "OutputOption.h"
 
+#include "wad/OutlineRepairs.h"
+
 #include <memory>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -10,13 +13,27 @@ namespace {
 struct FixOptions {
     std::string in;
     std::string out;
+    bool dryRun = false;
 };
+
+// "Animation 4: FrameEnd 75 -> 76", as the window's problems panel lists it.
+void WriteRepair(std::ostream& out, const WadRepair& repair) {
+    out << repair.Record << ' ' << repair.Index << ": " << repair.Field << ' ' << repair.OldValue << " -> "
+        << repair.NewValue << (repair.Counted ? "" : " (not counted)") << '\n';
+}
 
 int RunFix(const FixOptions& options, CliStreams io) {
     CliWadSession session(options.in);
+    // Listed from the record as loaded, before the outline changes it.
+    const std::vector<WadRepair> repairs = options.dryRun ? ListOutlineRepairs(session.Wad()) : std::vector<WadRepair>{};
     // The full outline makes the repairs, in the record, exactly as opening
-    // the WAD in the window does.
+    // the WAD in the window does; a WAD whose outline stops is refused by
+    // both forms alike.
     session.BuildOutline(false);
+    if (options.dryRun) {
+        for (const WadRepair& repair : repairs) WriteRepair(io.out, repair);
+        return kExitOk;
+    }
     SaveWadTo(session.Wad(), options.out, io.out);
     session.ReportRepairs(io.err);
     return kExitOk;
@@ -28,7 +45,13 @@ void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action) {
     auto options = std::make_shared<FixOptions>();
     CLI::App* command =
         app.add_subcommand("fix", "Repair the damaged values the outline repairs and save the WAD");
-    command->add_option("IN", options->in, "WAD file to read")->required();
-    AddOutputOption(*command, options->out, "WAD file to write (replaced only on success)")->required();
-    command->callback([options, io, &action] { action = [options, io] { return RunFix(*options, io); }; });
+    command->add_flag("--dry-run", options->dryRun,
+                      "Write nothing; list the repairs fix would make, one line each in outline order: "
+                      "\"<record> <index>: <field> <old> -> <new>\"");
+    command->add_option("IN", options->in, "WAD file to read (- for standard input)")->required();
+    AddOutputOption(*command, options->out, "WAD file to write (replaced only on success)");
+    command->callback([options, io, &action] {
+        if (!options->dryRun && options->out.empty()) throw CLI::RequiredError("--output");
+        action = [options, io] { return RunFix(*options, io); };
+    });
 }

@@ -1,18 +1,36 @@
 #include "CliCommands.h"
 #include "CliWadSession.h"
+#include "EachFile.h"
+#include "JsonWriter.h"
 
 #include "wad/WadLayout.h"
 
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
-int RunInfo(const std::string& in, CliStreams io) {
+struct InfoOptions {
+    std::vector<std::string> in;
+    bool json = false;
+};
+
+int ReportInfo(const std::string& in, CliStreams io, JsonWriter* json) {
     const CliWadSession session(in);
     const TWad& w = session.Wad();
     // The version and the twelve counts, in the order they lie in the file.
+    if (json) {
+        json->Key("file"); json->String(in);
+        json->Key("Version"); json->Int(w.Version);
+        ForEachSection([&](const auto& row) {
+            json->Key(row.Info.CountField);
+            json->Int(row.Count(w));
+        });
+        json->Key("Editable"); json->Bool(session.SingleObject());
+        return kExitOk;
+    }
     io.out << "Version: " << w.Version << '\n';
     ForEachSection([&](const auto& row) { io.out << row.Info.CountField << ": " << row.Count(w) << '\n'; });
     io.out << "Editable: " << (session.SingleObject() ? "yes" : "no") << '\n';
@@ -22,10 +40,15 @@ int RunInfo(const std::string& in, CliStreams io) {
 } // namespace
 
 void RegisterInfoCommand(CLI::App& app, CliStreams io, CliAction& action) {
-    auto in = std::make_shared<std::string>();
+    auto options = std::make_shared<InfoOptions>();
     CLI::App* command = app.add_subcommand(
         "info", "Print the version and every section count in file order, then whether the WAD is editable "
-                "(exactly one movable and no static mesh)");
-    command->add_option("IN", *in, "WAD file to read")->required();
-    command->callback([in, io, &action] { action = [in, io] { return RunInfo(*in, io); }; });
+                "(exactly one movable and no static mesh); several files are headed by their names");
+    command->add_flag("--json", options->json,
+                      "One JSON object per file (an array for several): \"file\", the counts by their field names, "
+                      "\"Editable\" as a boolean");
+    command->add_option("IN", options->in, "WAD files to read (- for standard input)")->required();
+    command->callback([options, io, &action] {
+        action = [options, io] { return ReportEachFile(options->in, options->json, io, ReportInfo); };
+    });
 }

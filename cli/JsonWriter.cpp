@@ -70,3 +70,4 @@ void JsonWriter::Int(std::int64_t value) { BeforeValue(); out_ << value; }
 void JsonWriter::UInt(std::uint64_t value) { BeforeValue(); out_ << value; }
 void JsonWriter::Bool(bool value) { BeforeValue(); out_ << (value ? "true" : "false"); }
 void JsonWriter::Null() { BeforeValue(); out_ << "null"; }
+void JsonWriter::Raw(const std::string& value) { BeforeValue(); out_ << value; }

@@ -24,6 +24,8 @@ public:
     void UInt(std::uint64_t value);
     void Bool(bool value);
     void Null();
+    // A complete value written by another JsonWriter, placed as the next value.
+    void Raw(const std::string& value);
 
 private:
     void BeforeValue();

@@ -43,6 +43,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterDumpCommand(app, io, action);
     RegisterFixCommand(app, io, action);
     RegisterRebuildCommand(app, io, action);
+    RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {

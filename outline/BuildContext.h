@@ -37,6 +37,7 @@ struct BuildContext {
     std::vector<NodeIndex> path;
     LineText line;
     bool focusNodeAdded = false; // "Mesh 00" was added and FocusNodeIndex names it
+    bool repairs = true;         // the three repairs are written into the record
 
     void Pump() { PumpMessages(counters, platform); }
     void QuickFix() { CountQuickFix(counters, platform); }

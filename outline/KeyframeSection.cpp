@@ -95,7 +95,7 @@ void ListKeyframes(BuildContext& c) {
     for (std::int64_t a = 0; a < count; ++a) {
         TWadAnimation& animation = w.Animations[static_cast<std::size_t>(a)];
         // 65535 marks a missing end: it becomes 0, silently (not counted).
-        RepairMissingFrameEnd(animation);
+        if (c.repairs) RepairMissingFrameEnd(animation);
         const std::int32_t keyframes = KeyframeCount(animation, a);
 
         c.line.Clear().Add("Animation ").Padded(static_cast<std::int32_t>(a), 2, '0').Add(": ")

@@ -78,7 +78,8 @@ private:
     static constexpr std::array<std::int32_t, 5> kPowersOfTen{1, 10, 100, 1000, 10000};
 
     void Reserve(std::size_t more) const {
-        if (more > kCapacity - size_) throw PellomarError("Outline line too long (internal limit)");
+        // Every line the builder composes fits; a longer one is a fault of the builder.
+        if (more > kCapacity - size_) throw std::logic_error("Outline line too long (internal limit)");
     }
 
     std::array<char, kCapacity> buffer_{};

@@ -67,7 +67,9 @@ void ListMeshTree(BuildContext& c) {
             ++mesh;
             // The line keeps the value as read; the record gets the repair.
             c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": (").Decimal(word);
-            if (RepairMeshTreeFlag(word)) {
+            // Without repairs the record keeps the flag; the mesh hangs as
+            // with them, since placing takes a damaged flag as that.
+            if (c.repairs && RepairMeshTreeFlag(word)) {
                 flag = kHangBelowPrevious;
                 c.QuickFix();
             }

@@ -89,7 +89,7 @@ void ListAnimations(BuildContext& c) {
         c.AddField(item, "FrameStart: ", a.FrameStart);
         // An end before the start is damage: the end is moved up to the start,
         // and the line already shows the repaired value.
-        if (RepairFrameEndBeforeStart(a)) c.QuickFix();
+        if (c.repairs && RepairFrameEndBeforeStart(a)) c.QuickFix();
         c.AddField(item, "FrameEnd: ", a.FrameEnd);
         c.AddField(item, "NextAnimation: ", a.NextAnimation);
         c.AddField(item, "NextFrame: ", a.NextFrame);
@@ -203,11 +203,12 @@ void ListRootLines(BuildContext& c, bool quickLoad) {
 }
 
 void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-           OutlinePlatform& platform, OutlineExtent& extent) {
+           OutlinePlatform& platform, OutlineExtent& extent, OutlineRepairs repairs) {
     SealOnExit seal(store);
     store.Restart(); // the previous outline's memory serves this one
     extent = {};
     BuildContext c(wad, store, counters, platform, extent);
+    c.repairs = repairs == OutlineRepairs::Apply;
     c.Pump();
     c.SetLevel(0, c.AddRoot("WAD"));
     ListRootLines(c, quickLoad);
@@ -218,15 +219,11 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 } // namespace
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform, OutlineExtent* extent) {
+                  OutlinePlatform& platform, OutlineExtent* extent, OutlineRepairs repairs) {
     // Every listing walks a section by its count.
     RequireSectionsInStep(wad);
     OutlineExtent unused;
-    try {
-        Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    TranslateOutOfMemory([&] { Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused, repairs); });
 }
 
 void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform) {

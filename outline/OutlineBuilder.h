@@ -34,11 +34,18 @@ struct OutlineExtent {
     std::size_t TextLength = 0; // characters of the longest line
 };
 
+// Whether the build writes its three repairs into the record.
+enum class OutlineRepairs {
+    Apply, // as the window does: the lines show repaired values, the record keeps them
+    Omit,  // every value as the file has it, the record untouched; the lines hang as with repairs
+};
+
 // Replaces the outline by that of `wad` and applies the quick fixes to `wad`.
 // Throws PellomarError; the nodes added so far then stay (sealed) in `store`.
 // `extent`, when given, describes the lines added, also those of a failed build.
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-                  OutlinePlatform& platform, OutlineExtent* extent = nullptr);
+                  OutlinePlatform& platform, OutlineExtent* extent = nullptr,
+                  OutlineRepairs repairs = OutlineRepairs::Apply);
 
 // Runs the message loop on every 501st call.
 void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform);

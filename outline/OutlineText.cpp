@@ -88,11 +88,7 @@ std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target
 } // namespace
 
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
-    try {
-        WriteDump(store, sink);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    TranslateOutOfMemory([&] { WriteDump(store, sink); });
 }
 
 void SaveSubtreeText(const OutlineStore& store, OutlineStore::NodeIndex first, ByteSink& sink) {
@@ -110,11 +106,9 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path) {
 void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer) {
     // The dump goes to a temporary file that replaces the target only once it
     // is complete.
-    try {
+    TranslateOutOfMemory([&] {
         AtomicFileWriter file(path, layer, DescribeDumpFailure);
         WriteDump(store, file);
         file.Commit();
-    } catch (const std::bad_alloc&) {
-        throw PellomarError(path + ": cannot dump: Out of memory");
-    }
+    }, path + ": cannot dump");
 }

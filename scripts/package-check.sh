@@ -54,9 +54,9 @@ expected_files=(
     share/metainfo/$app_id.metainfo.xml
     share/mime/packages/pellomar-wad.xml
     share/icons/hicolor/scalable/apps/pellomar.svg
-    share/man/man1/pellomar.1 share/man/man1/pellomar-cli.1
+    share/man/man1/pellomar.1.gz share/man/man1/pellomar-cli.1.gz
     share/bash-completion/completions/pellomar-cli
-    share/doc/pellomar/LICENSE share/doc/pellomar/copyright
+    share/doc/pellomar/LICENSE share/doc/pellomar/copyright share/doc/pellomar/changelog.gz
     share/doc/pellomar/licenses/CLI11-BSD-3-Clause.txt
 )
 png_sizes=(16 22 24 32 48 64 128 256)
@@ -88,6 +88,8 @@ quiet "appstreamcli validate --pedantic" "cid-maybe-not-rdns|^$|Validation was s
     appstreamcli validate --pedantic --no-net "$root/share/metainfo/$app_id.metainfo.xml"
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$root/share/metainfo/$app_id.metainfo.xml" | head -n 1)
 [ "$release" = "$version" ] || fail "metainfo's newest release is $release, the program is $version"
+changelog=$(zcat "$root/share/doc/pellomar/changelog.gz" | sed -n '1s/^pellomar (\([^)]*\)).*/\1/p')
+[ "$changelog" = "$version" ] || fail "the changelog's newest entry is $changelog, the program is $version"
 quiet "update-mime-database" "" env XDG_DATA_DIRS="$root/share:/usr/share" update-mime-database "$root/share/mime"
 grep -qx '10:application/x-trle-wad:\*.wad' "$root/share/mime/globs2" ||
     fail "the WAD type's glob is not *.wad with weight 10: $(grep trle "$root/share/mime/globs2" || true)"
@@ -95,11 +97,11 @@ rm -rf "$root/share/mime"/{globs,globs2,magic,mime.cache,types,aliases,subclasse
 
 # --- manual pages render without a warning and describe every command
 for page in pellomar pellomar-cli; do
-    quiet "man $page" "" sh -c 'MANWIDTH=80 man --warnings -l "$1" >/dev/null' _ "$root/share/man/man1/$page.1"
+    quiet "man $page" "" sh -c 'MANWIDTH=80 man --warnings -l "$1" >/dev/null' _ "$root/share/man/man1/$page.1.gz"
 done
 commands=$("$build/cli/pellomar-cli" --help | awk '/^Subcommands:$/ { on = 1; next } /^[^ ]/ { on = 0 } on && /^  [^ ]/ { print $1 }')
 for command in $commands; do
-    grep -q "^\.SS \"$command\"" "$root/share/man/man1/pellomar-cli.1" || fail "pellomar-cli(1) lacks the command $command"
+    zgrep -q "^\.SS \"$command\"" "$root/share/man/man1/pellomar-cli.1.gz" || fail "pellomar-cli(1) lacks the command $command"
 done
 
 # --- bash completion: commands, options per command, .wad names

@@ -21,7 +21,7 @@
 #include <optional>
 
 namespace {
-enum Command : int { kLoad = 1, kSave = 2, kDump = 3, kRebuild = 9 };
+enum Command : int { kLoad = 1, kSave = 2, kDump = 3, kRebuild = 9, kPreview = 10 };
 }
 
 QAction* TPellomarMain::AddMenuItem(const QString& caption, int command, const QKeySequence& key) {
@@ -49,6 +49,8 @@ void TPellomarMain::CreatePopupMenu() {
     MenuItem03 = AddMenuItem(QStringLiteral("Dump Wad to &Text File"), kDump, QKeySequence(Qt::Key_F4));
     N1 = PopupMenu->addSeparator();
     MenuItem09 = AddMenuItem(QStringLiteral("&Rebuild Wad"), kRebuild, QKeySequence(Qt::Key_F10));
+    N2 = PopupMenu->addSeparator();
+    MenuItem10 = AddMenuItem(QStringLiteral("&Preview"), kPreview, QKeySequence(Qt::Key_F5));
     for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
         item->setEnabled(false);
 }
@@ -102,6 +104,9 @@ void TPellomarMain::MenuItemClick(QAction* sender) {
         break;
     case kRebuild:
         RebuildCommand();
+        break;
+    case kPreview:
+        PreviewCommand();
         break;
     default:
         break;

@@ -150,6 +150,7 @@ void TPellomarMain::CreateComponents() {
     setStatusBar(StatusBar);
 
     CreatePopupMenu();
+    ConnectPreview();
     CreateInspectorTools();
 
     const QString programFolder = QCoreApplication::applicationDirPath();

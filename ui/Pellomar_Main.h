@@ -26,6 +26,7 @@ class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
 class PlatformServices;
+class PreviewWindow;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -56,6 +57,9 @@ public:
     QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
     QAction* N1 = nullptr;         // separator
     QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
+    QAction* N2 = nullptr;         // separator
+    QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
+    PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     QList<QPixmap> ImageList;
@@ -102,6 +106,8 @@ public:
     void SaveWadAs();
     void DumpCommand();
     void RebuildCommand();
+    // Opens the preview (once created it is kept) at the current tree line.
+    void PreviewCommand();
     // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
     void ShortcutCommand(QAction* item);
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
@@ -134,6 +140,7 @@ private:
 
     void CreateComponents();
     void CreatePopupMenu();
+    void ConnectPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void PlaceComponents(QSize client);
     void PlaceComponents();

@@ -5,6 +5,7 @@
 #include "PanelStatusBar.h"
 #include <QTreeView>
 #include "PlatformServices.h"
+#include "PreviewWindow.h"
 
 void TPellomarMain::ShowStatus(std::uint8_t code) {
     switch (code) {
@@ -27,6 +28,7 @@ void TPellomarMain::ShowStatus(std::uint8_t code) {
 void TPellomarMain::BeginBusy(std::uint8_t kind) {
     Busy_ = true;
     setEnabled(false);
+    if (Preview) Preview->Suspend();
     StatusBar->ShowSingleText(kind == 2 ? QStringLiteral("   --- Rebuilding Wad ---")
                                         : QStringLiteral("   --- Loading Wad ---"));
     StatusBar->SetColour(QPalette::Highlight, QPalette::HighlightedText);
@@ -42,4 +44,6 @@ void TPellomarMain::EndBusy() {
     Busy_ = false;
     // Disabling the window took the keyboard focus away from the tree.
     TreeView->setFocus(Qt::OtherFocusReason);
+    // Whatever the load or rebuild left in the record is what the preview shows.
+    if (Preview) Preview->WadChanged();
 }

@@ -73,7 +73,7 @@ std::vector<WadFinding> CheckWad(const TWad& wad) {
     // The walks below take the counts as the arrays' lengths.
     RequireSectionsInStep(wad);
 
-    try {
+    return TranslateOutOfMemory([&] {
         // The record as the commands see it: every command that reads the
         // animations beyond their fields builds the full outline first. Its
         // repairs are reported; the rules then judge the repaired values.
@@ -95,7 +95,5 @@ std::vector<WadFinding> CheckWad(const TWad& wad) {
         std::stable_sort(findings.begin(), findings.end(),
                          [](const WadFinding& x, const WadFinding& y) { return x.Offset < y.Offset; });
         return findings;
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    });
 }

@@ -36,9 +36,5 @@ TWad BuildCopy(const TWad& source) {
 
 void CopyWad(const TWad& source, TWad& dest) {
     // Built aside and moved in whole, so a failure leaves `dest` as it was.
-    try {
-        dest = BuildCopy(source);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    dest = TranslateOutOfMemory([&] { return BuildCopy(source); });
 }

@@ -38,28 +38,28 @@ void ReadAll(WadReader& reader, TWad& wad) {
     // Bytes after the last section are not part of the WAD and are left unread.
 }
 
+// The record is replaced only once the whole file has been read.
+void LoadInto(TWad& wad, ByteSource& source, const std::string& name) {
+    TWad fresh;
+    WadReader reader(source, name);
+    ReadAll(reader, fresh);
+    fresh.Loaded = true;
+    wad = std::move(fresh);
+}
+
 } // namespace
 
 bool LoadWad(TWad& wad, ByteSource& source, const std::string& name) {
     FreeWad(wad);
-    try {
-        TWad fresh;
-        WadReader reader(source, name);
-        ReadAll(reader, fresh);
-        fresh.Loaded = true;
-        wad = std::move(fresh);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError(name + ": Out of memory");
-    }
+    TranslateOutOfMemory([&] { LoadInto(wad, source, name); }, name);
     return wad.Loaded;
 }
 
 bool LoadWad(TWad& wad, const std::string& path) {
     FreeWad(wad);
-    try {
+    TranslateOutOfMemory([&] {
         FileSource source(path);
-        return LoadWad(wad, source, path);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError(path + ": Out of memory");
-    }
+        LoadInto(wad, source, path);
+    }, path);
+    return wad.Loaded;
 }

@@ -114,14 +114,10 @@ void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
 TRebuildReport RebuildWad(TWad& wad) {
     // Only the animation sections and the mesh tree change; every other
     // section stays in the record untouched, so it need not be copied.
-    try {
+    return TranslateOutOfMemory([&] {
         const wadrules::RepackPlan plan = PlanRebuild(wad);
         RebuiltSections sections = BuildSections(wad, plan);
         InstallSections(wad, sections);
         return TRebuildReport{plan.FilledFrameWords, plan.FilledAnimations};
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    } catch (const std::length_error&) {
-        throw PellomarError("Out of memory");
-    }
+    });
 }

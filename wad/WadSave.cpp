@@ -40,18 +40,16 @@ void PutAll(const TWad& wad, ByteSink& sink) {
 
 void SaveWad(const TWad& wad, ByteSink& sink) {
     RequireSectionsInStep(wad, TextureBlock::Required);
-    try {
-        PutAll(wad, sink);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    TranslateOutOfMemory([&] { PutAll(wad, sink); });
 }
 
 void SaveWad(const TWad& wad, const std::string& path) { SaveWad(wad, path, SystemFileLayer()); }
 
 void SaveWad(const TWad& wad, const std::string& path, FileLayer& layer) {
     RequireSectionsInStep(wad, TextureBlock::Required);
-    AtomicFileWriter file(path, layer);
-    PutAll(wad, file);
-    file.Commit();
+    TranslateOutOfMemory([&] {
+        AtomicFileWriter file(path, layer);
+        PutAll(wad, file);
+        file.Commit();
+    }, path + ": cannot save");
 }

@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -197,9 +198,82 @@ TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
     }
 }
 
+TEST_F(InfoCheck, InfoJsonHasTheTextFormsFieldsWithEditableAsABoolean) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Version = -7;
+    f.Commands = {3, 4};
+    const std::string in = Write(f);
+    const CliRun text = Cli({"info", in});
+    const CliRun json = Cli({"info", "--json", in});
+    EXPECT_EQ(json.exit, 0);
+    // Built from the text form: "Name: value" becomes "Name":value, yes/no become true/false.
+    std::string expected = "{" + JsonQuoted("file") + ":" + JsonQuoted(in);
+    for (const std::string& line : Lines(text.out)) {
+        const std::size_t colon = line.find(": ");
+        std::string value = line.substr(colon + 2);
+        if (value == "yes") value = "true";
+        if (value == "no") value = "false";
+        expected += ",\"" + line.substr(0, colon) + "\":" + value;
+    }
+    EXPECT_EQ(json.out, expected + "}\n");
+    EXPECT_THAT(json.out, HasSubstr("\"Version\":-7,\"TextureCount\":0,"));
+    EXPECT_THAT(json.out, HasSubstr("\"CommandCount\":2,"));
+}
+
+// Several files: each headed by its name or one object of an array; a file
+// that fails does not stop the others; the worst status wins.
+TEST_F(InfoCheck, SeveralFilesAreReportedInTurnAndTheWorstStatusWins) {
+    WadFixture warned = WadFixture::SingleObject(3);
+    warned.MeshTree[4] = 7;
+    const std::string clean = Write(WadFixture::SingleObject(3), "clean.wad");
+    const std::string finding = Write(warned, "warned.wad");
+    const std::string missing = folder_ / "missing.wad";
+    struct Case {
+        std::vector<std::string> files;
+        int checkExit, infoExit;
+    } cases[] = {
+        {{clean, clean}, 0, 0},
+        {{clean, finding}, 3, 0},
+        {{finding, clean}, 3, 0},
+        {{missing, finding}, 1, 1},
+        {{finding, missing, clean}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"check", "info"}) {
+            std::vector<std::string> args{command};
+            args.insert(args.end(), c.files.begin(), c.files.end());
+            const CliRun text = Cli(args);
+            EXPECT_EQ(text.exit, command == std::string("check") ? c.checkExit : c.infoExit) << command << " " << c.files[0];
+            std::string expected;
+            for (const std::string& file : c.files) {
+                if (!expected.empty()) expected += "\n";
+                expected += "==> " + file + " <==\n";
+                if (file != missing) expected += Cli({command, file}).out;
+            }
+            EXPECT_EQ(text.out, expected);
+            EXPECT_EQ(text.err, std::find(c.files.begin(), c.files.end(), missing) != c.files.end()
+                                    ? missing + ": cannot open: No such file or directory\n"
+                                    : "");
+
+            args.insert(args.begin() + 1, "--json");
+            const CliRun json = Cli(args);
+            EXPECT_EQ(json.exit, text.exit);
+            expected = "[";
+            for (const std::string& file : c.files) {
+                if (expected.size() > 1) expected += ",";
+                const std::string one = Cli({command, "--json", file}).out;
+                expected += file == missing ? "{\"file\":" + JsonQuoted(missing) + ",\"error\":" +
+                                                  JsonQuoted(missing + ": cannot open: No such file or directory") + "}"
+                                            : one.substr(0, one.size() - 1);
+            }
+            EXPECT_EQ(json.out, expected + "]\n");
+        }
+    }
+}
+
 TEST(Cli, BadUsageExitsTwo) {
     for (const auto& args : std::vector<std::vector<std::string>>{
-             {}, {"info"}, {"check"}, {"check", "--bogus", "x.wad"}, {"frobnicate", "x.wad"}, {"info", "a", "b"}}) {
+             {}, {"info"}, {"check"}, {"check", "--bogus", "x.wad"}, {"frobnicate", "x.wad"}, {"info", "--json"}}) {
         const CliRun r = Cli(args);
         EXPECT_EQ(r.exit, 2) << testing::PrintToString(args);
         EXPECT_FALSE(r.err.empty());

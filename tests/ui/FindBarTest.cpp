@@ -92,8 +92,9 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
         const QList<QAction*> items = w.PopupMenu->actions();
-        QCOMPARE(items.indexOf(w.CopySubtreeItem), items.indexOf(w.MenuItem09) + 2);
-        QVERIFY(items[items.indexOf(w.MenuItem09) + 1]->isSeparator());
+        // After the designed items and the preview, behind a separator of its own.
+        QCOMPARE(items.indexOf(w.CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
+        QVERIFY(items[items.indexOf(w.MenuItem10) + 1]->isSeparator());
         QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy Subtree"));
 
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));

@@ -43,11 +43,13 @@ private slots:
         QVERIFY(w.MenuItem01->isEnabled());
         for (QAction* item : {w.MenuItem02, w.MenuItem03, w.MenuItem09})
             QVERIFY(!item->isEnabled());
-        // The designed items first; anything added comes after a separator.
+        // The designed items first; anything added comes after a separator,
+        // the preview first.
         const QList<QAction*> items = w.PopupMenu->actions();
-        QCOMPARE(items.mid(0, 5), (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09}));
-        QVERIFY(items.size() == 5 || items[5]->isSeparator());
+        QCOMPARE(items.mid(0, 7), (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09, w.N2,
+                                                   w.MenuItem10}));
         QVERIFY(w.N1->isSeparator());
+        QVERIFY(w.N2->isSeparator());
     }
 
     void DialogsStartInTheProgramFolderWithTheWadFilter() {
