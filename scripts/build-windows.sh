@@ -16,6 +16,7 @@ out=$root/build-windows
 deps=$out/deps
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 jobs=${PELLOMAR_JOBS:-$(nproc)}
 start=$SECONDS
 step() { echo "-- $1 (at $((SECONDS - start)) s)"; }
@@ -24,10 +25,14 @@ step() { echo "-- $1 (at $((SECONDS - start)) s)"; }
 # the .NET or HTML runtimes, which console programs do not need.
 export WINEPREFIX=$out/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+"$wineserver" -k 2>/dev/null || true # a server left running on the old prefix
 rm -rf "$WINEPREFIX"
 mkdir -p "$out"
 step "Wine prefix"
 "$wine" cmd /c exit >/dev/null 2>&1 || true
+# One server for all the runs below, stopped however the script ends.
+"$wineserver" -p 2>/dev/null || true # already up after the prefix was made
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
 
 # What the build links, in a prefix of its own for the cross toolchain.
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -56,5 +61,51 @@ cmake --build "$out/build" -j "$jobs"
 
 step "tests under Wine"
 ctest --test-dir "$out/build" --output-on-failure -j "$jobs"
+
+# The Linux pellomar-cli and the seed WADs' writer, from the build that
+# ./scripts/test.sh makes (configured the same way when it is missing).
+step "Linux build to compare with"
+if [ ! -f build/build.ninja ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOMAR_WERROR=ON -DPELLOMAR_UI=ON >/dev/null
+fi
+cmake --build build -j "$jobs" --target pellomar-cli fuzz-make-corpus >/dev/null
+seeds=$out/seeds
+rm -rf "$seeds" && mkdir -p "$seeds"
+build/fuzz/fuzz-make-corpus "$seeds"
+inputs=(samples/demo.wad "$seeds"/* fuzz/regressions/*/*.wad)
+tut1=${PELLOMAR_SHARED_WADS:-$root/../shared/wads}/tut1.wad
+if [ -f "$tut1" ]; then
+  inputs+=("$tut1")
+else
+  echo "tut1.wad not found at $tut1: compared without it"
+fi
+
+step "pellomar-cli under Wine against Linux, byte for byte"
+PELLOMAR_WINE="$wine" ./scripts/compare-windows-cli.sh build/cli/pellomar-cli "$out/build/cli/pellomar-cli.exe" \
+  "$out/identity" "${inputs[@]}"
+
+# The zip: the program (its debug information stripped), what it is, and
+# the licences of everything linked into it.
+step "zip"
+version=$("$wine" "$out/build/cli/pellomar-cli.exe" --version | tr -d '\r' | sed -n 's/^pellomar-cli //p')
+name=pellomar-cli-$version-windows-x86_64
+stage=$out/zip/$name
+rm -rf "$out/zip" && mkdir -p "$stage/licenses"
+x86_64-w64-mingw32-strip -o "$stage/pellomar-cli.exe" "$out/build/cli/pellomar-cli.exe"
+cp README.md "$stage/"
+[ -f LICENSE ] && cp LICENSE "$stage/"
+[ -f packaging/licenses/CLI11-BSD-3-Clause.txt ] && cp packaging/licenses/CLI11-BSD-3-Clause.txt "$stage/licenses/"
+cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime-and-winpthreads.txt"
+cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime-libstdc++-libgcc.txt"
+rm -f "$out/$name.zip"
+(cd "$out/zip" && zip -q -r -X "$out/$name.zip" "$name")
+# The packed program runs alone: no DLL beside it but the system's own.
+"$wine" "$stage/pellomar-cli.exe" --version >/dev/null
+if x86_64-w64-mingw32-objdump -p "$stage/pellomar-cli.exe" | grep -i "DLL Name" | grep -v -i -E \
+  "KERNEL32|msvcrt|SHELL32|USER32|ADVAPI32|api-ms-win" ; then
+  echo "pellomar-cli.exe needs a DLL that Windows does not have (above)"
+  exit 1
+fi
+echo "$out/$name.zip: $(du -k "$out/$name.zip" | cut -f1) KiB"
 
 step "done"
