@@ -22,7 +22,16 @@ public:
     CliWadSession(const CliWadSession&) = delete;
     CliWadSession& operator=(const CliWadSession&) = delete;
 
-    // Builds the outline (full or quick-load), applying its repairs to the record.
+    // Refuses work that needs more than the budget of this input (unless
+    // --no-limits lifted it), naming the file, the work and the need.
+    void RequireWithinBudget(const std::string& what, std::uint64_t need) const;
+    // The bytes a dump of the outline writes, against the budget.
+    void RequireDumpWithinBudget(bool quickLoad) const;
+    // The size of the input file (or of what standard input gave).
+    std::uint64_t InputBytes() const { return inputBytes_; }
+
+    // Builds the outline (full or quick-load), applying its repairs to the
+    // record; refuses first an outline whose memory exceeds the budget.
     void BuildOutline(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply);
     // Exactly one movable and no static mesh: the only WADs the window offers to rebuild.
     bool SingleObject() const;
@@ -37,6 +46,7 @@ public:
 
 private:
     std::string path_;
+    std::uint64_t inputBytes_ = 0;
     TWad wad_;
     OutlineStore store_;
     OutlineCounters counters_;

@@ -20,6 +20,7 @@ struct DumpOptions {
 int RunDump(const DumpOptions& options, CliStreams io) {
     RefuseOutputOverInput(options.in, options.out);
     CliWadSession session(options.in);
+    session.RequireDumpWithinBudget(options.quick);
     // The whole outline is built before the first byte goes out, so an
     // outline error leaves no partial dump behind.
     session.BuildOutline(options.quick);

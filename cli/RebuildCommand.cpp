@@ -3,6 +3,7 @@
 #include "OutputOption.h"
 
 #include "wad/PellomarError.h"
+#include "wad/WorkBudget.h"
 
 #include <memory>
 #include <ostream>
@@ -35,6 +36,14 @@ int RunRebuild(const RebuildOptions& options, CliStreams io) {
     // The window's sequence: open (full outline), Rebuild (re-pack, outline
     // again), Save; the repairs of both outlines end up in the file.
     session.BuildOutline(false);
+    std::uint64_t rebuiltBytes = 0;
+    try {
+        rebuiltBytes = RebuiltWadBytes(session.Wad());
+    } catch (const PellomarError& e) {
+        throw PellomarError(session.Path() + ": not rebuilt: " + e.what());
+    }
+    // The re-packed sections are held beside the record, then written.
+    session.RequireWithinBudget("the rebuilt WAD", session.InputBytes() + rebuiltBytes);
     TRebuildReport report;
     try {
         report = RebuildWad(session.Wad());

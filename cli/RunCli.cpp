@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliBudget.h"
 #include "FdOutput.h"
 #include "PrintableText.h"
 #include "StandardStreams.h"
@@ -36,6 +37,11 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "  pellomar-cli fix damaged.wad -o repaired.wad\n"
         "  pellomar-cli rebuild lara.wad -o lara-rebuilt.wad");
 
+    bool noLimits = false;
+    app.add_flag("--no-limits", noLimits,
+                 "Lift the work budget (memory and bytes written at most max(64 MiB, 256 x the input's size)) "
+                 "for this run");
+    app.fallthrough();
     CliStreams io{out, err};
     CliAction action;
     RegisterInfoCommand(app, io, action);
@@ -71,6 +77,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return kExitUsage;
     }
 
+    LiftLimits(noLimits);
     try {
         return action ? action() : kExitUsage;
     } catch (const PellomarError& e) {

@@ -23,18 +23,14 @@ struct BuildContext {
     // 1 and up as nesting levels, growing the table as deep as it nests.
     static constexpr std::size_t kInitialLevels = 101;
 
-    BuildContext(TWad& w, OutlineStore& s, OutlineCounters& c, OutlinePlatform& p, OutlineExtent& e)
-        : wad(w), store(s), counters(c), platform(p), extent(e), LevelNodes(kInitialLevels, OutlineStore::kNoNode) {}
+    BuildContext(TWad& w, OutlineStore& s, OutlineCounters& c, OutlinePlatform& p)
+        : wad(w), store(s), counters(c), platform(p), LevelNodes(kInitialLevels, OutlineStore::kNoNode) {}
 
     TWad& wad;
     OutlineStore& store;
     OutlineCounters& counters;
     OutlinePlatform& platform;
-    OutlineExtent& extent;
     std::vector<NodeIndex> LevelNodes;
-    // The nodes from the root to the line added last: the only places a line
-    // may be added below, so a new line's depth is where its parent is found.
-    std::vector<NodeIndex> path;
     LineText line;
     bool focusNodeAdded = false; // "Mesh 00" was added and FocusNodeIndex names it
     bool repairs = true;         // the three repairs are written into the record
@@ -48,37 +44,11 @@ struct BuildContext {
         LevelNodes[entry] = node;
     }
 
-    NodeIndex AddRoot(std::string_view text) {
-        const NodeIndex root = store.AddRoot(text);
-        path.assign(1, root);
-        extent.TextLength = std::max(extent.TextLength, text.size());
-        return root;
-    }
+    NodeIndex AddRoot(std::string_view text) { return store.AddRoot(text); }
     // Adds the line composed in `line` below `parent`.
     NodeIndex AddLine(NodeIndex parent) { return AddText(parent, line.View()); }
     // Adds a fixed text below `parent`; leaves `line` alone.
-    NodeIndex AddText(NodeIndex parent, std::string_view text) {
-        extent.TextLength = std::max(extent.TextLength, text.size());
-        return Entered(parent, store.AddChild(parent, text));
-    }
-    // Adds below `parent` the line that compose(line) writes, unless a recent
-    // line had the same `key` (equal keys must mean equal texts): then the new
-    // line shares its text and nothing is composed.
-    template <class Compose>
-    NodeIndex AddKeyedLine(NodeIndex parent, std::uint64_t key, Compose compose) {
-        // A line found by its key repeats a text of this build, already measured.
-        if (store.AddChildByKey(parent, key)) return Entered(parent, static_cast<NodeIndex>(store.Count() - 1));
-        compose(line.Clear());
-        extent.TextLength = std::max(extent.TextLength, line.View().size());
-        return Entered(parent, store.AddChild(parent, line.View(), key));
-    }
-    // Records `node`, just added below `parent`, as the end of the path.
-    NodeIndex Entered(NodeIndex parent, NodeIndex node) {
-        while (path.back() != parent) path.pop_back();
-        path.push_back(node);
-        extent.Depth = std::max(extent.Depth, path.size() - 1);
-        return node;
-    }
+    NodeIndex AddText(NodeIndex parent, std::string_view text) { return store.AddChild(parent, text); }
     // Adds "<label><value in decimal>" below `parent`.
     NodeIndex AddField(NodeIndex parent, std::string_view label, std::int64_t value) {
         line.Clear().Add(label).Decimal(value);

@@ -19,45 +19,31 @@ using NodeIndex = OutlineStore::NodeIndex;
 
 std::int16_t Signed(std::uint16_t word) { return static_cast<std::int16_t>(word); }
 
-// The keys of a keyframe's lines (see BuildContext::AddKeyedLine): the kind
-// of line in the top byte, below it the values that make its text.
-enum class LineKind : std::uint64_t { kFrame = 1, kHeading, kField, kRotation };
-
-constexpr std::uint64_t Key(LineKind kind, std::uint64_t values) {
-    return (static_cast<std::uint64_t>(kind) << 56) | values;
-}
-
-// A fixed line (the headings of a keyframe's three groups).
-NodeIndex AddHeading(BuildContext& c, NodeIndex parent, std::uint64_t which, std::string_view text) {
-    return c.AddKeyedLine(parent, Key(LineKind::kHeading, which), [text](LineText& line) { line.Add(text); });
-}
-
-// "<label><value>", the field numbered `field` (0 to 8) of the box and offset.
-void AddFrameField(BuildContext& c, NodeIndex parent, std::uint64_t field, std::string_view label,
-                   std::uint16_t word) {
-    c.AddKeyedLine(parent, Key(LineKind::kField, (field << 16) | word),
-                   [label, word](LineText& line) { line.Add(label).Decimal(Signed(word)); });
+// "<label><value>", a field of the box and offset.
+void AddFrameField(BuildContext& c, NodeIndex parent, std::string_view label, std::uint16_t word) {
+    c.line.Clear().Add(label).Decimal(Signed(word));
+    c.AddLine(parent);
 }
 
 void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::int64_t start,
                   std::uint8_t frameSize, std::int32_t index) {
     const auto at = [&](std::int64_t offset) { return frames[static_cast<std::size_t>(start + offset)]; };
 
-    const NodeIndex frame = c.AddKeyedLine(c.Level(2), Key(LineKind::kFrame, static_cast<std::uint32_t>(index)),
-                                           [index](LineText& line) { line.Add("Frame ").Padded(index, 2, '0'); });
+    c.line.Clear().Add("Frame ").Padded(index, 2, '0');
+    const NodeIndex frame = c.AddLine(c.Level(2));
     c.LevelNodes[3] = frame;
 
-    const NodeIndex box = AddHeading(c, frame, 0, "BoundingBox");
+    const NodeIndex box = c.AddText(frame, "BoundingBox");
     c.LevelNodes[4] = box;
     static constexpr std::array<std::string_view, 9> kFieldLabels{"X1: ", "X2: ", "Y1: ", "Y2: ", "Z1: ",
                                                                   "Z2: ", "X: ",  "Y: ",  "Z: "};
-    for (std::size_t j = 0; j < 6; ++j) AddFrameField(c, box, j, kFieldLabels[j], at(static_cast<std::int64_t>(j)));
+    for (std::size_t j = 0; j < 6; ++j) AddFrameField(c, box, kFieldLabels[j], at(static_cast<std::int64_t>(j)));
 
-    const NodeIndex offset = AddHeading(c, frame, 1, "Offset");
+    const NodeIndex offset = c.AddText(frame, "Offset");
     c.LevelNodes[4] = offset;
-    for (std::size_t j = 6; j < 9; ++j) AddFrameField(c, offset, j, kFieldLabels[j], at(static_cast<std::int64_t>(j)));
+    for (std::size_t j = 6; j < 9; ++j) AddFrameField(c, offset, kFieldLabels[j], at(static_cast<std::int64_t>(j)));
 
-    const NodeIndex rotations = AddHeading(c, frame, 2, "Rotations");
+    const NodeIndex rotations = c.AddText(frame, "Rotations");
     c.LevelNodes[4] = rotations;
     // The test follows each entry, so every keyframe shows at least one.
     std::int64_t q = kFirstRotationWord;
@@ -67,11 +53,8 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
         const std::uint16_t first = at(q);
         const std::int64_t words = RotationEntryLength(first);
         const std::uint16_t second = words == 1 ? std::uint16_t{0} : at(q + 1);
-        // mesh < frameSize < 256
-        const std::uint64_t values = (static_cast<std::uint64_t>(mesh) << 32) | (std::uint64_t{first} << 16) | second;
-        c.AddKeyedLine(rotations, Key(LineKind::kRotation, values), [mesh, first, second](LineText& line) {
-            line.Add("Mesh ").Padded(mesh, 2, '0').Add(": ").WadValue(11, first, second);
-        });
+        c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": ").WadValue(11, first, second);
+        c.AddLine(rotations);
         q += words;
         ++mesh;
     } while (q < frameSize);

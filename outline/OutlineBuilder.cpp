@@ -203,11 +203,10 @@ void ListRootLines(BuildContext& c, bool quickLoad) {
 }
 
 void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
-           OutlinePlatform& platform, OutlineExtent& extent, OutlineRepairs repairs) {
+           OutlinePlatform& platform, OutlineRepairs repairs) {
     SealOnExit seal(store);
     store.Restart(); // the previous outline's memory serves this one
-    extent = {};
-    BuildContext c(wad, store, counters, platform, extent);
+    BuildContext c(wad, store, counters, platform);
     c.repairs = repairs == OutlineRepairs::Apply;
     c.Pump();
     c.SetLevel(0, c.AddRoot("WAD"));
@@ -222,8 +221,17 @@ void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounter
                   OutlinePlatform& platform, OutlineExtent* extent, OutlineRepairs repairs) {
     // Every listing walks a section by its count.
     RequireSectionsInStep(wad);
-    OutlineExtent unused;
-    TranslateOutOfMemory([&] { Build(wad, quickLoad, store, counters, platform, extent ? *extent : unused, repairs); });
+    // The store measures the lines as they are added, also those of a failed build.
+    const auto reportExtent = [&] {
+        if (extent != nullptr) *extent = {store.DeepestLevel(), store.LongestText()};
+    };
+    try {
+        TranslateOutOfMemory([&] { Build(wad, quickLoad, store, counters, platform, repairs); });
+    } catch (...) {
+        reportExtent();
+        throw;
+    }
+    reportExtent();
 }
 
 void PumpMessages(OutlineCounters& counters, OutlinePlatform& platform) {

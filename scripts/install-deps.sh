@@ -9,6 +9,7 @@ packages=(
   libbenchmark-dev                # benchmarks
   clang libclang-rt-14-dev        # sanitizer and fuzz builds
   xvfb xauth                      # screenshots of the real window
+  openbox xdotool xclip imagemagick  # driving the real window: window manager, keys, clipboard, screenshots
   qt6-svg-dev                     # the installed SVG icon, drawn by the window's own code
   help2man man-db                 # manual pages from --help, and checking how they render
   desktop-file-utils appstream shared-mime-info  # validating the menu entry, metainfo and file type

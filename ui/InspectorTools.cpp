@@ -1,8 +1,15 @@
-// The window's tools for looking into an outline beyond the designed
-// components: the find bar and Copy Subtree.
+// The window's tools for looking into a WAD beyond the designed components:
+// the find bar, the problems panel with the details of the selected line,
+// the marks of repaired lines, and Copy Subtree.
 #include "Pellomar_Main.h"
 
 #include "FindBar.h"
+#include "OutlinePictureDelegate.h"
+#include "OutlineSelection.h"
+#include "ProblemsPanel.h"
+#include "SelectionDetails.h"
+#include "outline/OutlinePlaces.h"
+#include "wad/PellomarError.h"
 #include "OutlineModel.h"
 #include "Pellomar_Attempt.h"
 #include "outline/OutlineText.h"
@@ -12,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeView>
 
 void TPellomarMain::CreateInspectorTools() {
@@ -26,6 +34,31 @@ void TPellomarMain::CreateInspectorTools() {
             SearchBar->Open();
     });
     addAction(find);
+
+    Problems = new ProblemsPanel(Client_);
+    BelowTree_.append(Problems);
+    connect(Problems, &ProblemsPanel::Resized, this, [this] { PlaceComponents(); });
+    connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool byMouse) {
+        GoToFinding(row);
+        if (byMouse)
+            TreeView->setFocus(Qt::MouseFocusReason);
+    });
+    const auto addKey = [this](const QKeySequence& key, auto act) {
+        auto* action = new QAction(this);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, act] {
+            if (!Busy_)
+                act();
+        });
+        addAction(action);
+    };
+    addKey(QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
+    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { Problems->Step(false); });
+    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { Problems->SetOpen(!Problems->IsOpen()); });
+    connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
+    Pictures_->SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
+    Pictures_->SetToolTipRule([this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
 
     PopupMenu->addSeparator();
     CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
@@ -43,4 +76,80 @@ void TPellomarMain::CopySubtree() {
         QApplication::clipboard()->setText(
             QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     });
+}
+
+void TPellomarMain::InspectLoadedRecord() {
+    std::vector<WadFinding> findings;
+    Repairs_.clear();
+    RepairsMade_ = false;
+    if (Wad.Loaded) {
+        try {
+            findings = CheckWad(Wad);
+            Repairs_ = ListOutlineRepairs(Wad);
+        } catch (const PellomarError& error) {
+            // The record is out of step with itself; the open reports that.
+            WadFinding broken;
+            broken.Severity = WadSeverity::Error;
+            broken.Record = "WAD";
+            broken.Text = error.what();
+            findings.assign(1, broken);
+        }
+    }
+    Problems->SetFindings(std::move(findings), true);
+}
+
+void TPellomarMain::ForgetInspection() {
+    Repairs_.clear();
+    RepairsMade_ = false;
+    RepairedLines_.clear();
+    Problems->SetFindings({}, false);
+}
+
+void TPellomarMain::MarkRepairedLines() {
+    RepairedLines_.clear();
+    // The quick-load form repairs nothing; the first full outline of the
+    // record makes them all (up to where it stops, as the list says).
+    RepairsMade_ = RepairsMade_ || !QuickLoadSB->isChecked();
+    if (Store_.Empty() || !RepairsMade_)
+        return;
+    for (const WadRepair& repair : Repairs_) {
+        const OutlineStore::NodeIndex line = LineOfValue(Store_, repair.Record, repair.Index, repair.Field);
+        QString& note = RepairedLines_[line];
+        if (!note.isEmpty())
+            note += QLatin1Char('\n');
+        note += QStringLiteral("Repaired by the outline: %1 was %2, now %3")
+                    .arg(QLatin1String(repair.Field))
+                    .arg(repair.OldValue)
+                    .arg(repair.NewValue);
+    }
+}
+
+bool TPellomarMain::Repaired(const QModelIndex& node) const {
+    return RepairedLines_.contains(OutlineModel::NodeOf(node));
+}
+
+QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
+    QStringList parts;
+    if (cutOff)
+        parts << node.data().toString();
+    parts << RepairedLines_.value(OutlineModel::NodeOf(node));
+    if (Wad.Loaded)
+        parts << DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(node)));
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('\n'));
+}
+
+void TPellomarMain::ShowDetails() {
+    const QModelIndex current = TreeView->currentIndex();
+    Problems->SetDetails(current.isValid() && Wad.Loaded && Model_->Attached()
+                             ? DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(current)))
+                             : QString());
+}
+
+void TPellomarMain::GoToFinding(int row) {
+    const auto& findings = Problems->Findings();
+    if (row < 0 || static_cast<std::size_t>(row) >= findings.size() || !Model_->Attached())
+        return;
+    const WadFinding& finding = findings[static_cast<std::size_t>(row)];
+    RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, finding.Record, finding.Index, finding.Field));
 }

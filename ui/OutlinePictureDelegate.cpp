@@ -22,7 +22,11 @@ void OutlinePictureDelegate::initStyleOption(QStyleOptionViewItem* option, const
         option->icon = QIcon(Pictures_[picture]);
         option->decorationSize = Pictures_[picture].size();
     }
+    if (Mark_ && index.isValid() && Mark_(index))
+        option->backgroundBrush = MarkColour();
 }
+
+QColor OutlinePictureDelegate::MarkColour() { return QColor(255, 224, 160); }
 
 bool OutlinePictureDelegate::TextCutOff(const QModelIndex& index) const {
     const QRect row = View_.visualRect(index);
@@ -40,8 +44,13 @@ bool OutlinePictureDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* vie
                                        const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    if (index.isValid() && TextCutOff(index))
-        QToolTip::showText(event->globalPos(), index.data().toString(), view->viewport(), view->visualRect(index));
+    const bool cutOff = index.isValid() && TextCutOff(index);
+    const QString text = !index.isValid() ? QString()
+                         : ToolTip_       ? ToolTip_(index, cutOff)
+                         : cutOff         ? index.data().toString()
+                                          : QString();
+    if (!text.isEmpty())
+        QToolTip::showText(event->globalPos(), text, view->viewport(), view->visualRect(index));
     else
         QToolTip::hideText();
     return true;

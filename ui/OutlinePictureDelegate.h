@@ -19,6 +19,15 @@ public:
     using PictureRule = std::function<int(const QModelIndex&)>;
     OutlinePictureDelegate(QTreeView& view, const QList<QPixmap>& pictures, PictureRule rule);
 
+    // Rows the rule marks are drawn on a tinted background (repaired values).
+    using MarkRule = std::function<bool(const QModelIndex&)>;
+    void SetMarkRule(MarkRule rule) { Mark_ = std::move(rule); }
+    // The tool tip of a row, told whether its text is cut off at the view's
+    // edge; without a rule, the text of a cut-off row.
+    using ToolTipRule = std::function<QString(const QModelIndex&, bool cutOff)>;
+    void SetToolTipRule(ToolTipRule rule) { ToolTip_ = std::move(rule); }
+    static QColor MarkColour();
+
     // The picture index a row is drawn with now.
     int PictureIndex(const QModelIndex& index) const;
     // True when the row's text does not fit in the view's visible width.
@@ -34,4 +43,6 @@ private:
     QTreeView& View_;
     const QList<QPixmap>& Pictures_;
     PictureRule Rule_;
+    MarkRule Mark_;
+    ToolTipRule ToolTip_;
 };

@@ -278,6 +278,7 @@ void TPellomarMain::OpenWad(const QString& given) {
         ClearOutline();
         FreeWad(Wad);
         WadEditable = false;
+        ForgetInspection();
     };
     bool outlining = false;
     const bool opened = Attempt(
@@ -291,6 +292,7 @@ void TPellomarMain::OpenWad(const QString& given) {
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
             const bool loaded = LoadWad(Wad, CorePath(path));
+            InspectLoadedRecord();
             if (loaded && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
                 WadEditable = true;
                 ShowStatus(0);

@@ -9,7 +9,10 @@
 #include "ElidedLabel.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
+#include "wad/OutlineRepairs.h"
 #include "wad/VornWadUnit.h"
+
+#include <QHash>
 
 #include <QList>
 #include <QMainWindow>
@@ -20,8 +23,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class FindBar;
+class ProblemsPanel;
 class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
@@ -68,7 +73,15 @@ public:
     // Beyond the designed components: the inspector's tools under the tree,
     // in this order from the tree down, each shown only while in use.
     FindBar* SearchBar = nullptr;      // Ctrl+F
+    ProblemsPanel* Problems = nullptr;  // F8, Shift+F8, Ctrl+Shift+P
     QAction* CopySubtreeItem = nullptr; // context menu, after a separator
+
+    // Goes to the outline line of a finding in the problems panel.
+    void GoToFinding(int row);
+    // The tool tip of an outline line: its text when cut off, what was
+    // repaired in it, and the value it shows (see SelectionDetails).
+    QString LineToolTip(const QModelIndex& node, bool cutOff) const;
+    bool Repaired(const QModelIndex& node) const;
 
     // Fields.
     std::int32_t FocusNodeIndex = 0;
@@ -145,6 +158,12 @@ private:
     void PlaceComponents(QSize client);
     void PlaceComponents();
     void CreateInspectorTools();
+    // Right after a load, before the outline repairs it: the check's findings
+    // and the repairs the outline will make. Forget: no WAD shown.
+    void InspectLoadedRecord();
+    void ForgetInspection();
+    void MarkRepairedLines(); // after every build, from the repairs kept
+    void ShowDetails();
     // Puts the dump text of the selected line and the lines below it on the clipboard.
     void CopySubtree();
     void SetFileLabel(const QString& text, const QColor& colour);
@@ -176,5 +195,8 @@ private:
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
     QList<QWidget*> BelowTree_; // placed under the tree while shown
+    std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
+    QHash<OutlineStore::NodeIndex, QString> RepairedLines_; // line -> what was repaired in it
+    bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
     bool Busy_ = false;
 };

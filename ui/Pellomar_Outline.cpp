@@ -51,6 +51,7 @@ void TPellomarMain::BuildOutline() {
         KeepCounters(counters);
         Model_->Attach();
         FitColumnToLines();
+        MarkRepairedLines();
         ReportDone(QStringLiteral("Outline stopped after %1 lines").arg(Store_.Count()));
     };
     try {
@@ -65,6 +66,7 @@ void TPellomarMain::BuildOutline() {
     KeepCounters(counters);
     Model_->Attach();
     FitColumnToLines();
+    MarkRepairedLines();
     ShowFocusNode();
 }
 

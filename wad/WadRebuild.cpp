@@ -5,6 +5,7 @@
 #include "RecordInvariants.h"
 #include "WadLayout.h"
 #include "WadRules.h"
+#include "WorkBudget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -110,6 +111,21 @@ void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
 }
 
 } // namespace
+
+std::uint64_t RebuiltWadBytes(const TWad& wad) {
+    const wadrules::RepackPlan plan = PlanRebuild(wad);
+    std::uint64_t bytes = SavedWadBytes(wad);
+    const auto resize = [&](WadSection section, std::int32_t oldCount, std::int64_t newCount) {
+        const std::uint64_t size = SectionInfo(section).ElementSize;
+        bytes = bytes - static_cast<std::uint64_t>(std::max(oldCount, 0)) * size + static_cast<std::uint64_t>(newCount) * size;
+    };
+    resize(WadSection::StateChanges, wad.StateChangeCount, plan.StateChanges);
+    resize(WadSection::Dispatches, wad.DispatchCount, plan.Dispatches);
+    resize(WadSection::Commands, wad.CommandCount, plan.Commands);
+    resize(WadSection::MeshTree, wad.MeshTreeCount, plan.MeshTree);
+    resize(WadSection::Frames, wad.FrameWordCount, plan.Frames);
+    return bytes;
+}
 
 TRebuildReport RebuildWad(TWad& wad) {
     // Only the animation sections and the mesh tree change; every other

@@ -383,7 +383,7 @@ TEST(OutlineBuilder, ZeroFrameRateStopsTheBuildNamingTheAnimation) {
 }
 
 // The extent the builder reports is what a walk over the finished lines finds,
-// for flat sections, keyframes (keyed lines), deep mesh trees and a failed build.
+// for flat sections, keyframes, deep mesh trees and a failed build.
 TEST(OutlineBuilder, ExtentIsTheDeepestAndLongestLine) {
     const auto measured = [](const OutlineStore& store) {
         OutlineExtent e;

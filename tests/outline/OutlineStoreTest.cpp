@@ -1,11 +1,14 @@
-// The outline store: navigation agrees with the order of addition, misuse
-// is refused without damage, and the limits and memory figures hold.
+// The outline store: every line keeps its text at its place in the tree,
+// misuse is refused without damage, a restarted store reuses its memory, and
+// the memory figure is the tree's plus each text once. The shape alone is
+// tested with the tree itself.
 #include "outline/OutlineStore.h"
 #include "wad/PellomarError.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -37,6 +40,9 @@ struct ReferenceTree {
 // Every way of looking at the store gives the reference tree.
 void ExpectSameTree(const OutlineStore& store, const ReferenceTree& ref) {
     ASSERT_EQ(store.Count(), ref.parent.size());
+    std::size_t longest = 0;
+    for (const std::string& text : ref.text) longest = std::max(longest, text.size());
+    EXPECT_EQ(store.LongestText(), longest);
     for (Node n = 0; n < store.Count(); ++n) {
         ASSERT_EQ(store.Text(n), ref.text[n]) << "node " << n;
         ASSERT_EQ(store.Parent(n), ref.parent[n]) << "node " << n;
@@ -127,9 +133,12 @@ TEST_F(SmallTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_THROW(store.ChildCount(root), PellomarError);
     EXPECT_THROW(store.Child(root, 0), PellomarError);
     EXPECT_THROW(store.Row(mesh00), PellomarError);
-    // Text and Parent need no index and work while adding.
+    // Text, Parent, Depth and the recorded figures need no index and work while adding.
     EXPECT_EQ(store.Text(mesh02), "Mesh 02: (2,0,-50,12)");
     EXPECT_EQ(store.Parent(mesh03), mesh00);
+    EXPECT_EQ(store.Depth(mesh02), 4u);
+    EXPECT_EQ(store.DeepestLevel(), 4u);
+    EXPECT_EQ(store.LongestText(), std::string_view("Mesh 02: (2,0,-50,12)").size());
 
     store.Seal();
     Add(frames, "Animation 00:   1 Real frames");
@@ -144,6 +153,8 @@ TEST_F(SmallTree, ClearEmptiesAndReleasesEverything) {
     EXPECT_TRUE(store.Empty());
     EXPECT_FALSE(store.Sealed());
     EXPECT_EQ(store.MemoryBytes(), 0u);
+    EXPECT_EQ(store.DeepestLevel(), 0u);
+    EXPECT_EQ(store.LongestText(), 0u);
     EXPECT_THROW(store.NodeAt(0), PellomarError);
     EXPECT_THROW(store.AddChild(0, "x"), PellomarError);
     store.AddRoot("WAD");
@@ -191,36 +202,9 @@ TEST(OutlineStore, RandomTreesMatchTheReference) {
     }
 }
 
-// Sealing now and then while adding, as a window that shows a growing outline
-// would: every seal browses the tree so far, and later additions go on from
-// where they were, also past the ends of the store's chunks and after a seal
-// has trimmed them.
-TEST(OutlineStore, SealsBetweenAdditionsBrowseTheTreeSoFar) {
-    std::mt19937 random(777);
-    OutlineStore store;
-    ReferenceTree ref;
-    std::vector<Node> path{store.AddRoot("WAD")};
-    ref.Add(OutlineStore::kNoNode, "WAD");
-    for (int i = 1; i < 150000; ++i) {
-        const std::size_t up = std::min<std::size_t>(path.size() - 1, random() % 3 == 0 ? random() % 4 : 0);
-        path.resize(path.size() - up);
-        const std::string text = random() % 8 == 0 ? std::string() : "Line " + std::to_string(i % 5000);
-        const Node n = store.AddChild(path.back(), text);
-        ASSERT_EQ(ref.Add(path.back(), text), n);
-        path.push_back(n);
-        if (i == 65535 || i == 65536 || i == 100000 || random() % 40000 == 0) {
-            store.Seal();
-            ExpectSameTree(store, ref);
-        }
-    }
-    store.Seal();
-    ExpectSameTree(store, ref);
-}
-
 // A restarted store reuses its memory for the next outline, and once that is
-// sealed holds no more than a fresh store with the same outline would: also
-// when the next outline is much smaller, and whatever texts the cache of
-// recent texts remembered from before.
+// sealed holds no more than a fresh store with the same outline would, also
+// when the next outline is much smaller.
 TEST(OutlineStore, RestartReusesMemoryAndSealingGivesBackTheRest) {
     const auto fill = [](OutlineStore& store, int frames, const std::string& tag) -> ReferenceTree {
         ReferenceTree ref;
@@ -257,106 +241,51 @@ TEST(OutlineStore, RestartReusesMemoryAndSealingGivesBackTheRest) {
     }
 }
 
-// Lines added by key: a key seen recently lends its text, a new key needs
-// the text and remembers it, the parent is checked either way, and a
-// restart forgets every key (its texts are gone).
-TEST(OutlineStore, KeyedLinesShareTheTextOfTheirKey) {
-    OutlineStore store;
-    ReferenceTree ref;
-    const Node root = store.AddRoot("WAD");
-    ref.Add(OutlineStore::kNoNode, "WAD");
-    EXPECT_FALSE(store.AddChildByKey(root, 7)) << "no key yet";
-    const Node frame = store.AddChild(root, "Frame 00", 7);
-    ref.Add(root, "Frame 00");
-    const Node box = store.AddChild(frame, "BoundingBox", 8);
-    ref.Add(frame, "BoundingBox");
-    EXPECT_TRUE(store.AddChildByKey(root, 7));
-    const Node frameAgain = ref.Add(root, "Frame 00");
-    EXPECT_TRUE(store.AddChildByKey(frameAgain, 8)) << "below the frame just added";
-    ref.Add(frameAgain, "BoundingBox");
-    EXPECT_FALSE(store.AddChildByKey(frameAgain, 9));
-    EXPECT_THROW(store.AddChildByKey(box, 8), PellomarError) << "off the path";
-    EXPECT_THROW(store.AddChild(box, "stray", 10), PellomarError);
-    EXPECT_THROW(store.AddChildByKey(100, 8), PellomarError);
-    store.Seal();
-    ExpectSameTree(store, ref);
-
-    store.Restart();
-    const Node again = store.AddRoot("WAD");
-    EXPECT_FALSE(store.AddChildByKey(again, 7));
-    EXPECT_EQ(store.Count(), 1u);
-}
-
-// A chain as deep as it is long: nothing in the store limits the depth.
-TEST(OutlineStore, DeepChainKeepsEveryLevel) {
-    OutlineStore store;
-    Node last = store.AddRoot("WAD");
-    constexpr Node kDepth = 200000;
-    for (Node i = 1; i < kDepth; ++i) last = store.AddChild(last, "Mesh");
-    store.Seal();
-    EXPECT_EQ(store.Parent(last), kDepth - 2);
-    EXPECT_EQ(store.Row(last), 0u);
-    EXPECT_EQ(store.Child(kDepth - 2, 0), last);
-    EXPECT_EQ(store.ChildCount(0), 1u);
-}
-
+// The shape's guard reaches the store's callers with its message.
 TEST(OutlineStore, NodeLimitStopsAddingWithAMessageAboutDamage) {
     OutlineStore store;
-    EXPECT_EQ(store.NodeLimit(), 100000000u);
-    store.SetNodeLimit(5);
-    Node last = store.AddRoot("WAD");
-    for (int i = 1; i < 5; ++i) last = store.AddChild(last, "line");
-    EXPECT_THAT([&] { store.AddChild(last, "one too many"); },
+    EXPECT_EQ(store.NodeLimit(), OutlineStore::kDefaultNodeLimit);
+    store.SetNodeLimit(2);
+    const Node root = store.AddRoot("WAD");
+    store.AddChild(root, "Version: 129");
+    EXPECT_THAT([&] { store.AddChild(root, "# Textures: 0"); },
                 ThrowsMessage<PellomarError>(
-                    testing::StrEq("The outline would have more than 5 lines; the WAD is probably damaged")));
-    // The lines added before stay, intact and browsable.
-    EXPECT_EQ(store.Count(), 5u);
+                    testing::StrEq("The outline would have more than 2 lines; the WAD is probably damaged")));
     store.Seal();
-    EXPECT_EQ(store.Child(3, 0), 4u);
-
-    OutlineStore none;
-    none.SetNodeLimit(0);
-    EXPECT_THROW(none.AddRoot("WAD"), PellomarError);
-    none.SetNodeLimit(std::size_t{1} << 40);
-    EXPECT_EQ(none.NodeLimit(), OutlineStore::kMaxNodeLimit) << "the index positions must stay 32-bit";
+    EXPECT_EQ(store.Count(), 2u);
+    EXPECT_EQ(store.Text(store.Child(root, 0)), "Version: 129");
 }
 
-// An outline-shaped store: the sealed figure is what the arrays need, the
-// texts that repeat take no bytes twice, and sealing gives back the slack.
-TEST(OutlineStore, MemoryIsAFewIndexesPerNodePlusTheDistinctTexts) {
+// An outline-shaped store, sealed: 8 bytes per node, the index of the
+// parents whose children have children, and every line's text once more
+// with its length byte; far below 40 bytes a line for lines of this length.
+TEST(OutlineStore, MemoryIsTheTreePlusEveryTextWithItsLength) {
     OutlineStore store;
-    // Each distinct text once, with its length byte.
-    const auto stored = [](std::string_view text) { return text.size() + 1; };
-    const std::string rotation = "Mesh 01: $4400      - X=090            ";
+    std::size_t textBytes = 0;
+    const auto add = [&](Node parent, const std::string& text) {
+        textBytes += 1 + text.size();
+        return store.AddChild(parent, text);
+    };
+    textBytes += 1 + 3;
     const Node root = store.AddRoot("WAD");
-    const Node frames = store.AddChild(root, "# Frames: 1000");
-    std::size_t distinctText = stored("WAD") + stored("# Frames: 1000") + stored("BoundingBox") +
-                               stored("Rotations") + stored(rotation);
-    for (int k = 0; k < 6; ++k) distinctText += stored("X1: " + std::to_string(k));
+    const Node frames = add(root, "# Frames: 1000");
     for (int f = 0; f < 1000; ++f) {
-        const Node frame = store.AddChild(frames, "Frame " + std::to_string(f));
-        distinctText += stored("Frame " + std::to_string(f));
-        const Node box = store.AddChild(frame, "BoundingBox");
-        for (int k = 0; k < 6; ++k) store.AddChild(box, "X1: " + std::to_string(k));
-        const Node rotations = store.AddChild(frame, "Rotations");
-        for (int r = 0; r < 15; ++r) store.AddChild(rotations, rotation);
+        const Node frame = add(frames, "Frame " + std::to_string(f));
+        const Node box = add(frame, "BoundingBox");
+        for (int k = 0; k < 6; ++k) add(box, "X1: " + std::to_string(k));
+        const Node rotations = add(frame, "Rotations");
+        for (int r = 0; r < 15; ++r) add(rotations, "Mesh 01: $4400      - X=090            ");
     }
     const std::size_t count = store.Count();
     store.Seal();
     const std::size_t sealed = store.MemoryBytes();
-    // Per node a parent and a text handle. One block entry per child of a
-    // parent whose children have children of their own (the root's one, the
-    // frame header's thousand, each frame's two) and a kept row for each such
-    // child but the first; the other parents' children follow them directly
-    // and need neither. And a bit per node with a count per 64 of them.
+    // Branchy: the root (one child), the frame header (1000), each frame (2).
     const std::size_t blockEntries = 1 + 1000 + 1000 * 2;
     const std::size_t keptRows = 999 + 1000;
-    const std::size_t arrays = count * 8 + blockEntries * 4 + keptRows * 4 + (count + 63) / 64 * 12;
-    EXPECT_GE(sealed, arrays + distinctText);
-    // The repeated lines would take 635,000 bytes if each were stored; the
-    // cache of recent texts is lossy, so a few are stored more than once.
-    EXPECT_LE(sealed, arrays + distinctText + 2048);
-    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 10.0);
+    const std::size_t tree = count * 8 + blockEntries * 4 + keptRows * 4 + (count + 63) / 64 * 12;
+    EXPECT_GE(sealed, tree + textBytes);
+    EXPECT_LE(sealed, tree + textBytes + 512) << "the chunk lists and the path";
+    EXPECT_LT(static_cast<double>(sealed) / static_cast<double>(count), 40.0);
 }
 
 } // namespace

@@ -181,7 +181,7 @@ private slots:
         const QPoint at = w.TreeView->visualRect(version).center();
         QHelpEvent help(QEvent::ToolTip, at, w.TreeView->viewport()->mapToGlobal(at));
         QCoreApplication::sendEvent(w.TreeView->viewport(), &help);
-        QTRY_COMPARE(QToolTip::text(), version.data().toString());
+        QTRY_VERIFY(QToolTip::text().startsWith(version.data().toString() + QLatin1Char('\n')));
     }
 };
 

@@ -1,0 +1,280 @@
+#include "OutlinePlaces.h"
+
+#include "wad/Endian.h"
+#include "wad/WadOffsets.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+using NodeIndex = OutlineStore::NodeIndex;
+
+#define PELLOMAR_FIELD(Record, Field) OutlineField{#Field, offsetof(Record, Field), sizeof(Record::Field)}
+
+constexpr OutlineField kAnimationFields[] = {
+    PELLOMAR_FIELD(TWadAnimation, FrameOffset), PELLOMAR_FIELD(TWadAnimation, FrameRate),
+    PELLOMAR_FIELD(TWadAnimation, FrameSize),   PELLOMAR_FIELD(TWadAnimation, StateId),
+    PELLOMAR_FIELD(TWadAnimation, Unknown0),    PELLOMAR_FIELD(TWadAnimation, Speed),
+    PELLOMAR_FIELD(TWadAnimation, AccelLo),     PELLOMAR_FIELD(TWadAnimation, AccelHi),
+    PELLOMAR_FIELD(TWadAnimation, Unknown1),    PELLOMAR_FIELD(TWadAnimation, Unknown2),
+    PELLOMAR_FIELD(TWadAnimation, Unknown3),    PELLOMAR_FIELD(TWadAnimation, Unknown4),
+    PELLOMAR_FIELD(TWadAnimation, FrameStart),  PELLOMAR_FIELD(TWadAnimation, FrameEnd),
+    PELLOMAR_FIELD(TWadAnimation, NextAnimation), PELLOMAR_FIELD(TWadAnimation, NextFrame),
+    PELLOMAR_FIELD(TWadAnimation, NumStateChanges), PELLOMAR_FIELD(TWadAnimation, StateChange),
+    PELLOMAR_FIELD(TWadAnimation, NumAnimCom),  PELLOMAR_FIELD(TWadAnimation, AnimCom),
+};
+constexpr OutlineField kStateChangeFields[] = {
+    PELLOMAR_FIELD(TWadStateChange, StateId),
+    PELLOMAR_FIELD(TWadStateChange, NumAnimDispatch),
+    PELLOMAR_FIELD(TWadStateChange, AnimDispatch),
+};
+constexpr OutlineField kDispatchFields[] = {
+    PELLOMAR_FIELD(TWadDispatch, Low),
+    PELLOMAR_FIELD(TWadDispatch, High),
+    PELLOMAR_FIELD(TWadDispatch, NextAnimation),
+    PELLOMAR_FIELD(TWadDispatch, NextFrame),
+};
+constexpr OutlineField kMovableFields[] = {
+    PELLOMAR_FIELD(TWadMovable, ObjectId),  PELLOMAR_FIELD(TWadMovable, NumMeshes),
+    PELLOMAR_FIELD(TWadMovable, StartMesh), PELLOMAR_FIELD(TWadMovable, MeshTree),
+    PELLOMAR_FIELD(TWadMovable, FrameOffset), PELLOMAR_FIELD(TWadMovable, Animation),
+};
+constexpr OutlineField kStaticMeshFields[] = {
+    PELLOMAR_FIELD(TWadStaticMesh, IdObj), PELLOMAR_FIELD(TWadStaticMesh, Mesh), PELLOMAR_FIELD(TWadStaticMesh, VX1),
+    PELLOMAR_FIELD(TWadStaticMesh, VX2),   PELLOMAR_FIELD(TWadStaticMesh, VY1),  PELLOMAR_FIELD(TWadStaticMesh, VY2),
+    PELLOMAR_FIELD(TWadStaticMesh, VZ1),   PELLOMAR_FIELD(TWadStaticMesh, VZ2),  PELLOMAR_FIELD(TWadStaticMesh, CX1),
+    PELLOMAR_FIELD(TWadStaticMesh, CX2),   PELLOMAR_FIELD(TWadStaticMesh, CY1),  PELLOMAR_FIELD(TWadStaticMesh, CY2),
+    PELLOMAR_FIELD(TWadStaticMesh, CZ1),   PELLOMAR_FIELD(TWadStaticMesh, CZ2),  PELLOMAR_FIELD(TWadStaticMesh, Flag),
+};
+#undef PELLOMAR_FIELD
+
+// The sixteen lines below the root, by row; the sections whose count they show.
+struct RootLine {
+    const char* Record;     // the element record of its items, or "" for none
+    const char* CountField; // "" for the lines that show no count
+    int Section;            // WadSection of that count, or -1
+};
+constexpr std::array<RootLine, 16> kRootLines{{
+    {"", "Version", -1},
+    {"", "TextureCount", int(WadSection::Textures)},
+    {"", "", int(WadSection::Textures)},
+    {"", "TextureSize", int(WadSection::TextureBitmap)},
+    {"", "", int(WadSection::TextureBitmap)},
+    {"MeshPointer", "MeshPointerCount", int(WadSection::MeshPointers)},
+    {"", "MeshWordCount", int(WadSection::MeshData)},
+    {"", "", int(WadSection::MeshData)},
+    {"Animation", "AnimationCount", int(WadSection::Animations)},
+    {"StateChange", "StateChangeCount", int(WadSection::StateChanges)},
+    {"AnimDispatch", "DispatchCount", int(WadSection::Dispatches)},
+    {"Command", "CommandCount", int(WadSection::Commands)},
+    {"MeshTree", "MeshTreeCount", int(WadSection::MeshTree)},
+    {"Frames", "FrameWordCount", int(WadSection::Frames)},
+    {"Movable", "MovableCount", int(WadSection::Movables)},
+    {"StaticMesh", "StaticMeshCount", int(WadSection::StaticMeshes)},
+}};
+constexpr std::uint32_t kRootRowMeshTree = 12;
+constexpr std::uint32_t kRootRowFrames = 13;
+
+int RootRowOfRecord(std::string_view record) {
+    for (std::size_t row = 0; row < kRootLines.size(); ++row)
+        if (record == kRootLines[row].Record) return static_cast<int>(row);
+    return -1;
+}
+
+int RootRowOfCount(std::string_view field) {
+    for (std::size_t row = 0; row < kRootLines.size(); ++row)
+        if (*kRootLines[row].CountField != '\0' && field == kRootLines[row].CountField) return static_cast<int>(row);
+    return -1;
+}
+
+int FieldRow(std::span<const OutlineField> fields, std::string_view field) {
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (field == fields[i].Name) return static_cast<int>(i);
+    return -1;
+}
+
+// The mesh lines below "# Mesh Tree" follow "Mesh 00" in pre-order, one per
+// group of four words. The node `groups` lines after "Mesh 00".
+NodeIndex MeshGroupLine(const OutlineStore& store, NodeIndex header, std::int64_t group) {
+    if (store.ChildCount(header) == 0) return header;
+    const NodeIndex meshZero = store.Child(header, 0);
+    const std::uint64_t line = std::uint64_t(meshZero) + 1 + std::uint64_t(group);
+    // Every line up to the section's next sibling belongs to it.
+    if (line >= store.Count()) return meshZero;
+    for (NodeIndex up = static_cast<NodeIndex>(line); up != OutlineStore::kNoNode; up = store.Parent(up))
+        if (up == header) return static_cast<NodeIndex>(line);
+    return meshZero;
+}
+
+std::string Hex(const std::uint8_t* bytes, std::size_t size) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (i > 0) out += ' ';
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
+// The bytes of one value of `size` bytes as the file holds them (little-endian).
+template <class T>
+std::string FileBytes(const T& value, std::size_t offset, std::size_t size) {
+    std::uint8_t bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    if constexpr (!kHostIsLittleEndian) std::reverse(bytes + offset, bytes + offset + size);
+    return Hex(bytes + offset, size);
+}
+
+template <class Array>
+bool Holds(const Array& array, std::int64_t index) {
+    return index >= 0 && static_cast<std::uint64_t>(index) < array.size();
+}
+
+} // namespace
+
+std::span<const OutlineField> OutlineFieldsOf(std::string_view record) {
+    if (record == "Animation") return kAnimationFields;
+    if (record == "StateChange") return kStateChangeFields;
+    if (record == "AnimDispatch") return kDispatchFields;
+    if (record == "Movable") return kMovableFields;
+    if (record == "StaticMesh") return kStaticMeshFields;
+    return {};
+}
+
+NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::int64_t index,
+                      std::string_view field) {
+    if (store.Empty()) return OutlineStore::kNoNode;
+    const NodeIndex root = 0;
+    const std::uint32_t rootLines = store.ChildCount(root);
+    int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
+    if (record == "WAD" && field == "Version") row = 0;
+    if (row < 0 || static_cast<std::uint32_t>(row) >= rootLines) return root;
+    const NodeIndex header = store.Child(root, static_cast<std::uint32_t>(row));
+    if (record == "WAD") return header;
+    if (row == int(kRootRowMeshTree)) return index < 0 ? header : MeshGroupLine(store, header, index / 4);
+    if (index < 0 || static_cast<std::uint64_t>(index) >= store.ChildCount(header)) return header;
+    const NodeIndex item = store.Child(header, static_cast<std::uint32_t>(index));
+    const int fieldRow = FieldRow(OutlineFieldsOf(record), field);
+    if (fieldRow < 0 || static_cast<std::uint32_t>(fieldRow) >= store.ChildCount(item)) return item;
+    return store.Child(item, static_cast<std::uint32_t>(fieldRow));
+}
+
+LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node) {
+    LineValue v;
+    if (node >= store.Count() || node == 0) return v;
+    // The rows from the root down to the node.
+    std::uint32_t rows[4] = {0, 0, 0, 0};
+    int depth = 0;
+    NodeIndex topLine = node;
+    for (NodeIndex up = node; store.Parent(up) != OutlineStore::kNoNode; up = store.Parent(up)) {
+        for (int i = std::min(depth, 3); i > 0; --i) rows[i] = rows[i - 1];
+        rows[0] = store.Row(up);
+        topLine = up;
+        ++depth;
+    }
+    const std::uint32_t rootRow = rows[0];
+    if (rootRow >= kRootLines.size()) return v;
+    const RootLine& line = kRootLines[rootRow];
+    const TWadOffsets offsets(wad);
+    if (depth == 1) {
+        if (rootRow == 0) {
+            v = {"WAD", -1, "Version", 0, 4, FileBytes(wad.Version, 0, 4)};
+        } else if (*line.CountField != '\0') {
+            const auto s = static_cast<WadSection>(line.Section);
+            const std::int32_t counts[] = {wad.TextureCount,    wad.TextureSize,   wad.MeshPointerCount,
+                                           wad.MeshWordCount,   wad.AnimationCount, wad.StateChangeCount,
+                                           wad.DispatchCount,   wad.CommandCount,  wad.MeshTreeCount,
+                                           wad.FrameWordCount,  wad.MovableCount,  wad.StaticMeshCount};
+            v = {"WAD", -1, line.CountField, offsets.Count(s), 4, FileBytes(counts[line.Section], 0, 4)};
+        } else {
+            // A section the outline does not list: where its elements start.
+            const auto s = static_cast<WadSection>(line.Section);
+            v = {"WAD", -1, SectionInfo(s).ArrayField, offsets.Element(s, 0), 0, ""};
+        }
+        return v;
+    }
+    const std::int64_t item = rows[1];
+    const auto section = static_cast<WadSection>(line.Section);
+    const std::string_view record = line.Record;
+    if (record == "MeshPointer" && Holds(wad.MeshPointers, item)) {
+        v = {"MeshPointer", item, "", offsets.Element(section, std::uint64_t(item)), 4,
+             FileBytes(wad.MeshPointers[std::size_t(item)], 0, 4)};
+    } else if (record == "Command" && Holds(wad.Commands, item)) {
+        v = {"Command", item, "", offsets.Element(section, std::uint64_t(item)), 2,
+             FileBytes(wad.Commands[std::size_t(item)], 0, 2)};
+    } else if (rootRow == kRootRowMeshTree) {
+        // The group of four words whose line this is, counted from "Mesh 00".
+        const NodeIndex meshZero = store.Child(topLine, 0);
+        if (node == meshZero) return v;
+        const std::int64_t word = 4 * (std::int64_t(node) - std::int64_t(meshZero) - 1);
+        if (!Holds(wad.MeshTree, word + 3)) return v;
+        std::string bytes;
+        for (int k = 0; k < 4; ++k) bytes += (k ? " " : "") + FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);
+        v = {"MeshTree", word, "", offsets.Element(section, std::uint64_t(word)), 16, bytes};
+    } else if (rootRow == kRootRowFrames) {
+        // Animation line, keyframe, its group, the word or rotation entry.
+        if (!Holds(wad.Animations, item)) return v;
+        const TWadAnimation& a = wad.Animations[std::size_t(item)];
+        const std::int64_t first = a.FrameOffset / 2;
+        std::int64_t word = first;
+        std::uint64_t words = 0;
+        std::string field;
+        if (depth >= 3) {
+            word += std::int64_t{a.FrameSize} * rows[2];
+            words = a.FrameSize;
+            field = "Frame " + std::to_string(rows[2]);
+        }
+        if (depth >= 4) {
+            const std::uint32_t group = rows[3];
+            word += group == 0 ? 0 : group == 1 ? 6 : 9;
+            words = group == 0 ? 6 : group == 1 ? 3 : (a.FrameSize > 9 ? a.FrameSize - 9u : 0u);
+        }
+        if (depth >= 5) {
+            // rows[3] is the group; the last row is the word or entry in it.
+            const std::uint32_t at = store.Row(node);
+            if (rows[3] < 2) {
+                word += at;
+                words = 1;
+            } else {
+                std::int64_t q = word;
+                for (std::uint32_t m = 0; m < at && Holds(wad.Frames, q); ++m) q += (wad.Frames[std::size_t(q)] & 0xC000) ? 1 : 2;
+                word = q;
+                words = Holds(wad.Frames, q) && (wad.Frames[std::size_t(q)] & 0xC000) ? 1 : 2;
+            }
+        }
+        v.Record = "Animation";
+        v.Index = item;
+        v.Field = depth >= 3 ? "Frames[" + std::to_string(word - first) + "]" : "Frames";
+        v.Offset = offsets.Element(section, std::uint64_t(std::max<std::int64_t>(word, 0)));
+        if (depth >= 3 && word >= 0 && std::uint64_t(word) + words <= wad.Frames.size()) {
+            v.Size = 2 * words;
+            for (std::uint64_t k = 0; k < words; ++k)
+                v.Bytes += (k ? " " : "") + FileBytes(wad.Frames[std::size_t(word) + k], 0, 2);
+        }
+    } else {
+        const std::span<const OutlineField> fields = OutlineFieldsOf(record);
+        const auto element = [&](const auto& array) {
+            if (!Holds(array, item)) return;
+            const auto& e = array[std::size_t(item)];
+            if (depth == 2) {
+                v = {std::string(record), item, "", offsets.Element(section, std::uint64_t(item)), sizeof(e), ""};
+                for (const OutlineField& f : fields)
+                    v.Bytes += (v.Bytes.empty() ? "" : " ") + FileBytes(e, f.Offset, f.Size);
+            } else if (rows[2] < fields.size()) {
+                const OutlineField& f = fields[rows[2]];
+                v = {std::string(record), item, f.Name, offsets.Element(section, std::uint64_t(item), f.Offset),
+                     f.Size, FileBytes(e, f.Offset, f.Size)};
+            }
+        };
+        if (record == "Animation") element(wad.Animations);
+        else if (record == "StateChange") element(wad.StateChanges);
+        else if (record == "AnimDispatch") element(wad.Dispatches);
+        else if (record == "Movable") element(wad.Movables);
+        else if (record == "StaticMesh") element(wad.StaticMeshes);
+    }
+    return v;
+}

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Drives the real window under Xvfb with a window manager, as a user would:
+# keyboard focus, the file dialogs and the keys that offscreen tests cannot
+# show. Needs a build with the window (./scripts/test.sh makes one in build/).
+#   ./scripts/window-check.sh [BUILD_DIR]   (screenshots go to $SHOTS, default a temporary folder)
+# DISPLAY_NUMBER picks the X display (default 91).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+build=${1:-build}
+program="$root/$build/ui/pellomar"
+[ -x "$program" ] || { echo "window-check: no $program; build first" >&2; exit 1; }
+display=":${DISPLAY_NUMBER:-91}"
+work=$(mktemp -d)
+shots=${SHOTS:-$work/shots}
+mkdir -p "$shots"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work/levels" "$work/elsewhere" "$work/large.wad"
+}
+trap cleanup EXIT
+
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+failures=0
+check() { # check NAME CONDITION-RESULT(0/1) DETAIL
+  if [ "$2" -eq 0 ]; then echo "ok   $1"; else echo "FAIL $1: $3"; failures=$((failures + 1)); fi
+}
+
+# Starts the window in folder $1 with the arguments after it; sets $window.
+start() {
+  local folder=$1; shift
+  (cd "$folder" && exec "$program" "$@") >"$work/window.log" 2>&1 &
+  app=$!
+  pids+=($app)
+  window=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Pellomar v1.0$' | head -1)
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+}
+stop() {
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+}
+key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
+# What the window's Ctrl+C copies: the selected line. Fails when the window
+# does not answer within $1 seconds.
+copied() {
+  printf 'nothing copied' | xclip -selection clipboard
+  xdotool key --clearmodifiers ctrl+c
+  local waited=0
+  while [ "$waited" -lt "${1:-20}" ]; do
+    local text
+    text=$(timeout 1 xclip -o -selection clipboard 2>/dev/null || true)
+    if [ -n "$text" ] && [ "$text" != "nothing copied" ]; then printf '%s' "$text"; return 0; fi
+    sleep 0.1; waited=$((waited + 1))
+  done
+  printf 'no answer'
+}
+shot() { import -window root "$shots/$1.png"; }
+
+# 1. A relative path from another folder; Ctrl+S and Enter save into the WAD's own folder.
+mkdir -p "$work/levels" "$work/elsewhere"
+cp samples/demo.wad "$work/levels/demo.wad"
+before=$(md5sum <"$work/levels/demo.wad")
+start "$work/elsewhere" ../levels/demo.wad
+shot start
+key ctrl+s
+shot save-dialog
+key Return
+sleep 0.5
+after=$(md5sum <"$work/levels/demo.wad")
+[ "$before" != "$after" ] && [ -z "$(ls -A "$work/elsewhere")" ]
+check "Ctrl+S, Enter writes the WAD's own file (its repairs saved)" $? "levels/demo.wad unchanged or a file in the working folder: $(ls -A "$work/elsewhere")"
+
+# 2. F10 then Down moves the selection: the tree has the keys after the rebuild.
+key F10
+sleep 0.5
+key Down
+line=$(copied)
+[[ "$line" == "Mesh 01: "* ]]
+check "F10 then Down selects the line after Mesh 00" $? "copied '$line'"
+
+# ... and after an open through the dialog (F3, Enter on the WAD shown).
+key F3
+shot open-dialog
+key Return
+sleep 0.5
+key Down
+line=$(copied)
+[[ "$line" == "Mesh 01: "* ]]
+check "F3, Enter, then Down moves the selection" $? "copied '$line'"
+
+# 3. Ctrl+F "Frame 03" Enter, then Esc selects a "Frame 03".
+key ctrl+f
+xdotool type --delay 30 "Frame 03"
+key Return
+shot find-bar
+key Escape
+line=$(copied)
+[ "$line" = "Frame 03" ]
+check "Ctrl+F Frame 03 Enter Esc selects Frame 03" $? "copied '$line'"
+
+stop
+
+# 4. F8 twice: the two repaired values of the sample (a fresh copy, unsaved).
+cp samples/demo.wad "$work/levels/demo.wad"
+start "$work/levels" demo.wad
+key F8
+first=$(copied)
+key ctrl+shift+p
+shot problems
+key F8
+second=$(copied)
+[ "$first" = "FrameEnd: 76" ] && [[ "$second" == "Mesh 07: (7,"* ]]
+check "F8 twice selects the sample's two repaired values" $? "copied '$first' and '$second'"
+key ctrl+f
+xdotool type --delay 30 "Frame 03"
+key Return
+shot find-and-problems
+stop
+
+# 5. A WAD of over two million outline lines: "*" on "# Frames" leaves the
+# window answering Ctrl+C within a second.
+python3 - "$work/large.wad" <<'PY'
+import struct, sys
+animations, keyframes, size = 22000, 5, 10
+out = [struct.pack('<i', 129)]
+out.append(struct.pack('<i', 0))                      # textures
+out.append(struct.pack('<i', 0))                      # texture bitmap
+out.append(struct.pack('<ii', 1, 0))                  # one mesh pointer
+out.append(struct.pack('<i', 0))                      # mesh data
+out.append(struct.pack('<i', animations))
+for a in range(animations):
+    out.append(struct.pack('<iBBHHHHHHHHHHHHHHHHH', a * keyframes * size * 2, 1, size, a % 40,
+                           0, 0, 0, 0, 0, 0, 0, 0, 0, keyframes - 2, 0, 0, 0, 0, 0, 0))
+out.append(struct.pack('<i', 0) * 3)                  # state changes, dispatches, commands
+out.append(struct.pack('<i', 0))                      # mesh tree
+words = animations * keyframes * size
+out.append(struct.pack('<i', words))
+frame = [0xFFCE, 50, 0xFF9C, 0, 0xFFD8, 40, 0, 0xFFA6, 0, 0x4000]
+out.append(struct.pack('<%dH' % size, *frame) * (animations * keyframes))
+out.append(struct.pack('<iIHHIIh', 1, 0, 1, 0, 0, 0, 0))  # one movable
+out.append(struct.pack('<i', 0))                      # static meshes
+open(sys.argv[1], 'wb').write(b''.join(out))
+PY
+start "$work" large.wad
+key ctrl+f
+xdotool type --delay 30 "# Frames"
+key Escape
+line=$(copied)
+[[ "$line" == "# Frames: "* ]]
+check "Ctrl+F finds # Frames in the large WAD" $? "copied '$line'"
+started=$(date +%s%N)
+xdotool key --clearmodifiers asterisk
+line=$(copied 10)
+elapsed=$((($(date +%s%N) - started) / 1000000))
+shot large-expanded
+[[ "$line" == "# Frames: "* ]] && [ "$elapsed" -lt 1000 ]
+check "* on # Frames leaves the window answering Ctrl+C within a second (${elapsed} ms)" $? "copied '$line'"
+stop
+
+echo "screenshots in $shots"
+[ "$failures" -eq 0 ] || { echo "window-check: $failures failed"; exit 1; }
+echo "window-check: all passed"

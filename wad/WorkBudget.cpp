@@ -1,0 +1,46 @@
+#include "WorkBudget.h"
+
+#include "PellomarError.h"
+#include "VornWadUnit.h"
+#include "WadLayout.h"
+
+#include <algorithm>
+#include <cstdio>
+
+std::uint64_t WorkBudget(std::uint64_t inputBytes) {
+    const std::uint64_t scaled =
+        inputBytes > UINT64_MAX / kBudgetPerInputByte ? UINT64_MAX : inputBytes * kBudgetPerInputByte;
+    return std::max(kBudgetFloor, scaled);
+}
+
+std::uint64_t SavedWadBytes(const TWad& wad) {
+    std::uint64_t bytes = 4; // the version
+    ForEachSection([&](const auto& row) {
+        const std::int32_t count = row.Count(wad);
+        bytes += 4 + (count > 0 ? static_cast<std::uint64_t>(count) * row.Info.ElementSize : 0);
+    });
+    return bytes;
+}
+
+std::string ReadableBytes(std::uint64_t bytes) {
+    if (bytes < 1024) return std::to_string(bytes) + " bytes";
+    static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(kUnits)) {
+        value /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, value < 10 ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
+    return text;
+}
+
+void RequireWithinBudget(const std::string& file, const std::string& what, std::uint64_t need,
+                         std::uint64_t inputBytes) {
+    const std::uint64_t budget = WorkBudget(inputBytes);
+    if (need <= budget) return;
+    throw PellomarError(file + ": " + what + " would need " + ReadableBytes(need) + ", more than the budget of " +
+                        ReadableBytes(budget) + " for a file of " + ReadableBytes(inputBytes) +
+                        "; --no-limits lifts it");
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The budget every command and the window work within, tied to the input:
+// what a command may hold in memory and write is B = max(64 MiB, 256 times
+// the input's size). Legitimate WADs need a few times their size; a hostile
+// file that asks for much more is refused before the work begins, with what
+// it would need. The sizes below are worked out from the counts alone, so the
+// check costs nothing next to the work.
+#include <cstdint>
+#include <string>
+
+struct TWad;
+
+inline constexpr std::uint64_t kBudgetFloor = std::uint64_t{64} << 20;
+inline constexpr std::uint64_t kBudgetPerInputByte = 256;
+
+// B for an input of `inputBytes`.
+std::uint64_t WorkBudget(std::uint64_t inputBytes);
+
+// The bytes SaveWad writes for the record.
+std::uint64_t SavedWadBytes(const TWad& wad);
+// The bytes SaveWad writes for the record once RebuildWad has re-packed it;
+// throws the PellomarError RebuildWad would throw when it refuses the record.
+std::uint64_t RebuiltWadBytes(const TWad& wad);
+
+// Refuses work that needs more than the budget of an input of `inputBytes`:
+// throws PellomarError "<file>: <what> would need <need>, more than the
+// budget of <B> for a file of <size>; --no-limits lifts it" (sizes in
+// readable units). `what` says which work ("the outline of 99000000 lines").
+void RequireWithinBudget(const std::string& file, const std::string& what, std::uint64_t need,
+                         std::uint64_t inputBytes);
+
+// "1.7 GiB", "312 KiB", "517 bytes".
+std::string ReadableBytes(std::uint64_t bytes);
