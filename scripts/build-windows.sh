@@ -27,12 +27,14 @@ export WINEPREFIX=$out/wine-prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDE
 unset DISPLAY WAYLAND_DISPLAY
 "$wineserver" -k 2>/dev/null || true # a server left running on the old prefix
 rm -rf "$WINEPREFIX"
-mkdir -p "$out"
+mkdir -p "$out" "$WINEPREFIX"
+# One server for all the runs below, stopped however the script ends. The
+# prefix's services start with it here, away from any test's output, which
+# they would otherwise hold open.
 step "Wine prefix"
-"$wine" cmd /c exit >/dev/null 2>&1 || true
-# One server for all the runs below, stopped however the script ends.
-"$wineserver" -p 2>/dev/null || true # already up after the prefix was made
+"$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1
 
 # What the build links, in a prefix of its own for the cross toolchain.
 if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
@@ -60,7 +62,7 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPELLOM
 cmake --build "$out/build" -j "$jobs"
 
 step "tests under Wine"
-ctest --test-dir "$out/build" --output-on-failure -j "$jobs"
+ctest --test-dir "$out/build" --output-on-failure --timeout 300 -j "$jobs"
 
 # The Linux pellomar-cli and the seed WADs' writer, from the build that
 # ./scripts/test.sh makes (configured the same way when it is missing).
