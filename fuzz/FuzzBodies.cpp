@@ -6,8 +6,11 @@
 #include "wad/ByteSink.h"
 #include "wad/ByteSource.h"
 #include "wad/PellomarError.h"
+#include "wad/Keyframes.h"
+#include "wad/OutlineRepairs.h"
 #include "wad/RecordInvariants.h"
 #include "wad/VornWadUnit.h"
+#include "wad/WadCheck.h"
 
 #include <algorithm>
 #include <string>
@@ -69,9 +72,9 @@ struct Outline {
 
 // Builds the full outline (the one that repairs) and dumps it. Throws the
 // core's PellomarError, for instance when the node limit is reached.
-void BuildAndDump(TWad& wad, Outline& outline) {
+void BuildAndDump(TWad& wad, Outline& outline, std::size_t nodeLimit = kFuzzOutlineNodeLimit) {
     OutlinePlatform headless;
-    outline.Store.SetNodeLimit(kFuzzOutlineNodeLimit);
+    outline.Store.SetNodeLimit(nodeLimit);
     BuildOutline(wad, /*quickLoad=*/false, outline.Store, outline.Counters, headless);
     Require(outline.Store.Sealed(), "outline left unsealed");
     MemorySink sink;
@@ -188,4 +191,64 @@ void FuzzRepairRoundTrip(FuzzBytes input) {
     Require(Saved(third) == afterSecond, "repairs do not settle after two outline builds");
     Require(thirdOutline.Dump == secondOutline.Dump, "outline of a settled WAD differs between builds");
     Require(thirdOutline.Counters.FixCount == SelfUndoingRepairs(second), "settled WAD counts quick fixes");
+}
+
+namespace {
+
+bool Any(const std::vector<WadFinding>& findings, bool WadFinding::*blocks) {
+    return std::any_of(findings.begin(), findings.end(), [&](const WadFinding& f) { return f.*blocks; });
+}
+
+std::int64_t RepackedFrameWords(const TWad& wad) {
+    std::int64_t words = 0;
+    for (const TWadAnimation& a : wad.Animations)
+        if (FrameCountDefined(a)) words += std::int64_t{StoredFrameCount(a)} * a.FrameSize;
+    return words;
+}
+
+} // namespace
+
+void FuzzCheckContract(FuzzBytes input) { CheckContract(input, kFuzzOutlineNodeLimit); }
+
+void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    const std::vector<WadFinding> findings = CheckWad(wad);
+    for (const WadFinding& f : findings)
+        Require(!f.BlocksOutline || f.BlocksRebuild, "a finding stops the outline but not the rebuild command");
+    const bool outlineBlocked = Any(findings, &WadFinding::BlocksOutline);
+    const bool rebuildBlocked = Any(findings, &WadFinding::BlocksRebuild);
+
+    TWad predicted;
+    CopyWad(wad, predicted);
+    std::int32_t counted = 0;
+    for (const WadRepair& r : ListOutlineRepairs(wad)) {
+        ApplyRepair(predicted, r);
+        counted += r.Counted;
+    }
+
+    Outline outline;
+    bool outlineFailed = false;
+    try {
+        BuildAndDump(wad, outline, outlineNodeLimit);
+    } catch (const PellomarError&) {
+        if (outline.Store.Count() >= outlineNodeLimit) return; // the budget, not the file
+        outlineFailed = true;
+    }
+    Require(Saved(wad) == Saved(predicted), "the listed repairs differ from those the outline made");
+    Require(outline.Counters.FixCount == counted, "the listed counted repairs differ from the outline's count");
+    Require(outlineFailed == outlineBlocked, outlineFailed ? "the outline failed although no finding blocks it"
+                                                           : "the outline succeeded although a finding blocks it");
+    if (outlineFailed) return;
+
+    if (RepackedFrameWords(wad) > kFuzzRebuildWordLimit) return;
+    bool refused = false;
+    try {
+        RebuildWad(wad);
+    } catch (const PellomarError&) {
+        refused = true;
+    }
+    Require(refused == rebuildBlocked, refused ? "the rebuild refused although no finding blocks it"
+                                               : "the rebuild succeeded although a finding blocks it");
 }

@@ -41,14 +41,28 @@ void FuzzRebuildRoundTrip(FuzzBytes input);
 // as it is and every build gives the same outline.
 void FuzzRepairRoundTrip(FuzzBytes input);
 
+// Load, check, then do what the check predicts: the full outline fails
+// exactly when a finding blocks "outline", the listed repairs applied to the
+// loaded record give the outlined record and its quick-fix count, and
+// RebuildWad on the outlined record refuses exactly when a finding blocks
+// "rebuild". Inputs whose outline reaches the targets' node limit, or whose
+// rebuild would take more than kFuzzRebuildWordLimit keyframe words, are
+// beyond the targets' budget and pass unchecked.
+void FuzzCheckContract(FuzzBytes input);
+inline constexpr std::int64_t kFuzzRebuildWordLimit = 16'000'000;
+// The same with an outline of up to `outlineNodeLimit` lines, for tests over
+// real WADs, whose outlines are larger than the targets allow.
+void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);
 };
 
-inline constexpr std::array<FuzzTarget, 4> kFuzzTargets{{
+inline constexpr std::array<FuzzTarget, 5> kFuzzTargets{{
     {"load", FuzzLoad},
     {"outline", FuzzOutlineDump},
     {"rebuild", FuzzRebuildRoundTrip},
     {"repair", FuzzRepairRoundTrip},
+    {"contract", FuzzCheckContract},
 }};

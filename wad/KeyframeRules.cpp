@@ -215,7 +215,18 @@ private:
                      "Frames[" + Num(word) + "] " + Num(value) + " starts the last rotation entry of keyframe " +
                          Num(t.FirstKeyframe) + more + ": " + text);
         };
-        if (w.Leaves.Count)
+        if (w.Leaves.Count && w.Leaves.Word >= n_) {
+            // The walk already leaves Frames at the first rotation entry (or the box before it).
+            const TWadAnimation& anim = r_.Animations[k.Animation];
+            const std::string more = w.Leaves.Count > 1 ? " (and " + Num(w.Leaves.Count - 1) + " more)" : "";
+            out_.Add(WadSeverity::Warning, Stops::Nothing, "Animation", std::int64_t(k.Animation), "FrameOffset",
+                     anim.FrameOffset, "<= " + Num(2 * (n_ - kFirstRotationWord - 1)),
+                     out_.AnimationField(k.Animation, offsetof(TWadAnimation, FrameOffset)),
+                     "FrameOffset " + Num(anim.FrameOffset) + ": keyframe " + Num(w.Leaves.FirstKeyframe) + more +
+                         " starts at word " + Num(w.Leaves.Word - kFirstRotationWord) +
+                         ", too near the end of Frames (FrameWordCount " + Num(n_) +
+                         ") for its box, offset and first rotation entry; the outline shows it as outside the frame data");
+        } else if (w.Leaves.Count)
             report(WadSeverity::Warning, w.Leaves,
                    "a reader walking the entries up to FrameSize " + Num(k.Size) +
                        " reads past the end of Frames (FrameWordCount " + Num(n_) +

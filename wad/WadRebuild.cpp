@@ -18,9 +18,10 @@
 // The rebuild works in two passes over the animations. The first pass only
 // reads the record: it plans with the rulebook (WadRules.h), which checks
 // every run that the second pass will copy and sizes every re-packed
-// section, so each refusal comes before any large allocation. The second pass fills fresh arrays, and only then are they
-// moved into the record, which is why a refused or failed rebuild leaves
-// the record exactly as it was. Both passes are linear in the data.
+// section, so each refusal comes before any large allocation. The second
+// pass fills fresh arrays, and only then are they moved into the record,
+// which is why a refused or failed rebuild leaves the record exactly as it
+// was. Both passes are linear in the data.
 
 namespace {
 
@@ -28,10 +29,9 @@ namespace {
 // sizes of the re-packed sections.
 wadrules::RepackPlan PlanRebuild(const TWad& wad) {
     RequireSectionsInStep(wad);
-    const std::span<const TWadAnimation> animations(wad.Animations.data(), std::size_t(wad.AnimationCount));
     wadrules::FindingList refusals(wad, /*stopAtFirstRefusal=*/true);
     try {
-        return wadrules::PlanRepack(wadrules::RuleRecord{wad, animations}, refusals);
+        return wadrules::PlanRepack(wadrules::RuleRecord{wad, wad.Animations}, refusals);
     } catch (const wadrules::FirstRefusal& refusal) {
         throw PellomarError(FindingSubject(refusal.Finding) + ": " + refusal.Finding.Text);
     }

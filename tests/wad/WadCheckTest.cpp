@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -394,6 +395,62 @@ TEST(CheckWad, Tut1HasTwentySevenWarningsAndNoError) {
     EXPECT_EQ(pastEnd, 27);
     EXPECT_EQ(frameSizeZero, 76);
     EXPECT_GT(straddles, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Keyframe walks are answered from a table per FrameSize once the keyframes
+// of that size outnumber the words, and one by one otherwise: an animation's
+// rotation findings must not depend on which, so they are the same checked
+// alone and among many animations sharing the same keyframes.
+TEST(CheckWad, RotationFindingsDoNotDependOnHowManyAnimationsShareTheKeyframes) {
+    std::mt19937 random(12);
+    WadFixture f = Clean();
+    f.Frames.clear();
+    for (int i = 0; i < 600; ++i) f.Frames.push_back(random() % 3 == 0 ? 0x4000 : 0x0000);
+    std::vector<TWadAnimation> animations;
+    for (int a = 0; a < 30; ++a) {
+        const int count = 1 + int(random() % 60);
+        TWadAnimation anim = Anim()
+                                 .Offset(static_cast<std::int32_t>(2 * (random() % 300)))
+                                 .Size(static_cast<std::uint8_t>(10 + random() % 5))
+                                 .Rate(1)
+                                 .Frames(0, static_cast<std::uint16_t>(count == 1 ? 0 : count - 2));
+        animations.push_back(anim);
+    }
+    auto rotationFindings = [](const TWad& wad, std::size_t index) {
+        std::vector<std::string> texts;
+        for (const WadFinding& x : CheckWad(wad))
+            if (x.Index == std::int64_t(index) && x.Record == "Animation" &&
+                (x.Field.rfind("Frames[", 0) == 0 || x.Text.find("too near the end") != std::string::npos))
+                texts.push_back(FormatFinding(x));
+        return texts;
+    };
+    WadFixture shared = f;
+    shared.Animations.clear();
+    for (int copy = 0; copy < 40; ++copy) shared.Animations.insert(shared.Animations.end(), animations.begin(), animations.end());
+    const TWad sharedWad = shared.Wad();
+    int reported = 0;
+    for (std::size_t a = 0; a < animations.size(); ++a) {
+        WadFixture alone = f;
+        alone.Animations = {animations[a]};
+        std::vector<std::string> expected = rotationFindings(alone.Wad(), 0);
+        reported += !expected.empty();
+        // The same animation 39 copies later, in the shared WAD, names itself by its own index.
+        const std::size_t index = 39 * animations.size() + a;
+        std::vector<std::string> got = rotationFindings(sharedWad, index);
+        // File offsets move with the number of animations before them.
+        for (std::string& text : expected) {
+            const std::string from = "Animation 0:", to = "Animation " + std::to_string(index) + ":";
+            text.replace(text.find(from), from.size(), to);
+            text.erase(text.find("(at offset "));
+        }
+        for (std::string& text : got) text.erase(text.find("(at offset "));
+        EXPECT_EQ(got, expected) << "animation " << a;
+    }
+    EXPECT_GT(reported, 5) << "the random keyframes should straddle often";
 }
 
 } // namespace
