@@ -1,63 +1,55 @@
-// Removing temporary files when the console closes the program (Ctrl+C,
-// Ctrl+Break, the window closed, log-off), and the leftovers of killed saves,
-// with the Windows calls. The console handler runs on a thread of its own and
-// only reads fixed storage and calls DeleteFileW.
+// Removing temporary files when the console asks the program to stop (Ctrl+C,
+// Ctrl+Break, the window closed, logoff, shutdown), and the leftovers of
+// killed saves, with the Windows calls.
+//
+// The console's control handler runs on a thread of its own, not inside a
+// signal, so it may call DeleteFileW. A temporary file is open with
+// FILE_SHARE_DELETE (see WindowsFileLayer.cpp), so deleting it while the
+// save still holds it succeeds and the file goes when the process ends.
 #include "wad/TempFileCleanup.h"
 
+#include "WindowsText.h"
 #include "wad/FilePaths.h"
 #include "wad/TempNames.h"
 
-#include <windows.h>
-
 #include <atomic>
 #include <mutex>
-#include <string>
+#include <windows.h>
 
 namespace {
 
 constexpr int kSlots = 16;
-constexpr int kPathChars = 32768; // the longest path Windows knows
+constexpr std::size_t kPathUnits = 32768; // the longest path Windows knows, in UTF-16 units
 
+// A slot is free, being filled, or armed (its path is complete and the
+// handler removes it).
 enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
 
 struct Slot {
     std::atomic<int> state{kFree};
-    wchar_t path[kPathChars];
+    wchar_t path[kPathUnits];
 };
 
 Slot g_slots[kSlots];
 
-std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
-    if (n > 0) ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-    return wide;
-}
-
-std::string Utf8(const wchar_t* wide) {
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1) return {};
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), n, nullptr, nullptr);
-    utf8.resize(static_cast<std::size_t>(n - 1));
-    return utf8;
-}
-
 BOOL WINAPI RemoveWatchedFiles(DWORD) {
     for (Slot& slot : g_slots)
         if (slot.state.load(std::memory_order_acquire) == kArmed) ::DeleteFileW(slot.path);
-    return FALSE; // the default handler ends the process, as it would have without us
+    return FALSE; // the next handler, in the end the system's, ends the process as before
 }
+
+void InstallHandler() { ::SetConsoleCtrlHandler(RemoveWatchedFiles, TRUE); }
 
 } // namespace
 
 int WatchTempFile(const std::string& path) noexcept {
     static std::once_flag installed;
     try {
-        std::call_once(installed, [] { ::SetConsoleCtrlHandler(RemoveWatchedFiles, TRUE); });
-        const std::wstring wide = Wide(path);
-        if (wide.empty() || wide.size() >= kPathChars) return -1;
+        std::call_once(installed, InstallHandler);
+        std::wstring wide;
+        if (path.empty() || !ToWide(path, wide) || wide.size() >= kPathUnits ||
+            wide.find(L'\0') != std::wstring::npos)
+            return -1;
         for (int i = 0; i < kSlots; ++i) {
             int expected = kFree;
             if (!g_slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) continue;
@@ -80,18 +72,24 @@ void RemoveStaleTempFiles(const std::string& target) noexcept {
     try {
         const std::string prefix = FolderPrefix(target);
         const std::string targetName = target.substr(prefix.size());
-        WIN32_FIND_DATAW found;
-        const HANDLE search = ::FindFirstFileW(Wide(prefix + ".*.tmp").c_str(), &found);
+        std::wstring pattern;
+        if (!ToWide(prefix + "*.tmp", pattern)) return;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
         if (search == INVALID_HANDLE_VALUE) return;
-        FILETIME now;
+        FILETIME now{};
         ::GetSystemTimeAsFileTime(&now);
-        const auto ticks = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
-        const ULONGLONG oldest = ticks(now) - ULONGLONG{60} * 10'000'000; // 100 ns ticks
+        const auto ticks = [](const FILETIME& t) {
+            return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        const unsigned long long oldest = ticks(now) - 60ull * 10'000'000ull; // a minute, in 100 ns
         do {
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
-            if (!IsTempNameOf(Utf8(found.cFileName), targetName)) continue;
-            if (ticks(found.ftLastWriteTime) < oldest) ::DeleteFileW(Wide(prefix + Utf8(found.cFileName)).c_str());
-        } while (::FindNextFileW(search, &found));
+            if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+            const std::string name = ToUtf8(entry.cFileName);
+            if (!IsTempNameOf(name, targetName) || ticks(entry.ftLastWriteTime) >= oldest) continue;
+            std::wstring path;
+            if (ToWide(prefix + name, path)) ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &entry));
         ::FindClose(search);
     } catch (...) {
     }
