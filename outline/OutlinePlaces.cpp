@@ -97,16 +97,44 @@ int FieldRow(std::span<const OutlineField> fields, std::string_view field) {
 }
 
 // The mesh lines below "# Mesh Tree" follow "Mesh 00" in pre-order, one per
-// group of four words. The node `groups` lines after "Mesh 00".
+// group of four words, except that a group which pops and pushes at the top
+// level gets no line; each line's text starts with its mesh number (the group
+// plus one, its last two digits). So group g's line is at most g lines after
+// "Mesh 00"'s next one, and the first at or before that whose number fits.
+constexpr std::int64_t kMeshNumberCut = 100;
+
+bool InSection(const OutlineStore& store, NodeIndex line, NodeIndex header) {
+    for (NodeIndex up = line; up != OutlineStore::kNoNode; up = store.Parent(up))
+        if (up == header) return true;
+    return false;
+}
+
+// The mesh number a mesh-tree line shows, -1 when it shows none.
+std::int64_t MeshNumberOf(std::string_view text) {
+    if (text.size() < 8 || !text.starts_with("Mesh ") || text[7] != ':') return -1;
+    if (text[5] < '0' || text[5] > '9' || text[6] < '0' || text[6] > '9') return -1;
+    return (text[5] - '0') * 10 + (text[6] - '0');
+}
+
 NodeIndex MeshGroupLine(const OutlineStore& store, NodeIndex header, std::int64_t group) {
     if (store.ChildCount(header) == 0) return header;
     const NodeIndex meshZero = store.Child(header, 0);
-    const std::uint64_t line = std::uint64_t(meshZero) + 1 + std::uint64_t(group);
-    // Every line up to the section's next sibling belongs to it.
-    if (line >= store.Count()) return meshZero;
-    for (NodeIndex up = static_cast<NodeIndex>(line); up != OutlineStore::kNoNode; up = store.Parent(up))
-        if (up == header) return static_cast<NodeIndex>(line);
+    const std::int64_t wanted = (group + 1) % kMeshNumberCut;
+    std::int64_t line = std::min<std::int64_t>(std::int64_t(meshZero) + 1 + group, std::int64_t(store.Count()) - 1);
+    for (std::int64_t back = 0; back < kMeshNumberCut && line > std::int64_t(meshZero); ++back, --line) {
+        const auto node = static_cast<NodeIndex>(line);
+        if (InSection(store, node, header) && MeshNumberOf(store.Text(node)) == wanted) return node;
+    }
     return meshZero;
+}
+
+// The group of four words whose line `node` is: at least its distance from
+// "Mesh 00", and the first from there whose mesh number the line shows.
+std::int64_t MeshGroupOf(const OutlineStore& store, NodeIndex meshZero, NodeIndex node) {
+    const std::int64_t least = std::int64_t(node) - std::int64_t(meshZero) - 1;
+    const std::int64_t shown = MeshNumberOf(store.Text(node));
+    if (shown < 0) return least;
+    return least + ((shown - (least + 1) % kMeshNumberCut) % kMeshNumberCut + kMeshNumberCut) % kMeshNumberCut;
 }
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size) {
@@ -206,7 +234,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         // The group of four words whose line this is, counted from "Mesh 00".
         const NodeIndex meshZero = store.Child(topLine, 0);
         if (node == meshZero) return v;
-        const std::int64_t word = 4 * (std::int64_t(node) - std::int64_t(meshZero) - 1);
+        const std::int64_t word = 4 * MeshGroupOf(store, meshZero, node);
         if (!Holds(wad.MeshTree, word + 3)) return v;
         std::string bytes;
         for (int k = 0; k < 4; ++k) bytes += (k ? " " : "") + FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);

@@ -15,8 +15,8 @@ void TPellomarMain::ExpandBelow(const QModelIndex& node, bool tell) {
     // The view counts depth from the node: 0 opens the node alone.
     TreeView->expandRecursively(node, levels.All ? -1 : levels.Levels - 1);
     if (tell && !levels.All)
-        ReportDone(QStringLiteral("Expanded %1 of the levels below \"%2\": more would show over %3 lines")
+        ReportDone(QStringLiteral("Expanded %1 level%2 only: all would show over %3 lines")
                        .arg(levels.Levels)
-                       .arg(node.data().toString())
+                       .arg(levels.Levels == 1 ? "" : "s")
                        .arg(kExpandLineLimit));
 }

@@ -99,7 +99,7 @@ public:
     // Opens the first local file of a drop; false when the drop named none.
     bool WMDropFiles(const QMimeData& drop);
     // Opens `node` and as many levels below it as show at most
-    // kExpandLineLimit lines; says so in the message panel when that is not
+    // kExpandLineLimit lines; says so in the message panel ("Expanded N levels only: ...") when that is not
     // all of them and `tell` is set. What the `*` key does in the tree.
     void ExpandBelow(const QModelIndex& node, bool tell = true);
     static constexpr std::size_t kExpandLineLimit = 100'000;

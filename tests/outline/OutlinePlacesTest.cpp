@@ -129,4 +129,20 @@ TEST(OutlinePlaces, KeyframeWordsAndRotationEntries) {
     EXPECT_EQ(word.Size, 2u);
 }
 
+// A group that pops and pushes at the top level gets no line of its own; the
+// groups after it are still found by their mesh numbers.
+TEST(OutlinePlaces, MeshGroupsAfterOneWithoutALine) {
+    WadFixture f = WadFixture::SingleObject(1);
+    f.MeshTree = {1, 0, 0, 0, 3, 0, 0, 0, 0, 5, 6, 7};
+    OutlineRun run{f};
+    run.Build();
+    const NodeIndex third = LineOfValue(run.store, "MeshTree", 8, "NestingFlag");
+    EXPECT_EQ(run.store.Text(third), "Mesh 03: (0,5,6,7)");
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, "MeshTree", 0, "NestingFlag")), "Mesh 01: (1,0,0,0)");
+    const LineValue value = ValueOfLine(run.store, run.wad, third);
+    EXPECT_EQ(value.Index, 8);
+    EXPECT_EQ(value.Offset, TWadOffsets(run.wad).Element(WadSection::MeshTree, 8));
+    EXPECT_EQ(value.Bytes, "00 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00");
+}
+
 } // namespace

@@ -140,8 +140,7 @@ private slots:
         QVERIFY(w.TreeView->isExpanded(frames));
         QVERIFY(w.TreeView->isExpanded(keyframe));
         QVERIFY(!w.TreeView->isExpanded(box));
-        QCOMPARE(f.Message(), QStringLiteral("  Expanded 3 of the levels below \"# Frames: 80000\": more would "
-                                             "show over 100000 lines"));
+        QCOMPARE(f.Message(), QStringLiteral("  Expanded 3 levels only: all would show over 100000 lines"));
 
         // A branch that fits opens all the way, with nothing to say.
         w.StatusBar->SetPanelText(1, QString());
