@@ -74,9 +74,7 @@ WadFinding BudgetFinding(const CliWadSession& session, const std::string& field,
     f.Field = field;
     f.Value = static_cast<std::int64_t>(std::min<std::uint64_t>(need, INT64_MAX));
     f.Limit = "<= " + std::to_string(WorkBudget(session.InputBytes()));
-    f.Text = what + " would need " + ReadableBytes(need) + ", more than the budget of " +
-             ReadableBytes(WorkBudget(session.InputBytes())) + " for a file of " +
-             ReadableBytes(session.InputBytes()) + "; --no-limits lifts it";
+    f.Text = DescribeBudgetExcess(what, need, session.InputBytes()) + "; " + kLiftLimits;
     f.BlocksOutline = blocksOutline;
     f.BlocksRebuild = blocksRebuild;
     return f;

@@ -32,7 +32,7 @@ CliWadSession::CliWadSession(const std::string& path, std::uint64_t standardInpu
 }
 
 void CliWadSession::RequireWithinBudget(const std::string& what, std::uint64_t need) const {
-    if (!LimitsLifted()) ::RequireWithinBudget(path_, what, need, inputBytes_);
+    if (!LimitsLifted()) ::RequireWithinBudget(path_, what, need, inputBytes_, kLiftLimits);
 }
 
 void CliWadSession::RequireDumpWithinBudget(bool quickLoad) const {

@@ -31,10 +31,16 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     app.footer(
         "Examples:\n"
         "  pellomar-cli info samples/demo.wad\n"
+        "  pellomar-cli info --json *.wad\n"
         "  pellomar-cli check --json level.wad\n"
+        "  pellomar-cli check *.wad            (exit status: the worst of them)\n"
         "  pellomar-cli dump --quick level.wad -o level.txt\n"
+        "  pellomar-cli fix --dry-run damaged.wad\n"
         "  pellomar-cli fix damaged.wad -o repaired.wad\n"
-        "  pellomar-cli rebuild lara.wad -o lara-rebuilt.wad");
+        "  pellomar-cli fix - -o - < in.wad > out.wad\n"
+        "  pellomar-cli rebuild lara.wad -o lara-rebuilt.wad\n"
+        "  pellomar-cli diff lara.wad lara-rebuilt.wad\n"
+        "  pellomar-cli --no-limits dump huge.wad -o huge.txt");
 
     bool noLimits = false;
     app.add_flag("--no-limits", noLimits,

@@ -11,8 +11,9 @@ Pose PoseRig(const MovableRig& rig, const KeyframeValues& values) {
         const MeshAngles& a = values.Rotations[i];
         const Transform turn = RotationYXZ(a.X, a.Y, a.Z);
         // Parents come before their children, so theirs is already known.
-        const Transform start = mesh.Parent < 0 ? Translation(values.Offset)
-                                                : pose.Meshes[std::size_t(mesh.Parent)] * Translation(mesh.Offset);
+        // Parent * T(offset) is the parent moved to where its own transform puts the offset.
+        Transform start = mesh.Parent < 0 ? Translation(values.Offset) : pose.Meshes[std::size_t(mesh.Parent)];
+        if (mesh.Parent >= 0) start.Translation = start.Apply(mesh.Offset);
         pose.Meshes.push_back(start * turn);
     }
     return pose;

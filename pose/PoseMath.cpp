@@ -23,15 +23,33 @@ Transform Translation(Vec3 t) {
 
 namespace {
 
-// Sine and cosine of a fraction of a turn, exact at the quarter turns so
-// that hand-worked poses compare equal.
+// Keyframe angles are whole 4096ths of a turn (a two-word entry's 1024ths
+// are too): their sines come from a table, exact at the quarter turns so that
+// hand-worked poses compare equal. Other angles (between keyframes) are computed.
+constexpr int kTableSteps = 4096;
+
+struct SineTable {
+    double Sin[kTableSteps];
+    SineTable() {
+        for (int i = 0; i < kTableSteps; ++i) Sin[i] = std::sin(i * 2 * std::numbers::pi / kTableSteps);
+        for (int q = 0; q < 4; ++q) Sin[q * kTableSteps / 4] = q == 1 ? 1 : q == 3 ? -1 : 0;
+    }
+};
+
+const SineTable& Table() {
+    static const SineTable table;
+    return table;
+}
+
 void SinCos(double turns, double& s, double& c) {
-    const double quarters = turns * 4;
-    if (quarters == std::floor(quarters)) {
-        static constexpr double kSin[] = {0, 1, 0, -1}, kCos[] = {1, 0, -1, 0};
-        const int q = static_cast<int>(std::fmod(std::fmod(quarters, 4) + 4, 4));
-        s = kSin[q];
-        c = kCos[q];
+    const double steps = turns * kTableSteps;
+    const double whole = std::floor(steps);
+    if (steps == whole && std::abs(steps) < 1e9) {
+        const auto i = static_cast<long long>(whole);
+        const int at = static_cast<int>(((i % kTableSteps) + kTableSteps) % kTableSteps);
+        const SineTable& t = Table();
+        s = t.Sin[at];
+        c = t.Sin[(at + kTableSteps / 4) % kTableSteps];
         return;
     }
     const double radians = turns * 2 * std::numbers::pi;

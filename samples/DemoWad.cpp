@@ -69,21 +69,23 @@ void PutMeshWord(std::vector<std::uint8_t>& data, int value) {
     data.push_back(static_cast<std::uint8_t>(w >> 8));
 }
 
-// Each mesh is a box: bounding sphere, eight corners, eight corner normals and
-// six textured quads. The mesh pointers are the byte offsets of the meshes.
+// Each mesh is a box in the layout the game reads: bounding sphere (centre,
+// 32-bit radius), eight corners, eight corner normals, and six quads (shape
+// 9, four corner indices, texture, attributes and one more byte): 196 bytes,
+// a multiple of four. The mesh pointers are the byte offsets of the meshes.
 void AddMeshes(TWad& wad) {
     struct Box { int hx, hy, hz, texture; };
     const std::array<Box, kMeshCount> boxes{{
         {40, 35, 70, 0}, {25, 22, 30, 0}, {60, 6, 45, 1}, {70, 4, 35, 1},
         {60, 6, 45, 1}, {70, 4, 35, 1}, {12, 10, 45, 0}, {8, 6, 40, 2},
     }};
+    constexpr int kQuadShape = 9;
     for (const Box& b : boxes) {
         wad.MeshPointers.push_back(static_cast<std::int32_t>(wad.MeshData.size()));
         auto& d = wad.MeshData;
         PutMeshWord(d, 0); PutMeshWord(d, 0); PutMeshWord(d, 0);      // sphere centre
         const int radius = b.hx + b.hy + b.hz;
         PutMeshWord(d, radius); PutMeshWord(d, 0);                    // radius, 32-bit
-        PutMeshWord(d, 1);                                            // flags
         PutMeshWord(d, 8);                                            // corners
         for (int c = 0; c < 8; ++c) {
             PutMeshWord(d, (c & 1) ? b.hx : -b.hx);
@@ -97,12 +99,14 @@ void AddMeshes(TWad& wad) {
             PutMeshWord(d, (c & 4) ? 9459 : -9459);
         }
         const int quads[6][4] = {{0, 1, 3, 2}, {4, 6, 7, 5}, {0, 4, 5, 1}, {2, 3, 7, 6}, {0, 2, 6, 4}, {1, 5, 7, 3}};
-        PutMeshWord(d, 6);
+        PutMeshWord(d, 6);                                            // polygons
         for (const auto& q : quads) {
+            PutMeshWord(d, kQuadShape);
             for (int v : q) PutMeshWord(d, v);
             PutMeshWord(d, b.texture);
+            d.push_back(0);                                           // attributes
+            d.push_back(0);
         }
-        PutMeshWord(d, 0);                                            // triangles
     }
     wad.MeshPointerCount = static_cast<std::int32_t>(wad.MeshPointers.size());
     wad.MeshWordCount = static_cast<std::int32_t>(wad.MeshData.size() / 2);
@@ -145,7 +149,8 @@ void PutThreeAxes(std::vector<std::uint16_t>& frames, int x, int y, int z) {
 
 void PutKeyframe(std::vector<std::uint16_t>& frames, const Pose& p) {
     const int span = 200 + p.flap / 2; // wings reach further out when level
-    for (int v : {-span, span, -130 + p.bob, 10 + p.bob, -190, 120}) frames.push_back(Word(v));
+    // Around the body at -300: head and tail in Z, the wings in X.
+    for (int v : {-span, span, -350 + p.bob, -250 + p.bob, -210, 140}) frames.push_back(Word(v));
     for (int v : {0, -300 + p.bob, 0}) frames.push_back(Word(v));
     PutThreeAxes(frames, p.pitch, 0, 0);                 // body
     frames.push_back(SingleAxis(2, p.headTurn));         // head, Y

@@ -104,6 +104,11 @@ void FindBar::ScanSlice() {
     ShowCount();
 }
 
+void FindBar::FindText(const QString& text) {
+    Edit->setText(text);
+    Restart(true);
+}
+
 void FindBar::Step(bool forward) {
     if (Search_.Needle().empty())
         return;

@@ -24,6 +24,8 @@ public:
     void Open();
     // Hides the bar; the tree gets the keyboard.
     void Close();
+    // Searches for `text` as if it had been typed.
+    void FindText(const QString& text);
     // Goes to the next (or previous) match from the selected line.
     void Step(bool forward);
 

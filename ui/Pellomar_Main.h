@@ -128,6 +128,7 @@ public:
 
     // The outline build, run by the core builder over this window's record.
     void BuildOutline();
+    bool OutlineWithinBudgetOrWanted();
     void PumpMessages();
     void CountQuickFix();
 

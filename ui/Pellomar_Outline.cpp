@@ -9,9 +9,12 @@
 #include "PanelStatusBar.h"
 #include "PlatformServices.h"
 #include "WadFileName.h"
+#include "outline/OutlineMeasure.h"
 #include "wad/PellomarError.h"
+#include "wad/WorkBudget.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QToolButton>
 #include <QTreeView>
@@ -40,7 +43,30 @@ void TPellomarMain::KeepCounters(const OutlineCounters& counters) {
     PumpCounter = counters.PumpCounter;
 }
 
+// The budget of the command line: an outline far out of proportion to the
+// file is offered in an error box first, with "Open anyway" to go on.
+bool TPellomarMain::OutlineWithinBudgetOrWanted() {
+    const std::string path = CorePath(OpenDialog->FileName());
+    const QFileInfo file(OpenDialog->FileName());
+    const std::uint64_t inputBytes = file.exists() ? static_cast<std::uint64_t>(file.size()) : SavedWadBytes(Wad);
+    const OutlineNeed need = MeasureOutline(Wad, QuickLoadSB->isChecked());
+    try {
+        RequireWithinBudget(path, "the outline of " + std::to_string(need.Lines) + " lines", inputBytes + need.MemoryBytes,
+                            inputBytes);
+        return true;
+    } catch (const PellomarError& error) {
+        return Platform_.AskOpenAnyway(this, QString::fromLocal8Bit(error.what()));
+    }
+}
+
 void TPellomarMain::BuildOutline() {
+    if (!OutlineWithinBudgetOrWanted()) {
+        // Nothing is built: an empty outline, and a record that is neither saved, dumped nor rebuilt.
+        ClearOutline();
+        WadEditable = false;
+        ReportDone(QStringLiteral("Outline not built: over the budget"));
+        return;
+    }
     // The view must not read the store while the builder appends to it.
     Model_->Detach();
     OutlineCounters counters = Counters();

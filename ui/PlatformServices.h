@@ -18,6 +18,13 @@ public:
     virtual std::optional<QString> RunFileDialog(WadFileDialog& dialog) = 0;
     // The application's one error report: a modal box with the error's text.
     virtual void ShowError(QWidget* parent, const QString& text) = 0;
+    // The error box of work over the budget, with "Open anyway" beside
+    // "Cancel"; true when the user chose to go on. Without a box of its own,
+    // the error is shown and the work is not done.
+    virtual bool AskOpenAnyway(QWidget* parent, const QString& text) {
+        ShowError(parent, text);
+        return false;
+    }
     // The desktop's default sound.
     virtual void Beep() = 0;
 };

@@ -22,7 +22,7 @@ class QRect;
 // An orbit around a target point. Yaw turns about the vertical (Y) axis,
 // pitch tilts towards looking down; zoom scales the picture.
 struct PreviewCamera {
-    static constexpr double kHomeYaw = 2.6, kHomePitch = 0.3;
+    static constexpr double kHomeYaw = 2.1, kHomePitch = 0.25;
     double Yaw = kHomeYaw;
     double Pitch = kHomePitch;
     double Zoom = 1;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kListRows = 6;
+constexpr int kListRows = 4;
 
 // A filled disc in the severity's colour: red, amber, blue.
 QIcon SeverityPicture(WadSeverity severity) {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 std::optional<QString> QtPlatformServices::RunFileDialog(WadFileDialog& dialog) {
     if (!dialog.FileName().isEmpty())
@@ -18,6 +19,14 @@ std::optional<QString> QtPlatformServices::RunFileDialog(WadFileDialog& dialog) 
 
 void QtPlatformServices::ShowError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
+}
+
+bool QtPlatformServices::AskOpenAnyway(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Cancel, parent);
+    QPushButton* openAnyway = box.addButton(QStringLiteral("Open anyway"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == openAnyway;
 }
 
 void QtPlatformServices::Beep() { QApplication::beep(); }

@@ -6,5 +6,6 @@ class QtPlatformServices final : public PlatformServices {
 public:
     std::optional<QString> RunFileDialog(WadFileDialog& dialog) override;
     void ShowError(QWidget* parent, const QString& text) override;
+    bool AskOpenAnyway(QWidget* parent, const QString& text) override;
     void Beep() override;
 };

@@ -1,13 +1,17 @@
 // pellomar-screenshot OUT.png [WAD]: starts the window as the program does,
-// lets it settle on screen, and writes what it shows to OUT.png.
+// lets it settle on screen, and writes what it shows to OUT.png: with a WAD,
+// the find bar on "Frame 03" and the problems panel open as well.
 // pellomar-screenshot --preview M A K WAD OUT.png: the preview window at
 // keyframe K of animation A of movable M instead.
+#include "FindBar.h"
 #include "Pellomar_Main.h"
+#include "ProblemsPanel.h"
 #include "PreviewWindow.h"
 #include "QtPlatformServices.h"
 #include "StartWindow.h"
 
 #include <QApplication>
+#include <QTreeView>
 #include <QPixmap>
 #include <QTimer>
 
@@ -71,6 +75,13 @@ int main(int argc, char** argv) {
     TPellomarMain PellomarMain(platform, arguments);
     PellomarMain.show();
     PellomarMain.activateWindow();
+    if (!arguments.isEmpty()) {
+        PellomarMain.Problems->SetOpen(true);
+        PellomarMain.SearchBar->Open();
+        PellomarMain.SearchBar->FindText(QStringLiteral("Frame 03"));
+        PellomarMain.SearchBar->Step(true);
+        PellomarMain.TreeView->setFocus();
+    }
     int status = 0;
     QTimer::singleShot(800, &app, [&] {
         if (!PellomarMain.grab().save(out)) {

@@ -36,11 +36,14 @@ std::string ReadableBytes(std::uint64_t bytes) {
     return text;
 }
 
+std::string DescribeBudgetExcess(const std::string& what, std::uint64_t need, std::uint64_t inputBytes) {
+    return what + " would need " + ReadableBytes(need) + ", more than the budget of " +
+           ReadableBytes(WorkBudget(inputBytes)) + " for a file of " + ReadableBytes(inputBytes);
+}
+
 void RequireWithinBudget(const std::string& file, const std::string& what, std::uint64_t need,
-                         std::uint64_t inputBytes) {
-    const std::uint64_t budget = WorkBudget(inputBytes);
-    if (need <= budget) return;
-    throw PellomarError(file + ": " + what + " would need " + ReadableBytes(need) + ", more than the budget of " +
-                        ReadableBytes(budget) + " for a file of " + ReadableBytes(inputBytes) +
-                        "; --no-limits lifts it");
+                         std::uint64_t inputBytes, const std::string& wayOn) {
+    if (need <= WorkBudget(inputBytes)) return;
+    throw PellomarError(file + ": " + DescribeBudgetExcess(what, need, inputBytes) +
+                        (wayOn.empty() ? "" : "; " + wayOn));
 }

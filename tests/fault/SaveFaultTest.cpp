@@ -6,6 +6,7 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
@@ -17,72 +18,20 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
 
-enum class Call { Create, Write, Flush, Close, Rename, SyncFolder };
-
-const char* CallName(Call c) {
-    switch (c) {
-    case Call::Create: return "Create";
-    case Call::Write: return "Write";
-    case Call::Flush: return "Flush";
-    case Call::Close: return "Close";
-    case Call::Rename: return "Rename";
-    case Call::SyncFolder: return "SyncFolder";
+// The error a failed call gives in the every-call runs, as the system would.
+int SystemError(LayerCall call) {
+    switch (call) {
+    case LayerCall::CreateTemp: return ENOSPC;
+    case LayerCall::Write: return ENOSPC;
+    case LayerCall::Rename: return EXDEV;
+    default: return EIO;
     }
-    return "?";
 }
-
-// Fails the k-th call of one kind the way the system would; with a write cap
-// every write also moves at most that many bytes, as writes may.
-class FailingFileLayer final : public ForwardingFileLayer {
-public:
-    FailingFileLayer(Call failing, int k, std::size_t writeCap) : failing_(failing), k_(k), writeCap_(writeCap) {}
-    bool Fired() const { return fired_; }
-
-    int CreateTemp(const std::string& target, std::string& tempPath) override {
-        if (Hit(Call::Create, ENOSPC)) return -1;
-        return ForwardingFileLayer::CreateTemp(target, tempPath);
-    }
-    std::ptrdiff_t Write(int fd, const void* data, std::size_t size) override {
-        if (Hit(Call::Write, ENOSPC)) return -1;
-        return ForwardingFileLayer::Write(fd, data, std::min(size, writeCap_));
-    }
-    int Flush(int fd) override {
-        if (Hit(Call::Flush, EIO)) return -1;
-        return ForwardingFileLayer::Flush(fd);
-    }
-    int Close(int fd) override {
-        // A failing close still releases the descriptor.
-        const int result = ForwardingFileLayer::Close(fd);
-        if (Hit(Call::Close, EIO)) return -1;
-        return result;
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        if (Hit(Call::Rename, EXDEV)) return -1;
-        return ForwardingFileLayer::Rename(from, to);
-    }
-    int SyncFolder(const std::string& folder) override {
-        if (Hit(Call::SyncFolder, EIO)) return -1;
-        return ForwardingFileLayer::SyncFolder(folder);
-    }
-
-private:
-    bool Hit(Call call, int error) {
-        if (call != failing_ || ++seen_ != k_) return false;
-        fired_ = true;
-        errno = error;
-        return true;
-    }
-
-    Call failing_;
-    int k_;
-    std::size_t writeCap_;
-    int seen_ = 0;
-    bool fired_ = false;
-};
 
 // A WAD of a few MiB, so that a save takes several writes: one block goes
 // straight past the writer's buffer, the other sections fill the buffer more
@@ -102,14 +51,14 @@ TWad LargeWad() {
 using Writer = std::function<void(const std::string& path, FileLayer& layer)>;
 
 struct FaultRun {
-    Call Failing;
+    LayerCall Failing;
     std::size_t WriteCap;
 };
 
 constexpr std::size_t kWholeWrites = static_cast<std::size_t>(-1);
 
 void PrintTo(const FaultRun& run, std::ostream* os) {
-    *os << CallName(run.Failing);
+    *os << LayerCallName(run.Failing);
     if (run.WriteCap != kWholeWrites) *os << ", writes of at most " << run.WriteCap << " bytes";
 }
 
@@ -122,14 +71,15 @@ protected:
         int tried = 0;
         for (int k = 1;; ++k) {
             WriteFileBytes(target, old);
-            FailingFileLayer layer(GetParam().Failing, k, GetParam().WriteCap);
+            FailingLayer layer(GetParam().Failing, k, SystemError(GetParam().Failing));
+            layer.WriteCap = GetParam().WriteCap;
             std::string error;
             try {
                 write(target, layer);
             } catch (const PellomarError& e) {
                 error = e.what();
             }
-            const std::string what = std::string(CallName(GetParam().Failing)) + " #" + std::to_string(k);
+            const std::string what = std::string(LayerCallName(GetParam().Failing)) + " #" + std::to_string(k);
             EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"target.wad"}) << what << ": temporary file left";
             if (!layer.Fired()) {
                 EXPECT_EQ(error, "") << what;
@@ -139,7 +89,7 @@ protected:
             ++tried;
             EXPECT_EQ(error.rfind(target + ": ", 0), 0u) << what << ": " << error;
             // Once the rename is done the new bytes are in place; only their durability failed.
-            const ByteVector& expected = GetParam().Failing == Call::SyncFolder ? fresh : old;
+            const ByteVector& expected = GetParam().Failing == LayerCall::SyncFolder ? fresh : old;
             EXPECT_TRUE(ReadFileBytes(target) == expected) << what << ": target changed; " << error;
             if (k > 10000) {
                 ADD_FAILURE() << "the fault never stopped firing";
@@ -178,16 +128,76 @@ TEST_P(SaveFaultTest, DumpLeavesTargetWholeAndNoTemporaryFile) {
 
 std::vector<FaultRun> FaultRuns() {
     std::vector<FaultRun> runs;
-    for (Call c : {Call::Create, Call::Write, Call::Flush, Call::Close, Call::Rename, Call::SyncFolder})
+    for (LayerCall c : {LayerCall::CreateTemp, LayerCall::Write, LayerCall::Flush, LayerCall::Close, LayerCall::Rename,
+                        LayerCall::SyncFolder})
         runs.push_back({c, kWholeWrites});
     // Writes that move only part of what they are given, failing at every one of them.
-    runs.push_back({Call::Write, 200'000});
+    runs.push_back({LayerCall::Write, 200'000});
     return runs;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, SaveFaultTest, ::testing::ValuesIn(FaultRuns()), [](const auto& test) {
-    return std::string(CallName(test.param.Failing)) +
+    return std::string(test.param.Failing == LayerCall::CreateTemp ? "Create" : LayerCallName(test.param.Failing)) +
            (test.param.WriteCap == kWholeWrites ? "" : "_ShortWrites");
 });
+
+// The one table of failed writes (support/FailingLayer.h), run against every
+// writer that goes through a file layer: the message names the target and
+// what failed, the target keeps its old bytes and no temporary file is left.
+struct LayeredWriter {
+    const char* Name;
+    std::function<void(const std::string& path, FileLayer& layer)> Write;
+    std::function<std::string(AtomicFileStage)> WhatFailed; // "cannot save"
+};
+
+TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndNamesIt) {
+    const TWad wad = LargeWad();
+    OutlineStore store;
+    OutlineCounters counters;
+    OutlinePlatform headless;
+    TWad outlined = LargeWad();
+    BuildOutline(outlined, /*quickLoad=*/false, store, counters, headless);
+    // Two blocks past the buffer, then a small tail that only Commit writes out.
+    const ByteVector large(2 * AtomicFileWriter::kBufferSize, 0x5A);
+    const LayeredWriter writers[] = {
+        {"AtomicFileWriter",
+         [&](const std::string& path, FileLayer& layer) {
+             AtomicFileWriter writer(path, layer);
+             writer.Write(large.data(), large.size());
+             writer.Write(large.data(), large.size());
+             writer.Write("tail", 4);
+             writer.Commit();
+         },
+         [](AtomicFileStage) { return "cannot save"; }},
+        {"SaveWad", [&](const std::string& path, FileLayer& layer) { SaveWad(wad, path, layer); },
+         [](AtomicFileStage) { return "cannot save"; }},
+        {"SaveOutlineText", [&](const std::string& path, FileLayer& layer) { SaveOutlineText(store, path, layer); },
+         [](AtomicFileStage stage) {
+             return stage == AtomicFileStage::Create ? "cannot create"
+                    : stage == AtomicFileStage::Write ? "cannot write"
+                                                      : "cannot save";
+         }},
+    };
+    const ByteVector old = {'o', 'l', 'd'};
+    for (const LayeredWriter& w : writers) {
+        for (const WriteFailure& f : WriteFailures()) {
+            SCOPED_TRACE(std::string(w.Name) + ": " + LayerCallName(f.Call) + " #" + std::to_string(f.Nth));
+            ScratchFolder folder;
+            const std::string target = folder / "target";
+            WriteFileBytes(target, old);
+            FailingLayer layer(f.Call, f.Nth, f.Error);
+            std::string message;
+            try {
+                w.Write(target, layer);
+            } catch (const PellomarError& e) {
+                message = e.what();
+            }
+            EXPECT_TRUE(layer.Fired());
+            EXPECT_EQ(message, target + ": " + w.WhatFailed(f.Stage) + ": " + std::strerror(f.Error));
+            EXPECT_EQ(ReadFileBytes(target), old);
+            EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target"});
+        }
+    }
+}
 
 } // namespace

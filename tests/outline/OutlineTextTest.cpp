@@ -155,48 +155,4 @@ TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
     EXPECT_TRUE(fs::is_empty(folder_ / "a folder"));
 }
 
-// File layers that fail one call of the dump's file writing.
-class FailingWrite final : public ForwardingFileLayer {
-public:
-    std::ptrdiff_t Write(int, const void*, std::size_t) override {
-        errno = ENOSPC;
-        return -1;
-    }
-};
-class FailingFlush final : public ForwardingFileLayer {
-public:
-    int Flush(int) override {
-        errno = EIO;
-        return -1;
-    }
-};
-class FailingRename final : public ForwardingFileLayer {
-public:
-    int Rename(const std::string&, const std::string&) override {
-        errno = EACCES;
-        return -1;
-    }
-};
-
-TEST_F(DumpFile, FailedWriteKeepsTheEarlierDumpAndLeavesNoTemporaryFile) {
-    const std::string path = folder_ / "demo.txt";
-    OutlineStore rootOnly;
-    rootOnly.AddRoot("WAD");
-    SaveOutlineText(rootOnly, path);
-
-    FailingWrite failingWrite;
-    FailingFlush failingFlush;
-    FailingRename failingRename;
-    const std::pair<FileLayer*, std::string> failures[] = {
-        {&failingWrite, path + ": cannot write: No space left on device"},
-        {&failingFlush, path + ": cannot save: Input/output error"},
-        {&failingRename, path + ": cannot save: Permission denied"}};
-    for (const auto& [layer, message] : failures) {
-        EXPECT_THAT([&] { SaveOutlineText(KeyframeOutline(), path, *layer); },
-                    ThrowsMessage<PellomarError>(StrEq(message)));
-        EXPECT_EQ(ReadFileText(path), "WAD\r\n");
-        EXPECT_THAT(folder_.Entries(), testing::ElementsAre("demo.txt"));
-    }
-}
-
 } // namespace

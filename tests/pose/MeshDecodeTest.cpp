@@ -2,8 +2,10 @@
 // damaged ones refused with their reason, never read past.
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
+#include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -143,6 +145,25 @@ TEST(DecodeRigMeshes, SkipsABrokenMeshAndSaysWhich) {
     ASSERT_EQ(meshes.Problems.size(), 1u);
     EXPECT_EQ(meshes.Problems[0], "mesh 1 (MeshPointers[1]) does not decode: the sphere centre at byte 92 needs 2 "
                                   "bytes, but MeshData ends 0 bytes later");
+}
+
+} // namespace
+
+namespace {
+
+TEST(DecodeMesh, EveryMeshOfTheSampleDecodesAndEndsWhereTheNextBegins) {
+    TWad wad;
+    InitWad(wad);
+    ASSERT_TRUE(LoadWad(wad, DemoWadPath()));
+    ASSERT_EQ(wad.MeshPointers.size(), 8u);
+    for (std::size_t i = 0; i < wad.MeshPointers.size(); ++i) {
+        const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[i]);
+        EXPECT_EQ(mesh.Vertices.size(), 8u);
+        EXPECT_EQ(mesh.Polygons.size(), 6u);
+        const std::uint64_t next = i + 1 < wad.MeshPointers.size() ? std::uint64_t(wad.MeshPointers[i + 1]) : wad.MeshData.size();
+        EXPECT_EQ(mesh.End, next) << "mesh " << i;
+    }
+    FreeWad(wad);
 }
 
 } // namespace

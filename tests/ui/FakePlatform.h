@@ -18,12 +18,19 @@ public:
     QStringList DialogStartNames;
     QList<const WadFileDialog*> DialogsRun;
     QStringList Errors;
+    // The texts of the error boxes that offered "Open anyway", and the answer they get.
+    QStringList BudgetQuestions;
+    bool OpenAnywayAnswer = false;
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.
     std::function<void()> OnBeep;
 
     std::optional<QString> RunFileDialog(WadFileDialog& dialog) override;
     void ShowError(QWidget*, const QString& text) override { Errors.append(text); }
+    bool AskOpenAnyway(QWidget*, const QString& text) override {
+        BudgetQuestions.append(text);
+        return OpenAnywayAnswer;
+    }
     void Beep() override {
         ++Beeps;
         if (OnBeep)

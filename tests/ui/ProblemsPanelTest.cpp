@@ -65,10 +65,12 @@ private slots:
         QTRY_VERIFY(w.TreeView->hasFocus());
 
         // The details of the selected line: the sample's FrameEnd of
-        // animation 4 is at 26258, repaired to 76 in the record.
+        // animation 4 is at 26418 (24 bytes of version and counts, 32 of texture table,
+        // 24576 of bitmap, 32 of mesh pointers, 1568 of mesh data, four
+        // animations of 40 and 26 into the fifth), repaired to 76 in the record.
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameEnd: 76")));
         QCOMPARE(w.Problems->Details->text(),
-                 QStringLiteral("Animation 4, FrameEnd: offset 0x6692 (26258), 2 bytes: 4C 00"));
+                 QStringLiteral("Animation 4, FrameEnd: offset 0x6732 (26418), 2 bytes: 4C 00"));
 
         QTest::mouseClick(w.Problems->ShowButton, Qt::LeftButton);
         QVERIFY(!w.Problems->IsOpen());
@@ -82,7 +84,7 @@ private slots:
         QVERIFY(w.Repaired(frameEnd));
         QVERIFY(!w.Repaired(f.Find(QStringLiteral("FrameStart: 76"))));
         QVERIFY(w.LineToolTip(frameEnd, false).startsWith(QStringLiteral("Repaired by the outline: FrameEnd was 75, now 76\n"
-                                                                         "Animation 4, FrameEnd: offset 0x6692")));
+                                                                         "Animation 4, FrameEnd: offset 0x6732")));
         const QModelIndex mesh = f.Find(QStringLiteral("Mesh 07: (7,"));
         QVERIFY(w.Repaired(mesh));
         QVERIFY(w.LineToolTip(mesh, false).startsWith(QStringLiteral("Repaired by the outline: NestingFlag was 7, now 0")));

@@ -20,15 +20,6 @@ std::vector<std::uint8_t> Numbered(std::size_t size, std::uint8_t start) {
     return bytes;
 }
 
-std::string StageName(AtomicFileStage stage) {
-    switch (stage) {
-    case AtomicFileStage::Create: return "Create";
-    case AtomicFileStage::Write: return "Write";
-    case AtomicFileStage::Commit: return "Commit";
-    }
-    return "?";
-}
-
 } // namespace
 
 TEST(AtomicFileWriter, BuffersSmallWritesAndPassesLargeBlocksStraightThrough) {
@@ -52,48 +43,6 @@ TEST(AtomicFileWriter, BuffersSmallWritesAndPassesLargeBlocksStraightThrough) {
     expected.insert(expected.end(), small2.begin(), small2.end());
     EXPECT_EQ(ReadFileBytes(folder / "out.bin"), expected);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"out.bin"});
-}
-
-// Every call the writer makes, failed in turn: the message comes from the
-// caller's Describe with the stage the call belongs to, the target keeps its
-// old bytes and the temporary file is gone by the time the error arrives.
-TEST(AtomicFileWriter, AFailureAtAnyCallLeavesTheTargetAndNoTemporaryFile) {
-    const struct {
-        LayerCall call;
-        int nth;
-        AtomicFileStage stage;
-    } cases[] = {
-        {LayerCall::ResolveLinks, 1, AtomicFileStage::Create}, {LayerCall::Stat, 1, AtomicFileStage::Create},
-        {LayerCall::CreateTemp, 1, AtomicFileStage::Create},   {LayerCall::SetAttributes, 1, AtomicFileStage::Create},
-        {LayerCall::Write, 1, AtomicFileStage::Write},         {LayerCall::Write, 2, AtomicFileStage::Write},
-        {LayerCall::Write, 3, AtomicFileStage::Write},        {LayerCall::Flush, 1, AtomicFileStage::Commit},
-        {LayerCall::Close, 1, AtomicFileStage::Commit},        {LayerCall::Rename, 1, AtomicFileStage::Commit},
-    };
-    const auto large = Numbered(2 * AtomicFileWriter::kBufferSize, 0);
-    const std::vector<std::uint8_t> old{5, 4, 3, 2, 1};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "call " << static_cast<int>(c.call) << " #" << c.nth);
-        ScratchFolder folder;
-        const std::string target = folder / "dump.txt";
-        WriteFileBytes(target, old);
-        FailingLayer layer(c.call, c.nth, EIO);
-        std::string message;
-        try {
-            // Two large blocks, then a small tail that only Commit writes out.
-            AtomicFileWriter writer(target, layer, [](AtomicFileStage stage, const std::string& t, const std::string& r) {
-                return StageName(stage) + " " + t + " " + r;
-            });
-            writer.Write(large.data(), large.size());
-            writer.Write(large.data(), large.size());
-            writer.Write(old.data(), old.size());
-            writer.Commit();
-        } catch (const PellomarError& e) {
-            message = e.what();
-        }
-        EXPECT_EQ(message, StageName(c.stage) + " " + target + " Input/output error");
-        EXPECT_EQ(ReadFileBytes(target), old);
-        EXPECT_EQ(folder.Entries(), std::vector<std::string>{"dump.txt"});
-    }
 }
 
 TEST(AtomicFileWriter, AbandonedWithoutCommitLeavesTheTargetAsItWas) {

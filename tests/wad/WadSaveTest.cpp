@@ -1,4 +1,3 @@
-#include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
@@ -45,25 +44,20 @@ TEST(WadSave, OverALongerFileLeavesExactlyTheNewBytes) {
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"level.wad"});
 }
 
-// Each failing save leaves the old file byte-identical and nothing else in its folder.
-TEST(WadSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+// A target the file system refuses leaves the old file byte-identical and
+// nothing else in its folder (failures of each call of the writer: the table
+// of failed writes in the fault tests).
+TEST(WadSave, AnUnwritableTargetLeavesTheOldFileAndNoTemporaryFile) {
     const TWad wad = WadFixture::SingleObject().Wad();
     const std::vector<std::uint8_t> old(300, 0x42);
     struct Case {
         const char* what;
         std::string target; // under the scratch folder
-        LayerCall failing;
-        int error;
         std::string reason;
     };
     const Case cases[] = {
-        {"missing folder", "no-such-folder/level.wad", LayerCall::Write, 0, "No such file or directory"},
-        {"target is a folder", "sub", LayerCall::Write, 0, "Is a directory"},
-        // A read-only folder, shown through the layer: root would ignore the mode bits.
-        {"read-only folder", "level.wad", LayerCall::CreateTemp, EACCES, "Permission denied"},
-        {"disk full", "level.wad", LayerCall::Write, ENOSPC, "No space left on device"},
-        {"flush fails", "level.wad", LayerCall::Flush, EIO, "Input/output error"},
-        {"rename fails", "level.wad", LayerCall::Rename, EXDEV, "Invalid cross-device link"},
+        {"missing folder", "no-such-folder/level.wad", "No such file or directory"},
+        {"target is a folder", "sub", "Is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -71,9 +65,8 @@ TEST(WadSave, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
         WriteFileBytes(folder / "level.wad", old);
         fs::create_directory(folder / "sub");
         const std::vector<std::string> before = folder.Entries();
-        FailingLayer layer(c.failing, c.error == 0 ? 0 : 1, c.error);
         const std::string target = folder / c.target;
-        EXPECT_EQ(SaveError(wad, target, layer), target + ": cannot save: " + c.reason);
+        EXPECT_EQ(SaveError(wad, target), target + ": cannot save: " + c.reason);
         EXPECT_EQ(folder.Entries(), before);
         EXPECT_EQ(ReadFileBytes(folder / "level.wad"), old);
         EXPECT_TRUE(fs::is_directory(folder / "sub"));

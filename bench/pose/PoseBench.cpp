@@ -1,0 +1,162 @@
+// The preview's work per frame on tut1's largest movable (the most polygons):
+// the pose between two keyframes and the drawing of it into an 800 x 600
+// image, which must reach 60 frames a second. And posing every keyframe of
+// every movable of tut1 against building tut1's full outline, the other way
+// of looking at the same keyframes.
+#include "PreviewPainter.h"
+
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "pose/KeyframeValues.h"
+#include "pose/MeshDecode.h"
+#include "pose/MovableRig.h"
+#include "pose/Pose.h"
+#include "wad/PellomarError.h"
+#include "wad/VornWadUnit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string kTut1 = std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad";
+
+struct Tut1 {
+    TWad wad;
+    Tut1() {
+        InitWad(wad);
+        if (std::filesystem::exists(kTut1)) LoadWad(wad, kTut1);
+    }
+    ~Tut1() { FreeWad(wad); }
+};
+
+Tut1& Loaded() {
+    static Tut1 tut1;
+    return tut1;
+}
+
+std::size_t PolygonCount(const RigMeshes& meshes) {
+    std::size_t n = 0;
+    for (const auto& m : meshes.Meshes)
+        if (m) n += m->Polygons.size();
+    return n;
+}
+
+void BM_PoseAndDrawLargestMovable(benchmark::State& state) {
+    const TWad& wad = Loaded().wad;
+    if (!wad.Loaded) {
+        state.SkipWithError("tut1.wad not found");
+        return;
+    }
+    // The movable with the most polygons among those with animations.
+    MovableRig rig;
+    RigMeshes meshes;
+    for (std::int32_t m = 0; m < wad.MovableCount; ++m) {
+        try {
+            MovableRig r = BuildRig(wad, m);
+            if (r.Animations.Count() == 0) continue;
+            RigMeshes d = DecodeRigMeshes(wad, r);
+            if (PolygonCount(d) > PolygonCount(meshes)) {
+                rig = std::move(r);
+                meshes = std::move(d);
+            }
+        } catch (const PellomarError&) {
+        }
+    }
+    const std::int32_t a = rig.Animations.First;
+    const std::int32_t keyframes = KeyframeCount(wad, a);
+    const std::int64_t n = std::int64_t(rig.Meshes.size());
+    const KeyframeValues first = ReadKeyframe(wad, a, 0, n);
+    const KeyframeValues second = ReadKeyframe(wad, a, keyframes > 1 ? 1 : 0, n);
+
+    QImage image(800, 600, QImage::Format_RGB32);
+    PreviewPainter painter;
+    PreviewCamera camera = FrameCamera(PoseRig(rig, first), meshes);
+    double t = 0;
+    for (auto _ : state) {
+        t = t >= 1 ? 0 : t + 0.125;
+        const Pose pose = PoseRig(rig, Interpolate(first, second, t));
+        PreviewPicture picture;
+        picture.Rig = &rig;
+        picture.Meshes = &meshes;
+        picture.Posed = &pose;
+        picture.Box = first.Box;
+        picture.Caption = QStringLiteral("Movable %1").arg(rig.Movable);
+        QPainter p(&image);
+        painter.Draw(p, image.rect(), picture, camera);
+        p.end();
+        camera.Yaw += 0.01;
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["movable"] = rig.Movable;
+    state.counters["polygons"] = double(PolygonCount(meshes));
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PoseAndDrawLargestMovable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PoseEveryKeyframe(benchmark::State& state) {
+    const TWad& wad = Loaded().wad;
+    if (!wad.Loaded) {
+        state.SkipWithError("tut1.wad not found");
+        return;
+    }
+    std::int64_t posed = 0;
+    for (auto _ : state) {
+        posed = 0;
+        for (std::int32_t m = 0; m < wad.MovableCount; ++m) {
+            MovableRig rig;
+            try {
+                rig = BuildRig(wad, m);
+            } catch (const PellomarError&) {
+                continue;
+            }
+            for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a)
+                for (std::int32_t k = 0; k < KeyframeCount(wad, a); ++k) {
+                    try {
+                        benchmark::DoNotOptimize(PoseRig(rig, ReadKeyframe(wad, a, k, std::int64_t(rig.Meshes.size()))));
+                        ++posed;
+                    } catch (const PellomarError&) {
+                    }
+                }
+        }
+    }
+    state.counters["keyframes"] = double(posed);
+}
+BENCHMARK(BM_PoseEveryKeyframe)->Unit(benchmark::kMillisecond);
+
+void BM_BuildOutline(benchmark::State& state) {
+    const TWad& source = Loaded().wad;
+    if (!source.Loaded) {
+        state.SkipWithError("tut1.wad not found");
+        return;
+    }
+    TWad wad;
+    CopyWad(source, wad);
+    OutlineStore store;
+    for (auto _ : state) {
+        OutlineCounters counters;
+        OutlinePlatform headless;
+        BuildOutline(wad, false, store, counters, headless);
+        benchmark::DoNotOptimize(store.Count());
+    }
+    FreeWad(wad);
+}
+BENCHMARK(BM_BuildOutline)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // fonts for the caption
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
