@@ -1,9 +1,10 @@
 #include "FdOutput.h"
 
+#include "wad/SystemFiles.h"
+
 #include <cerrno>
 #include <cstring>
 #include <ostream>
-#include <unistd.h>
 
 FdOutputBuffer::~FdOutputBuffer() {
     if (fd_ >= 0) Drain();
@@ -13,7 +14,7 @@ bool FdOutputBuffer::WriteAll(const char* data, std::size_t size) {
     if (!failure_.empty()) return false;
     used_ = used_ || size > 0;
     while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
+        const std::ptrdiff_t n = WriteSome(fd_, data, size);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
             failure_ = n < 0 ? std::strerror(errno) : "no bytes could be written";
@@ -54,7 +55,7 @@ int FdOutputBuffer::sync() { return Drain() ? 0 : -1; }
 
 bool FdOutputBuffer::Close() {
     bool ok = Drain();
-    if (fd_ >= 0 && ::close(fd_) != 0 && ok) {
+    if (fd_ >= 0 && CloseFile(fd_) != 0 && ok) {
         failure_ = std::strerror(errno);
         ok = false;
     }

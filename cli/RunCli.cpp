@@ -28,6 +28,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     CLI::App app{"pellomar-cli: look inside, check, repair, rebuild and dump WAD object archives"};
     app.set_version_flag("--version", std::string("pellomar-cli ") + PELLOMAR_VERSION);
     app.require_subcommand(1);
+    app.allow_windows_style_options(false); // "/x" is a path, on Windows too
     app.footer(
         "Examples:\n"
         "  pellomar-cli info samples/demo.wad\n"

@@ -3,11 +3,11 @@
 #include "FdOutput.h"
 
 #include "wad/PellomarError.h"
+#include "wad/SystemFiles.h"
 
 #include <cerrno>
 #include <cstring>
 #include <ostream>
-#include <unistd.h>
 
 std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit) {
     std::vector<std::uint8_t> bytes;
@@ -18,7 +18,7 @@ std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit) {
                                 " bytes; use --no-limits to read it anyway");
         const std::size_t used = bytes.size();
         bytes.resize(used + kChunk);
-        const ssize_t n = ::read(0, bytes.data() + used, kChunk);
+        const std::ptrdiff_t n = ReadSome(0, bytes.data() + used, kChunk);
         if (n < 0 && errno == EINTR) {
             bytes.resize(used);
             continue;

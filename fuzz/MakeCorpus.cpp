@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         out.close();
         if (!out) {
-            std::fprintf(stderr, "%s: cannot write\n", file.c_str());
+            std::fprintf(stderr, "%s: cannot write\n", file.string().c_str());
             return 1;
         }
     }

@@ -186,11 +186,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
             v = {"WAD", -1, "Version", 0, 4, FileBytes(wad.Version, 0, 4)};
         } else if (*line.CountField != '\0') {
             const auto s = static_cast<WadSection>(line.Section);
-            const std::int32_t counts[] = {wad.TextureCount,    wad.TextureSize,   wad.MeshPointerCount,
-                                           wad.MeshWordCount,   wad.AnimationCount, wad.StateChangeCount,
-                                           wad.DispatchCount,   wad.CommandCount,  wad.MeshTreeCount,
-                                           wad.FrameWordCount,  wad.MovableCount,  wad.StaticMeshCount};
-            v = {"WAD", -1, line.CountField, offsets.Count(s), 4, FileBytes(counts[line.Section], 0, 4)};
+            v = {"WAD", -1, line.CountField, offsets.Count(s), 4, FileBytes(SectionCount(wad, s), 0, 4)};
         } else {
             // A section the outline does not list: where its elements start.
             const auto s = static_cast<WadSection>(line.Section);

@@ -1,22 +1,12 @@
 #include "OutlineStore.h"
 
-#include "wad/PellomarError.h"
-
-#include <new>
-
 namespace {
 
 // The text's handle, asked for by the tree once the node is sure to be added.
 struct StoreText {
     TextPool& texts;
     std::string_view text;
-    [[gnu::always_inline]] TextPool::Handle operator()() const {
-        try {
-            return texts.Add(text);
-        } catch (const std::bad_alloc&) {
-            throw PellomarError("Out of memory");
-        }
-    }
+    [[gnu::always_inline]] TextPool::Handle operator()() const { return texts.Add(text); }
 };
 
 } // namespace

@@ -16,11 +16,8 @@
 #include "OutlineTree.h"
 #include "TextPool.h"
 
-#include "wad/PellomarError.h"
-
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string_view>
 
 class OutlineStore {
@@ -40,7 +37,8 @@ public:
     // Adds the one top-level node; the store must be empty.
     NodeIndex AddRoot(std::string_view text);
     // Adds `text` as the last child of `parent`, which must lie on the path
-    // from the root to the node added last. A failed addition adds nothing.
+    // from the root to the node added last. A failed addition adds nothing;
+    // the errors are those of OutlineTree::AddChild and TextPool::Add.
     NodeIndex AddChild(NodeIndex parent, std::string_view text);
 
     std::size_t Count() const { return tree_.Count(); }
@@ -55,9 +53,9 @@ public:
     std::size_t LongestText() const { return texts_.LongestText(); }
 
     // Navigation by row, in constant time. Valid once Seal() has run after the
-    // last addition (the builder seals at the end of every build, also a failed one);
-    // before that, and for a node or row that does not exist, they throw PellomarError.
-    // Everything else works at any time.
+    // last addition (the builder seals at the end of every build, also a failed
+    // one), before which they throw std::logic_error; for a node or row that
+    // does not exist, PellomarError("Invalid index"). Everything else works at any time.
     void Seal();
     bool Sealed() const { return tree_.Sealed(); }
     std::uint32_t ChildCount(NodeIndex node) const { return tree_.ChildCount(node); }

@@ -1,6 +1,7 @@
 #include "OutlineTree.h"
 
 #include <cassert>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -19,12 +20,13 @@ std::size_t CapacityBytes(const std::vector<T>& v) {
 
 } // namespace
 
+// Adding below a node off the path is a fault of the builder, never of a file.
 void OutlineTree::ThrowParentNotOnPath(NodeIndex parent) const {
     if (parent >= Count())
-        throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
-                            ": the outline has only " + std::to_string(Count()) + " lines");
-    throw PellomarError("Cannot add an outline line below line " + std::to_string(parent) +
-                        ": lines can only be added below the path to the line added last");
+        throw std::logic_error("Cannot add an outline line below line " + std::to_string(parent) +
+                               ": the outline has only " + std::to_string(Count()) + " lines");
+    throw std::logic_error("Cannot add an outline line below line " + std::to_string(parent) +
+                           ": lines can only be added below the path to the line added last");
 }
 
 void OutlineTree::ThrowTooManyNodes() const {
@@ -67,7 +69,7 @@ void OutlineTree::ReleaseIndex() {
 void OutlineTree::Seal() {
     if (sealed_) return;
     const std::size_t count = Count();
-    try {
+    {
         nodes_.Trim(); // the growth slack is not needed any more
 
         // The blocks of the branchy parents, laid out in pre-order: a block
@@ -103,8 +105,6 @@ void OutlineTree::Seal() {
         keptRows_ = std::move(rows);
         kept_ = std::move(kept);
         sealed_ = true;
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
     }
 }
 
@@ -113,7 +113,7 @@ void OutlineTree::CheckNode(NodeIndex node) const {
 }
 
 void OutlineTree::CheckSealed() const {
-    if (!sealed_) throw PellomarError("The outline is still being built; it can be browsed once it is complete");
+    if (!sealed_) throw std::logic_error("The outline is still being built; it can be browsed once it is complete");
 }
 
 std::uint32_t OutlineTree::Label(NodeIndex node) const {

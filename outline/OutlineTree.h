@@ -62,7 +62,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <new>
+#include <stdexcept>
 #include <vector>
 
 class OutlineTree {
@@ -80,7 +80,9 @@ public:
 
     // Adds the one top-level node; the tree must be empty. `makeLabel()` is
     // called once the node is sure to be added, and gives its label; if it
-    // throws, the tree stays as it was.
+    // throws, the tree stays as it was. Adding throws std::logic_error when
+    // the caller breaks these rules (a fault of the code), PellomarError past
+    // the node limit (a damaged file), and lets std::bad_alloc pass.
     template <class MakeLabel>
     NodeIndex AddRoot(MakeLabel makeLabel);
     // Adds a node as the last child of `parent`, which must lie on the path
@@ -97,9 +99,10 @@ public:
     // The greatest depth of any node added since the tree was last emptied.
     std::uint32_t DeepestLevel() const { return deepest_; }
 
-    // Navigation by row. Valid once Seal() has run after the last addition;
-    // before that, and for a node or row that does not exist, they throw
-    // PellomarError. Everything else works at any time.
+    // Navigation by row. Valid once Seal() has run after the last addition,
+    // before which they throw std::logic_error; for a node or row that does
+    // not exist they throw PellomarError("Invalid index"), as every question
+    // about a node does. Everything else works at any time.
     void Seal();
     bool Sealed() const { return sealed_; }
     std::uint32_t ChildCount(NodeIndex node) const;
@@ -164,7 +167,7 @@ private:
 
 template <class MakeLabel>
 [[gnu::always_inline]] inline OutlineTree::NodeIndex OutlineTree::AddRoot(MakeLabel makeLabel) {
-    if (!Empty()) throw PellomarError("The outline already has its top line; clear it before adding another");
+    if (!Empty()) throw std::logic_error("The outline already has its top line; clear it before adding another");
     MakeRoom(0);
     Link(kNoNode, 0, makeLabel());
     return 0;
@@ -194,12 +197,8 @@ template <class MakeLabel>
 
 [[gnu::always_inline]] inline void OutlineTree::MakeRoom(std::size_t depth) {
     if (Count() >= nodeLimit_) ThrowTooManyNodes();
-    try {
-        nodes_.MakeRoom();
-        if (depth >= path_.capacity()) path_.reserve(std::max(depth + 1, 2 * path_.capacity()));
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    nodes_.MakeRoom();
+    if (depth >= path_.capacity()) path_.reserve(std::max(depth + 1, 2 * path_.capacity()));
 }
 
 // Adds the node once there is room for it; cannot fail.

@@ -3,7 +3,11 @@
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
 #   ui, cli  include wad, outline and pose
-# and wad, outline and pose include nothing of Qt. A library's own headers
+# and wad, outline and pose include nothing of Qt. System headers of POSIX
+# (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
+# only in files under a posix/ or windows/ folder, the few system calls'
+# own forms, so that everything else, the window's code included, stays
+# portable. A library's own headers
 # are included by plain name (from its own folder) or as "<library>/<File>.h";
 # an include that climbs out of the folder ("../") is refused as well, since
 # the build's include folders would not catch it. Prints every offending line.
@@ -18,6 +22,9 @@ declare -A allowed=(
   [cli]="wad outline pose cli"
 )
 qt_free=" wad outline pose "
+posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'
+windows_headers='(windows|winbase|winnt|io|direct|shellapi|shlobj|conio|process)\.h'
+
 project_prefixes=" wad outline pose ui cli samples support fuzz tests bench "
 
 bad=0
@@ -42,6 +49,16 @@ for library in "${!allowed[@]}"; do
         complain "$where" "$library/ is free of Qt: <$target>"
         continue
       fi
+      if [[ $quote == "<" && ! $file =~ /(posix|windows)/ ]]; then
+        if [[ ${target,,} =~ ^($posix_headers)$ ]]; then
+          complain "$where" "a POSIX header outside posix/: <$target>"
+          continue
+        fi
+        if [[ ${target,,} =~ ^($windows_headers)$ ]]; then
+          complain "$where" "a Windows header outside windows/: <$target>"
+          continue
+        fi
+      fi
       first=${target%%/*}
       if [[ $target == */* && $project_prefixes == *" $first "* ]]; then
         [[ " ${allowed[$library]} " == *" $first "* ]] ||
@@ -54,7 +71,7 @@ for library in "${!allowed[@]}"; do
 done
 
 if [ "$bad" -ne 0 ]; then
-  echo "includes against the layering wad <- outline, pose <- ui, cli (see scripts/check-includes.sh)"
+  echo "includes against the layering wad <- outline, pose <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
   exit 1
 fi
-echo "includes follow the layering wad <- outline, pose <- ui, cli"
+echo "includes follow the layering wad <- outline, pose <- ui, cli; system headers only in posix/ and windows/"

@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils appstream shared-mime-info  # validating the menu entry, metainfo and file type
   bash-completion                 # trying the completion of pellomar-cli
   dpkg-dev file libxml2-utils     # the Debian package (dpkg-shlibdeps, and file for cpack), xmllint
+  g++-mingw-w64-x86-64-posix googletest wine64 zip  # Windows build, its tests under Wine, its zip
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -86,8 +86,8 @@ void TPellomarMain::InspectLoadedRecord() {
         try {
             findings = CheckWad(Wad);
             Repairs_ = ListOutlineRepairs(Wad);
-        } catch (const PellomarError& error) {
-            // The record is out of step with itself; the open reports that.
+        } catch (const std::exception& error) {
+            // The record is out of step with itself (a std::logic_error); the open reports that.
             WadFinding broken;
             broken.Severity = WadSeverity::Error;
             broken.Record = "WAD";

@@ -2,7 +2,7 @@
 #include "ByteSource.h"
 #include "PellomarError.h"
 
-#include "FileReading.h"
+#include "SystemFiles.h"
 
 #include <cerrno>
 #include <cstring>

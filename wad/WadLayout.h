@@ -99,6 +99,16 @@ constexpr std::int32_t CountFor(const WadSectionInfo& info, const Array& array) 
     return static_cast<std::int32_t>(array.size() * sizeof(array[0]) / info.ElementSize);
 }
 
+// The count field of section `s` of a record.
+template <class Wad>
+constexpr std::int32_t SectionCount(const Wad& wad, WadSection s) {
+    std::int32_t count = 0;
+    ForEachSection([&](const auto& row) {
+        if (row.Section == s) count = row.Count(wad);
+    });
+    return count;
+}
+
 // The names and sizes of every section, indexed by WadSection.
 inline constexpr std::array<WadSectionInfo, kWadSectionCount> kWadSections = [] {
     std::array<WadSectionInfo, kWadSectionCount> infos{};

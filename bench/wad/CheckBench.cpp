@@ -6,6 +6,7 @@
 // shared-run WAD gets one finding: the re-packed AnimCom past 16 bits, or
 // none at all.
 #include "wad/WadCheck.h"
+#include "wad/WadOffsets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,10 +20,7 @@ constexpr std::int64_t kCommands = 65535;
 constexpr std::int64_t kKeyframes = 10000;
 constexpr std::uint8_t kFrameSize = 12;
 
-std::int64_t FileBytes(const TWad& wad) {
-    return 52 + 4 * std::int64_t{wad.MeshPointerCount} + 40 * std::int64_t{wad.AnimationCount} +
-           2 * std::int64_t{wad.CommandCount} + 2 * std::int64_t{wad.FrameWordCount} + 18 * std::int64_t{wad.MovableCount};
-}
+std::int64_t FileBytes(const TWad& wad) { return static_cast<std::int64_t>(TWadOffsets(wad).End()); }
 
 TWad SharedRuns(std::int64_t animations, bool keyframes) {
     TWad wad;

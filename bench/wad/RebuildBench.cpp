@@ -2,6 +2,7 @@
 // growing size, next to a plain copy of the same bytes, to show that both
 // grow linearly and cost about as much as copying the data once or twice.
 #include "wad/VornWadUnit.h"
+#include "wad/WadOffsets.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,12 +19,8 @@ constexpr std::int64_t kMegabyte = 1 << 20;
 // Keyframe words of one generated animation: 10 keyframes of 100 words.
 constexpr std::int64_t kAnimationWords = 1000;
 
-std::int64_t DataBytes(const TWad& wad) {
-    return std::int64_t{wad.TextureSize} + 4 * std::int64_t{wad.MeshPointerCount} + 2 * std::int64_t{wad.MeshWordCount} +
-           40 * std::int64_t{wad.AnimationCount} + 6 * std::int64_t{wad.StateChangeCount} +
-           8 * std::int64_t{wad.DispatchCount} + 2 * std::int64_t{wad.CommandCount} + 4 * std::int64_t{wad.MeshTreeCount} +
-           2 * std::int64_t{wad.FrameWordCount} + 18 * std::int64_t{wad.MovableCount};
-}
+// The size of the file the record saves to.
+std::int64_t DataBytes(const TWad& wad) { return static_cast<std::int64_t>(TWadOffsets(wad).End()); }
 
 // About `megabytes` of WAD: a quarter texture bitmap, an eighth mesh data,
 // the rest keyframes, whose animations point at them in reverse order so

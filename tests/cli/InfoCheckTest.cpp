@@ -128,7 +128,13 @@ TEST_F(InfoCheck, CheckLineNamesRecordFieldValueLimitAndOffset) {
 TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
     WadFixture f = WadFixture::SingleObject(3);
     f.MeshTree[4] = 7;
-    const std::string path = Write(f, "a \"quoted\" name.wad");
+#ifdef _WIN32
+    // Windows names cannot hold quotes; the folder's backslashes need escaping instead.
+    const std::string name = "a name.wad", escaped = "\\\\a name.wad";
+#else
+    const std::string name = "a \"quoted\" name.wad", escaped = "a \\\"quoted\\\" name.wad";
+#endif
+    const std::string path = Write(f, name);
     const std::uint32_t at = f.CountOffset(WadSection::MeshTree) + 4 + 4 * 4;
     const CliRun r = Cli({"check", "--json", path});
     EXPECT_EQ(r.exit, 3);
@@ -138,7 +144,7 @@ TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
                          "\"offset\":" + std::to_string(at) +
                          ",\"text\":\"NestingFlag 7 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs the "
                          "mesh below the previous one\",\"blocks\":[]}]}\n");
-    EXPECT_THAT(r.out, HasSubstr("a \\\"quoted\\\" name.wad"));
+    EXPECT_THAT(r.out, HasSubstr(escaped));
 }
 
 TEST_F(InfoCheck, CheckJsonOfACleanWadHasAnEmptyListAndNullIndexForTheWholeFile) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -103,9 +104,9 @@ TEST_F(SmallTree, NavigationAgreesWithThePreOrderOfAddition) {
 TEST_F(SmallTree, RefusesAParentOffThePathAndStaysIntact) {
     // mesh02 is no longer on the path since mesh03 was added below mesh00.
     for (const Node badParent : {mesh01, mesh02, version, Node{8}, Node{1000}, OutlineStore::kNoNode}) {
-        EXPECT_THROW(store.AddChild(badParent, "stray"), PellomarError) << "parent " << badParent;
+        EXPECT_THROW(store.AddChild(badParent, "stray"), std::logic_error) << "parent " << badParent;
     }
-    EXPECT_THAT([&] { store.AddRoot("WAD"); }, ThrowsMessage<PellomarError>(HasSubstr("already has")));
+    EXPECT_THAT([&] { store.AddRoot("WAD"); }, ThrowsMessage<std::logic_error>(HasSubstr("already has")));
     // A parent still on the path (an ancestor of the last node) is fine.
     Add(root, "# Movables: 0");
     store.Seal();
@@ -130,9 +131,9 @@ TEST_F(SmallTree, InvalidIndexesAreRefused) {
 
 TEST_F(SmallTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_FALSE(store.Sealed());
-    EXPECT_THROW(store.ChildCount(root), PellomarError);
-    EXPECT_THROW(store.Child(root, 0), PellomarError);
-    EXPECT_THROW(store.Row(mesh00), PellomarError);
+    EXPECT_THROW(store.ChildCount(root), std::logic_error);
+    EXPECT_THROW(store.Child(root, 0), std::logic_error);
+    EXPECT_THROW(store.Row(mesh00), std::logic_error);
     // Text, Parent, Depth and the recorded figures need no index and work while adding.
     EXPECT_EQ(store.Text(mesh02), "Mesh 02: (2,0,-50,12)");
     EXPECT_EQ(store.Parent(mesh03), mesh00);
@@ -156,7 +157,7 @@ TEST_F(SmallTree, ClearEmptiesAndReleasesEverything) {
     EXPECT_EQ(store.DeepestLevel(), 0u);
     EXPECT_EQ(store.LongestText(), 0u);
     EXPECT_THROW(store.NodeAt(0), PellomarError);
-    EXPECT_THROW(store.AddChild(0, "x"), PellomarError);
+    EXPECT_THROW(store.AddChild(0, "x"), std::logic_error);
     store.AddRoot("WAD");
     store.Seal();
     EXPECT_EQ(store.ChildCount(0), 0u);

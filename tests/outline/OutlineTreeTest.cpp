@@ -137,6 +137,7 @@ struct SmallOutlineTree : testing::Test {
     }
 };
 
+// Adding off the path is a fault of the caller, not of a file: a logic_error.
 TEST_F(SmallOutlineTree, RefusesAParentOffThePathAndStaysIntact) {
     // mesh02 is no longer on the path since mesh03 was added below mesh00.
     struct Case {
@@ -148,11 +149,11 @@ TEST_F(SmallOutlineTree, RefusesAParentOffThePathAndStaysIntact) {
                           Case{1000, "has only 8 lines"}, Case{OutlineTree::kNoNode, "has only 8 lines"}}) {
         bool labelled = false;
         EXPECT_THAT([&] { tree.AddChild(c.parent, [&] { return labelled = true, 0u; }); },
-                    ThrowsMessage<PellomarError>(HasSubstr(c.message)))
+                    ThrowsMessage<std::logic_error>(HasSubstr(c.message)))
             << "parent " << c.parent;
         EXPECT_FALSE(labelled) << "no label is made for a node that is not added";
     }
-    EXPECT_THAT([&] { tree.AddRoot(LabelOf(0)); }, ThrowsMessage<PellomarError>(HasSubstr("already has")));
+    EXPECT_THAT([&] { tree.AddRoot(LabelOf(0)); }, ThrowsMessage<std::logic_error>(HasSubstr("already has")));
     // A parent still on the path (an ancestor of the last node) is fine.
     AddChild(tree, ref, root);
     tree.Seal();
@@ -187,9 +188,9 @@ TEST_F(SmallOutlineTree, InvalidIndexesAreRefused) {
 
 TEST_F(SmallOutlineTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_FALSE(tree.Sealed());
-    EXPECT_THROW(tree.ChildCount(root), PellomarError);
-    EXPECT_THROW(tree.Child(root, 0), PellomarError);
-    EXPECT_THROW(tree.Row(mesh00), PellomarError);
+    EXPECT_THROW(tree.ChildCount(root), std::logic_error);
+    EXPECT_THROW(tree.Child(root, 0), std::logic_error);
+    EXPECT_THROW(tree.Row(mesh00), std::logic_error);
     // Parent, Depth and Label need no index and work while adding.
     EXPECT_EQ(tree.Parent(mesh03), mesh00);
     EXPECT_EQ(tree.Depth(mesh02), 4u);
@@ -208,7 +209,7 @@ TEST_F(SmallOutlineTree, ClearAndRestartEmptyTheTree) {
     EXPECT_TRUE(tree.Empty());
     EXPECT_FALSE(tree.Sealed());
     EXPECT_EQ(tree.DeepestLevel(), 0u);
-    EXPECT_THROW(tree.AddChild(0, LabelOf(0)), PellomarError);
+    EXPECT_THROW(tree.AddChild(0, LabelOf(0)), std::logic_error);
     ReferenceTree again;
     AddChild(tree, again, AddRoot(tree, again));
     tree.Seal();

@@ -1,9 +1,7 @@
 #include "support/ScratchFolder.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
+#include <random>
 #include <stdexcept>
 
 namespace fs = std::filesystem;
@@ -22,10 +20,21 @@ void RestoreOwnerRights(const fs::path& folder) {
 } // namespace
 
 ScratchFolder::ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "pellomar-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a scratch folder from " + pattern + ": " + std::strerror(errno));
-    path_ = pattern;
+    // A random name, created exclusively: create_directory fails on one that exists.
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    thread_local std::mt19937_64 generator{std::random_device{}()};
+    const fs::path temp = fs::temp_directory_path();
+    std::error_code error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = "pellomar-test-";
+        for (int i = 0; i < 10; ++i) name += kLetters[generator() % (sizeof kLetters - 1)];
+        if (fs::create_directory(temp / name, error)) {
+            path_ = temp / name;
+            return;
+        }
+        if (error) break;
+    }
+    throw std::runtime_error("cannot make a scratch folder in " + temp.string() + ": " + error.message());
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -38,7 +47,14 @@ std::vector<std::string> ScratchFolder::Entries() const { return EntriesOf(path_
 
 std::vector<std::string> EntriesOf(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(Utf8(entry.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
+
+std::string Utf8(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
+fs::path Utf8Path(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }

@@ -135,7 +135,11 @@ TEST(AtomicFileWriter, LeftoversOfKilledSavesOfTheSameTargetAreRemovedAfterAMinu
         {".level.wad.k9k9k9k9.tmp", 10, false},   // may be a save that is still running
         {".other.wad.a1b2c3d4.tmp", 120, false},  // another target's
         {".level.wad.a1b2.tmp", 120, false},      // not a name a save makes
+#ifdef _WIN32
+        {".level.wad.a1b2-3d4.tmp", 120, false}, // Windows names that differ in case only are one file
+#else
         {".level.wad.A1B2C3D4.tmp", 120, false},
+#endif
         {"level.wad.a1b2c3d4.tmp", 120, false},
         {".level.wad.a1b2c3d4.tmp.bak", 120, false},
     };
@@ -144,7 +148,9 @@ TEST(AtomicFileWriter, LeftoversOfKilledSavesOfTheSameTargetAreRemovedAfterAMinu
         fs::last_write_time(folder / f.name, fs::file_time_type::clock::now() - std::chrono::seconds(f.ageSeconds));
     }
     fs::create_directory(folder / ".level.wad.dddddddd.tmp"); // a folder is never removed
+#ifndef _WIN32 // the C++ library cannot set a folder's time on Windows
     fs::last_write_time(folder / ".level.wad.dddddddd.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
+#endif
     {
         AtomicFileWriter writer(folder / "level.wad");
         writer.Write("x", 1);

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
+#ifndef _WIN32
+#include <sys/resource.h> // the address-space limit of the out-of-memory test
+#endif
 
 #include <cstdlib>
 #include <functional>
@@ -187,6 +189,8 @@ TEST(RebuildLimits, AcceptsTheLargestOffsetsAndUnreachedDamage) {
 #endif
 #endif
 
+// An address-space limit is a POSIX notion; Windows has no setrlimit.
+#ifndef _WIN32
 // Exits 0 when the rebuild fails with "Out of memory" and leaves the WAD as it was.
 [[noreturn]] void RebuildWithinOneGigabyte(const WadFixture& f) {
     const rlimit limit{1ull << 30, 1ull << 30};
@@ -212,5 +216,7 @@ TEST(RebuildLimitsDeathTest, AResultTooLargeForMemoryIsOutOfMemory) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RebuildWithinOneGigabyte(f), ::testing::ExitedWithCode(0), "");
 }
+
+#endif // _WIN32
 
 } // namespace

@@ -10,7 +10,9 @@
 
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include <sys/stat.h> // permission bits
+#endif
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -26,11 +28,13 @@ std::string SaveError(const TWad& wad, const std::string& path, FileLayer& layer
     return "(no error)";
 }
 
+#ifndef _WIN32
 mode_t PermissionBits(const std::string& path) {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
 }
+#endif
 
 } // namespace
 
@@ -73,6 +77,9 @@ TEST(WadSave, AnUnwritableTargetLeavesTheOldFileAndNoTemporaryFile) {
     }
 }
 
+// Permission bits, the umask and symbolic links as POSIX has them; the
+// Windows build tests the attributes it keeps instead (WindowsAttributesTest).
+#ifndef _WIN32
 TEST(WadSave, KeepsTheTargetsPermissionsAndGivesANewFileTheUmasksDefault) {
     ScratchFolder folder;
     const WadFixture f = WadFixture::SingleObject();
@@ -103,3 +110,4 @@ TEST(WadSave, ThroughASymbolicLinkWritesTheLinkedFileAndKeepsTheLink) {
     EXPECT_EQ(fs::directory_iterator(folder / "real")->path().filename(), "level.wad");
 }
 
+#endif // _WIN32

@@ -1,5 +1,5 @@
-// Reading a file with the POSIX calls.
-#include "wad/FileReading.h"
+// Reading files and writing descriptors with the POSIX calls.
+#include "wad/SystemFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,5 +23,7 @@ int StatOpenFile(int fd, FileKind& kind, std::uint64_t& size) {
 }
 
 std::ptrdiff_t ReadSome(int fd, void* dest, std::size_t size) { return ::read(fd, dest, size); }
+
+std::ptrdiff_t WriteSome(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
 
 int CloseFile(int fd) { return ::close(fd); }

@@ -1,0 +1,96 @@
+// Removing temporary files when the console asks the program to stop (Ctrl+C,
+// Ctrl+Break, the window closed, logoff, shutdown), and the leftovers of
+// killed saves, with the Windows calls.
+//
+// The console's control handler runs on a thread of its own, not inside a
+// signal, so it may call DeleteFileW. A temporary file is open with
+// FILE_SHARE_DELETE (see WindowsFileLayer.cpp), so deleting it while the
+// save still holds it succeeds and the file goes when the process ends.
+#include "wad/TempFileCleanup.h"
+
+#include "WindowsText.h"
+#include "wad/FilePaths.h"
+#include "wad/TempNames.h"
+
+#include <atomic>
+#include <mutex>
+#include <windows.h>
+
+namespace {
+
+constexpr int kSlots = 16;
+constexpr std::size_t kPathUnits = 32768; // the longest path Windows knows, in UTF-16 units
+
+// A slot is free, being filled, or armed (its path is complete and the
+// handler removes it).
+enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
+
+struct Slot {
+    std::atomic<int> state{kFree};
+    wchar_t path[kPathUnits];
+};
+
+Slot g_slots[kSlots];
+
+BOOL WINAPI RemoveWatchedFiles(DWORD) {
+    for (Slot& slot : g_slots)
+        if (slot.state.load(std::memory_order_acquire) == kArmed) ::DeleteFileW(slot.path);
+    return FALSE; // the next handler, in the end the system's, ends the process as before
+}
+
+void InstallHandler() { ::SetConsoleCtrlHandler(RemoveWatchedFiles, TRUE); }
+
+} // namespace
+
+int WatchTempFile(const std::string& path) noexcept {
+    static std::once_flag installed;
+    try {
+        std::call_once(installed, InstallHandler);
+        std::wstring wide;
+        if (path.empty() || !ToWide(path, wide) || wide.size() >= kPathUnits ||
+            wide.find(L'\0') != std::wstring::npos)
+            return -1;
+        for (int i = 0; i < kSlots; ++i) {
+            int expected = kFree;
+            if (!g_slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) continue;
+            wide.copy(g_slots[i].path, wide.size());
+            g_slots[i].path[wide.size()] = L'\0';
+            g_slots[i].state.store(kArmed, std::memory_order_release);
+            return i;
+        }
+    } catch (...) {
+    }
+    return -1;
+}
+
+void UnwatchTempFile(int slot) noexcept {
+    if (slot < 0 || slot >= kSlots) return;
+    g_slots[slot].state.store(kFree, std::memory_order_release);
+}
+
+void RemoveStaleTempFiles(const std::string& target) noexcept {
+    try {
+        const std::string prefix = FolderPrefix(target);
+        const std::string targetName = target.substr(prefix.size());
+        std::wstring pattern;
+        if (!ToWide(prefix + "*.tmp", pattern)) return;
+        WIN32_FIND_DATAW entry{};
+        const HANDLE search = ::FindFirstFileW(pattern.c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return;
+        FILETIME now{};
+        ::GetSystemTimeAsFileTime(&now);
+        const auto ticks = [](const FILETIME& t) {
+            return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+        };
+        const unsigned long long oldest = ticks(now) - 60ull * 10'000'000ull; // a minute, in 100 ns
+        do {
+            if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+            const std::string name = ToUtf8(entry.cFileName);
+            if (!IsTempNameOf(name, targetName) || ticks(entry.ftLastWriteTime) >= oldest) continue;
+            std::wstring path;
+            if (ToWide(prefix + name, path)) ::DeleteFileW(path.c_str());
+        } while (::FindNextFileW(search, &entry));
+        ::FindClose(search);
+    } catch (...) {
+    }
+}
