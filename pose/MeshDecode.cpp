@@ -6,7 +6,10 @@
 #include "wad/PellomarError.h"
 #include "wad/VornWadUnit.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -50,11 +53,10 @@ private:
 
 } // namespace
 
-DecodedMesh DecodeMesh(std::span<const std::uint8_t> meshData, std::int64_t offset) {
-    if (offset < 0 || std::uint64_t(offset) >= meshData.size())
-        throw PellomarError("the mesh pointer " + N(offset) + " lies outside MeshData (" +
-                            N(std::int64_t(meshData.size())) + " bytes)");
-    MeshReader r(meshData, std::uint64_t(offset));
+namespace {
+
+// The decoding itself; `r` tells afterwards how far it read, also when it threw.
+DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
     DecodedMesh mesh;
     for (std::int16_t& c : mesh.Centre) c = r.Read<std::int16_t>("the sphere centre");
     mesh.Radius = r.Read<std::int32_t>("the sphere radius");
@@ -102,20 +104,65 @@ DecodedMesh DecodeMesh(std::span<const std::uint8_t> meshData, std::int64_t offs
     return mesh;
 }
 
+void CheckOffset(std::span<const std::uint8_t> meshData, std::int64_t offset) {
+    if (offset < 0 || std::uint64_t(offset) >= meshData.size())
+        throw PellomarError("the mesh pointer " + N(offset) + " lies outside MeshData (" +
+                            N(std::int64_t(meshData.size())) + " bytes)");
+}
+
+} // namespace
+
+DecodedMesh DecodeMesh(std::span<const std::uint8_t> meshData, std::int64_t offset) {
+    CheckOffset(meshData, offset);
+    MeshReader r(meshData, std::uint64_t(offset));
+    return DecodeWith(r, meshData);
+}
+
 RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig) {
     RigMeshes out;
-    out.Meshes.reserve(rig.Meshes.size());
+    out.Index.reserve(rig.Meshes.size());
     const std::span<const std::uint8_t> data(wad.MeshData);
+    // Offsets decoded so far, to their index in Distinct or -1 with the reason.
+    std::map<std::int32_t, std::int32_t> seen;
+    std::map<std::int32_t, std::string> failed;
+    const std::uint64_t budget = kDecodeBudgetFactor * data.size() + 4096;
+    std::uint64_t read = 0;
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
         const std::int32_t pointer = rig.Meshes[i].MeshPointer;
+        const auto problem = [&](const std::string& reason) {
+            out.Index.push_back(-1);
+            out.Problems.push_back("mesh " + N(std::int64_t(i)) + " (MeshPointers[" + N(pointer) + "]) does not decode: " +
+                                   reason);
+        };
+        if (pointer < 0 || std::size_t(pointer) >= wad.MeshPointers.size()) {
+            problem("MeshPointers holds only " + N(std::int64_t(wad.MeshPointers.size())) + " pointers");
+            continue;
+        }
+        const std::int32_t offset = wad.MeshPointers[std::size_t(pointer)];
+        if (const auto known = seen.find(offset); known != seen.end()) {
+            if (known->second >= 0) out.Index.push_back(known->second);
+            else problem(failed[offset]);
+            continue;
+        }
+        if (read > budget) {
+            problem("the meshes before it overlap and have read " + N(std::int64_t(read)) +
+                    " bytes, more than " + N(std::int64_t(kDecodeBudgetFactor)) + " times MeshData");
+            continue;
+        }
+        std::optional<MeshReader> reader;
         try {
-            if (pointer < 0 || std::size_t(pointer) >= wad.MeshPointers.size())
-                throw PellomarError("MeshPointers holds only " + N(std::int64_t(wad.MeshPointers.size())) + " pointers");
-            out.Meshes.emplace_back(DecodeMesh(data, wad.MeshPointers[std::size_t(pointer)]));
+            CheckOffset(data, offset);
+            reader.emplace(data, std::uint64_t(offset));
+            DecodedMesh mesh = DecodeWith(*reader, data);
+            read += reader->Pos() - std::uint64_t(offset);
+            seen[offset] = std::int32_t(out.Distinct.size());
+            out.Index.push_back(std::int32_t(out.Distinct.size()));
+            out.Distinct.push_back(std::move(mesh));
         } catch (const PellomarError& e) {
-            out.Meshes.emplace_back(std::nullopt);
-            out.Problems.push_back("mesh " + N(std::int64_t(i)) + " (MeshPointers[" + N(pointer) +
-                                   "]) does not decode: " + e.what());
+            if (reader) read += reader->Pos() - std::uint64_t(offset);
+            seen[offset] = -1;
+            failed[offset] = e.what();
+            problem(e.what());
         }
     }
     return out;

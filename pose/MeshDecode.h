@@ -38,10 +38,21 @@ struct DecodedMesh {
 // saying where and what is broken.
 DecodedMesh DecodeMesh(std::span<const std::uint8_t> meshData, std::int64_t offset);
 
-// The rig's meshes, decoded; a mesh that does not decode is empty here and
-// its reason is in Problems (one line per such mesh, naming it).
+// The rig's meshes, decoded. Meshes that share a mesh pointer share one
+// decoded mesh, and one offset is decoded once. A mesh that does not decode is
+// empty here and its reason is in Problems (one line per such mesh, naming it).
+// Overlapping meshes are damage; to keep the work in proportion to the file,
+// decoding stops once the distinct offsets (decoded or refused) have read
+// kDecodeBudgetFactor times the bytes of MeshData, and the meshes after that
+// are reported instead.
 struct RigMeshes {
-    std::vector<std::optional<DecodedMesh>> Meshes; // one per rig mesh
+    std::vector<DecodedMesh> Distinct;
+    std::vector<std::int32_t> Index; // per rig mesh: into Distinct, or -1
     std::vector<std::string> Problems;
+
+    std::size_t Count() const { return Index.size(); }
+    // Mesh `i` of the rig, or nullptr when it did not decode.
+    const DecodedMesh* At(std::size_t i) const { return Index[i] < 0 ? nullptr : &Distinct[std::size_t(Index[i])]; }
 };
+inline constexpr std::uint64_t kDecodeBudgetFactor = 4;
 RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig);

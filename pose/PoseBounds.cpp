@@ -4,11 +4,12 @@
 #include <cassert>
 
 std::optional<PoseBox> PosedBounds(const Pose& pose, const RigMeshes& meshes) {
-    assert(pose.Meshes.size() == meshes.Meshes.size());
+    assert(pose.Meshes.size() == meshes.Count());
     std::optional<PoseBox> box;
-    for (std::size_t i = 0; i < meshes.Meshes.size(); ++i) {
-        if (!meshes.Meshes[i]) continue;
-        for (const MeshVertex& v : meshes.Meshes[i]->Vertices) {
+    for (std::size_t i = 0; i < meshes.Count(); ++i) {
+        const DecodedMesh* mesh = meshes.At(i);
+        if (!mesh) continue;
+        for (const MeshVertex& v : mesh->Vertices) {
             const Vec3 p = pose.Meshes[i].Apply({double(v.X), double(v.Y), double(v.Z)});
             if (!box) {
                 box = PoseBox{p, p};

@@ -130,7 +130,8 @@ expect_completion "--output" pellomar-cli fix lara.wad --ou
 expect_completion "--quick" pellomar-cli dump --q
 expect_completion "lara.wad levels" pellomar-cli check ''
 expect_completion "lara.wad levels notes.txt" pellomar-cli dump lara.wad -o ''
-expect_completion "--help --version" pellomar-cli --
+expect_completion "--version" pellomar-cli --v
+expect_completion "--no-limits" pellomar-cli --no
 expect_completion "--movable" pellomar-cli pose --mo
 expect_completion "--dry-run" pellomar-cli fix --d
 expect_completion "lara.wad levels" pellomar-cli diff lara.wad ''

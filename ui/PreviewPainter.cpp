@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double kGridStep = 256; // a quarter of a floor square of 1024 units
+constexpr std::size_t kMaxPolygons = 200'000; // per frame; tut1's largest movable has 864
 
 // World to view: turned by yaw about Y, then tilted by pitch about X, with the
 // camera in front on the negative Z side looking along +Z. X stays to the
@@ -104,6 +105,7 @@ void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& 
     p.setRenderHint(QPainter::Antialiasing, false);
     DrawGrid(p, pr, camera);
 
+    bool cut = false;
     if (picture.Posed && picture.Meshes && picture.Rig) {
         const Pose& pose = *picture.Posed;
         // Every polygon of every decoded mesh, in view space, then back to front.
@@ -111,9 +113,16 @@ void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& 
         View_.clear();
         std::vector<QPointF>& points = Points_;
         points.clear();
-        for (std::size_t m = 0; m < picture.Meshes->Meshes.size() && m < pose.Meshes.size(); ++m) {
-            const std::optional<DecodedMesh>& mesh = picture.Meshes->Meshes[m];
+        std::size_t polygons = 0;
+        for (std::size_t m = 0; m < picture.Meshes->Count() && m < pose.Meshes.size(); ++m) {
+            const DecodedMesh* mesh = picture.Meshes->At(m);
             if (!mesh) continue;
+            // A damaged rig may repeat a large mesh thousands of times; a frame stays bounded.
+            polygons += mesh->Polygons.size();
+            if (polygons > kMaxPolygons) {
+                cut = true;
+                break;
+            }
             const std::size_t base = View_.size();
             for (const MeshVertex& v : mesh->Vertices) {
                 const Vec3 w = pose.Meshes[m].Apply({double(v.X), double(v.Y), double(v.Z)});
@@ -170,9 +179,12 @@ void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& 
     p.setPen(QColor(230, 230, 230));
     QRect used;
     p.drawText(text, kFlags, picture.Caption, &used);
-    if (!picture.Problem.isEmpty()) {
+    QString problem = picture.Problem;
+    if (cut)
+        problem += QStringLiteral("%1Only the meshes up to %2 polygons are drawn").arg(problem.isEmpty() ? "" : "\n").arg(kMaxPolygons);
+    if (!problem.isEmpty()) {
         p.setPen(QColor(255, 110, 100));
-        p.drawText(text.adjusted(0, used.height() + 4, 0, 0), kFlags, picture.Problem);
+        p.drawText(text.adjusted(0, used.height() + 4, 0, 0), kFlags, problem);
     }
     p.restore();
 }

@@ -44,8 +44,8 @@ Tut1& Loaded() {
 
 std::size_t PolygonCount(const RigMeshes& meshes) {
     std::size_t n = 0;
-    for (const auto& m : meshes.Meshes)
-        if (m) n += m->Polygons.size();
+    for (std::size_t i = 0; i < meshes.Count(); ++i)
+        if (const DecodedMesh* m = meshes.At(i)) n += m->Polygons.size();
     return n;
 }
 

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -139,9 +140,11 @@ TEST(DecodeRigMeshes, SkipsABrokenMeshAndSaysWhich) {
     f.Movables = {MovableRec(1, 3)};
     const TWad wad = f.Wad();
     const RigMeshes meshes = DecodeRigMeshes(wad, BuildRig(wad, 0));
-    ASSERT_EQ(meshes.Meshes.size(), 3u);
-    EXPECT_TRUE(meshes.Meshes[0] && meshes.Meshes[2]);
-    EXPECT_FALSE(meshes.Meshes[1]);
+    ASSERT_EQ(meshes.Count(), 3u);
+    EXPECT_TRUE(meshes.At(0) && meshes.At(2));
+    EXPECT_EQ(meshes.At(0), meshes.At(2)); // one pointer value, decoded once
+    EXPECT_EQ(meshes.Distinct.size(), 1u);
+    EXPECT_FALSE(meshes.At(1));
     ASSERT_EQ(meshes.Problems.size(), 1u);
     EXPECT_EQ(meshes.Problems[0], "mesh 1 (MeshPointers[1]) does not decode: the sphere centre at byte 92 needs 2 "
                                   "bytes, but MeshData ends 0 bytes later");
@@ -150,6 +153,30 @@ TEST(DecodeRigMeshes, SkipsABrokenMeshAndSaysWhich) {
 } // namespace
 
 namespace {
+
+TEST(DecodeRigMeshes, OverlappingMeshesStopAtABudgetOfMeshData) {
+    // 400,000 bytes of 0x7F: from every even offset a mesh of 32639 vertices
+    // (195,834 bytes), and as many normals where they fit, that fails later
+    // on. 65535 meshes at distinct offsets would read some 13 GB; decoding
+    // stops after four times MeshData.
+    WadFixture f;
+    f.MeshData.assign(400'000, 0x7F);
+    f.MeshPointers.resize(65535);
+    for (std::size_t i = 0; i < f.MeshPointers.size(); ++i) f.MeshPointers[i] = std::int32_t(2 * i);
+    f.MeshTree.assign(4 * 65534, 0);
+    f.Movables = {MovableRec(1, 65535)};
+    const TWad wad = f.Wad();
+    const RigMeshes meshes = DecodeRigMeshes(wad, BuildRig(wad, 0));
+    ASSERT_EQ(meshes.Count(), 65535u);
+    ASSERT_EQ(meshes.Problems.size(), 65535u);
+    const auto stopped = std::count_if(meshes.Problems.begin(), meshes.Problems.end(), [](const std::string& p) {
+        return p.find("more than 4 times MeshData") != std::string::npos;
+    });
+    // Each read takes at least 195,834 bytes: at most (4 x 400,000 + 4096) / 195,834 + 1 = 9.
+    EXPECT_GE(stopped, 65535 - 9);
+    EXPECT_THAT(meshes.Problems[0], HasSubstr("does not decode: the polygons at byte 391684 needs 391668 bytes, "
+                                              "but MeshData ends 8316 bytes later"));
+}
 
 TEST(DecodeMesh, EveryMeshOfTheSampleDecodesAndEndsWhereTheNextBegins) {
     TWad wad;
