@@ -45,19 +45,15 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
 
     const NodeIndex rotations = c.AddText(frame, "Rotations");
     c.LevelNodes[4] = rotations;
-    // The test follows each entry, so every keyframe shows at least one.
-    std::int64_t q = kFirstRotationWord;
+    // The walk tests its position after each entry, so every keyframe shows
+    // at least one; the caller made sure it stays inside Frames.
     std::int32_t mesh = 0;
-    do {
+    WalkRotationEntries(frames, start, frameSize, [&](std::uint16_t first, std::uint16_t second) {
         c.Pump();
-        const std::uint16_t first = at(q);
-        const std::int64_t words = RotationEntryLength(first);
-        const std::uint16_t second = words == 1 ? std::uint16_t{0} : at(q + 1);
         c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": ").WadValue(11, first, second);
         c.AddLine(rotations);
-        q += words;
         ++mesh;
-    } while (q < frameSize);
+    });
 }
 
 std::int32_t KeyframeCount(const TWadAnimation& animation, std::int64_t index) {

@@ -1,6 +1,7 @@
 #include "OutlinePlaces.h"
 
 #include "wad/Endian.h"
+#include "wad/Keyframes.h"
 #include "wad/WadOffsets.h"
 
 #include <algorithm>
@@ -243,7 +244,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         // Animation line, keyframe, its group, the word or rotation entry.
         if (!Holds(wad.Animations, item)) return v;
         const TWadAnimation& a = wad.Animations[std::size_t(item)];
-        const std::int64_t first = a.FrameOffset / 2;
+        const std::int64_t first = KeyframeStartWord(a, 0);
         std::int64_t word = first;
         std::uint64_t words = 0;
         std::string field;
@@ -265,9 +266,10 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
                 words = 1;
             } else {
                 std::int64_t q = word;
-                for (std::uint32_t m = 0; m < at && Holds(wad.Frames, q); ++m) q += (wad.Frames[std::size_t(q)] & 0xC000) ? 1 : 2;
+                for (std::uint32_t m = 0; m < at && Holds(wad.Frames, q); ++m)
+                    q += RotationEntryLength(wad.Frames[std::size_t(q)]);
                 word = q;
-                words = Holds(wad.Frames, q) && (wad.Frames[std::size_t(q)] & 0xC000) ? 1 : 2;
+                words = Holds(wad.Frames, q) ? std::uint64_t(RotationEntryLength(wad.Frames[std::size_t(q)])) : 2;
             }
         }
         v.Record = "Animation";

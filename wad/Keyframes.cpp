@@ -31,15 +31,7 @@ std::int32_t StoredFrameCount(const TWadAnimation& animation) {
 }
 
 RotationWalkEnd WalkRotations(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize) {
-    const auto limit = static_cast<std::int64_t>(frames.size());
-    std::int64_t q = kFirstRotationWord;
-    std::int64_t last = q;
-    do {
-        last = q;
-        if (start + q >= limit) return {last, q + 1, true};
-        q += RotationEntryLength(frames[static_cast<std::size_t>(start + q)]);
-    } while (q < frameSize);
-    return {last, q, start + q > limit};
+    return WalkRotationEntries(frames, start, frameSize, [](std::uint16_t, std::uint16_t) {});
 }
 
 bool KeyframeInsideFrames(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize) {

@@ -3,6 +3,7 @@
 // and command lengths: shared by the rebuild, the checks and the outline.
 #include "WadRecords.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -27,8 +28,35 @@ struct RotationWalkEnd {
     bool LeavesFrames;      // a word the walk reads lies past the end of `frames`
 };
 
-// The plain walk of the keyframe starting at word `start` of `frames`, which
-// reads only words inside `frames`. `start` must not be negative.
+// Words of the rotation entry that starts with `firstWord`: one when either
+// of its two top bits is set (a single-axis entry), two when both are clear.
+constexpr std::int64_t RotationEntryLength(std::uint16_t firstWord) { return (firstWord & 0xC000) != 0 ? 1 : 2; }
+
+// The walk over the rotation entries of the keyframe starting at word
+// `start` of `frames` (not negative), the one every reader makes: from word
+// 9, each entry as long as its first word says, until the position reaches
+// FrameSize, testing after each entry. Calls visit(first, second) for each
+// entry that lies inside `frames` (second is 0 for a one-word entry) and
+// stops at the first that does not.
+template <class Visit>
+RotationWalkEnd WalkRotationEntries(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize,
+                                    Visit&& visit) {
+    const auto limit = static_cast<std::int64_t>(frames.size());
+    std::int64_t q = kFirstRotationWord;
+    std::int64_t last = q;
+    do {
+        last = q;
+        if (start + q >= limit) return {last, q + 1, true};
+        const std::uint16_t first = frames[static_cast<std::size_t>(start + q)];
+        const std::int64_t words = RotationEntryLength(first);
+        if (start + q + words > limit) return {last, q + words, true};
+        visit(first, words == 1 ? std::uint16_t{0} : frames[static_cast<std::size_t>(start + q + 1)]);
+        q += words;
+    } while (q < frameSize);
+    return {last, q, false};
+}
+
+// The walk alone, to learn where it ends.
 RotationWalkEnd WalkRotations(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize);
 
 // Whether every word that the outline's lines of a keyframe starting at word
@@ -42,10 +70,6 @@ constexpr std::uint32_t AnimCommandLength(std::uint16_t opcode) {
     constexpr std::uint32_t kLengths[] = {0, 4, 3, 1, 1, 3, 3};
     return opcode < 7 ? kLengths[opcode] : 0;
 }
-
-// Words of the rotation entry that starts with `firstWord`: one when either
-// of its two top bits is set (a single-axis entry), two when both are clear.
-constexpr std::int64_t RotationEntryLength(std::uint16_t firstWord) { return (firstWord & 0xC000) != 0 ? 1 : 2; }
 
 // Word of Frames where keyframe `k` of an animation starts; FrameOffset
 // counts bytes, and its halving truncates toward zero.
