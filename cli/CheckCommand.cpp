@@ -120,13 +120,11 @@ void AddBudgetFindings(const CliWadSession& session, std::vector<WadFinding>& fi
 
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
     const CliWadSession session(in);
-    std::vector<WadFinding> findings;
-    try {
-        findings = CheckWad(session.Wad());
-        AddBudgetFindings(session, findings);
-    } catch (const PellomarError& e) {
-        throw PellomarError(in + ": cannot check: " + e.what());
-    }
+    const std::vector<WadFinding> findings = InFileStep(session.Path(), FileStep::Check, [&] {
+        std::vector<WadFinding> found = CheckWad(session.Wad());
+        AddBudgetFindings(session, found);
+        return found;
+    });
     const Tally t = Count(findings);
     if (json) {
         WriteJson(*json, in, findings, t);

@@ -1,7 +1,8 @@
 #pragma once
 // The steps that the commands which outline a WAD share: load the file into
 // a record, build its outline exactly as the window would, and report the
-// counted repairs. Errors name the input file.
+// counted repairs. Its steps name the input file and the step that failed
+// ("level.wad: cannot open: No such file or directory").
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/VornWadUnit.h"
@@ -16,22 +17,25 @@ public:
     static constexpr std::uint64_t kStandardInputLimit = std::uint64_t{64} << 20;
 
     // Loads `path` ("-": standard input, read whole up to the limit); throws
-    // PellomarError naming the file.
+    // PellomarError "<file>: cannot open: <reason>".
     explicit CliWadSession(const std::string& path, std::uint64_t standardInputLimit = kStandardInputLimit);
     ~CliWadSession();
     CliWadSession(const CliWadSession&) = delete;
     CliWadSession& operator=(const CliWadSession&) = delete;
 
     // Refuses work that needs more than the budget of this input (unless
-    // --no-limits lifted it), naming the file, the work and the need.
+    // --no-limits lifted it), naming the work and the need; the caller's
+    // step names the file.
     void RequireWithinBudget(const std::string& what, std::uint64_t need) const;
-    // The bytes a dump of the outline writes, against the budget.
+    // The bytes a dump of the outline writes, against the budget: "<file>:
+    // cannot dump: the dump of N lines would need ...".
     void RequireDumpWithinBudget(bool quickLoad) const;
     // The size of the input file (or of what standard input gave).
     std::uint64_t InputBytes() const { return inputBytes_; }
 
     // Builds the outline (full or quick-load), applying its repairs to the
     // record; refuses first an outline whose memory exceeds the budget.
+    // Throws "<file>: cannot outline: <reason>".
     void BuildOutline(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply);
     // Exactly one movable and no static mesh: the only WADs the window offers to rebuild.
     bool SingleObject() const;

@@ -4,6 +4,7 @@
 #include "StandardStreams.h"
 
 #include "outline/OutlineText.h"
+#include "wad/PellomarError.h"
 
 #include <memory>
 #include <ostream>
@@ -24,13 +25,16 @@ int RunDump(const DumpOptions& options, CliStreams io) {
     // The whole outline is built before the first byte goes out, so an
     // outline error leaves no partial dump behind.
     session.BuildOutline(options.quick);
-    if (options.out.empty() || IsStandardStream(options.out)) {
-        StandardOutputSink sink(io.out);
-        SaveOutlineText(session.Outline(), sink);
-        sink.Finish();
-    } else {
-        SaveOutlineText(session.Outline(), options.out);
-    }
+    const bool toStandardOutput = options.out.empty() || IsStandardStream(options.out);
+    InFileStep(toStandardOutput ? std::string(kStandardOutputName) : options.out, FileStep::Dump, [&] {
+        if (toStandardOutput) {
+            StandardOutputSink sink(io.out);
+            SaveOutlineText(session.Outline(), sink);
+            sink.Finish();
+        } else {
+            SaveOutlineText(session.Outline(), options.out);
+        }
+    });
     session.ReportRepairs(io.err);
     return kExitOk;
 }

@@ -15,19 +15,25 @@ CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::str
             "FILE"));
 }
 
+std::string OutputName(const std::string& out) {
+    return IsStandardStream(out) ? std::string(kStandardOutputName) : out;
+}
+
 void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOutput) {
-    if (!IsStandardStream(out)) {
-        SaveWad(wad, out);
-        return;
-    }
-    StandardOutputSink sink(standardOutput);
-    SaveWad(wad, sink);
-    sink.Finish();
+    InFileStep(OutputName(out), FileStep::Save, [&] {
+        if (!IsStandardStream(out)) {
+            SaveWad(wad, out);
+            return;
+        }
+        StandardOutputSink sink(standardOutput);
+        SaveWad(wad, sink);
+        sink.Finish();
+    });
 }
 
 void RefuseOutputOverInput(const std::string& in, const std::string& out) {
     if (IsStandardStream(in) || IsStandardStream(out)) return;
     std::error_code ec;
     if (std::filesystem::equivalent(in, out, ec) && !ec)
-        throw PellomarError(out + ": is the input file; writing the dump there would destroy the WAD");
+        throw PellomarFileError(out, FileStep::Dump, "it is the input file; writing the dump there would destroy the WAD");
 }

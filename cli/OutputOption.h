@@ -11,9 +11,14 @@ struct TWad;
 // Adds "-o,--output FILE"; an empty name is a usage error (exit 2).
 CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::string& description);
 
-// Saves the WAD to `out`, or writes its bytes to `standardOutput` for "-".
+// The output's name for messages: "standard output" for "-".
+std::string OutputName(const std::string& out);
+
+// Saves the WAD to `out`, or writes its bytes to `standardOutput` for "-";
+// throws "<out>: cannot save: <reason>".
 void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOutput);
 
 // Refuses an output that is the input file itself, under any name (a link,
 // a hard link, another path): writing text over it would destroy the WAD.
+// Throws "<out>: cannot dump: it is the input file; ...".
 void RefuseOutputOverInput(const std::string& in, const std::string& out);

@@ -54,7 +54,7 @@ int RunPose(const PoseOptions& o, CliStreams io) {
     TWad& wad = session.Wad();
     // The record as the window shows it: with the outline's repairs.
     for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(wad, repair);
-    try {
+    InFileStep(session.Path(), FileStep::Pose, [&] {
         const MovableRig rig = BuildRig(wad, o.movable);
         if (!rig.Animations.Contains(o.animation))
             throw PellomarError("animation " + std::to_string(o.animation) + " is not one of movable " +
@@ -68,9 +68,7 @@ int RunPose(const PoseOptions& o, CliStreams io) {
         for (const std::string& problem : meshes.Problems)
             io.err << o.in << ": " << problem << "; left out of the bounds\n";
         WritePose(io.out, o, rig, pose, PosedBounds(pose, meshes));
-    } catch (const PellomarError& e) {
-        throw PellomarError(o.in + ": cannot pose: " + e.what());
-    }
+    });
     return kExitOk;
 }
 

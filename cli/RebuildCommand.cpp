@@ -23,7 +23,7 @@ struct RebuildOptions {
 void RefuseUnlessSingleObject(const CliWadSession& session, bool force) {
     if (force || session.SingleObject()) return;
     const TWad& wad = session.Wad();
-    throw PellomarError(session.Path() + ": not rebuilt: it holds " + std::to_string(wad.MovableCount) +
+    throw PellomarError("it holds " + std::to_string(wad.MovableCount) +
                         " movables and " + std::to_string(wad.StaticMeshCount) +
                         " static meshes; the rebuild moves keyframes but leaves every movable's FrameOffset "
                         "and MeshTree as they are, so it is safe only for exactly one movable and no static "
@@ -32,24 +32,16 @@ void RefuseUnlessSingleObject(const CliWadSession& session, bool force) {
 
 int RunRebuild(const RebuildOptions& options, CliStreams io) {
     CliWadSession session(options.in);
-    RefuseUnlessSingleObject(session, options.force);
+    InFileStep(session.Path(), FileStep::Rebuild, [&] { RefuseUnlessSingleObject(session, options.force); });
     // The window's sequence: open (full outline), Rebuild (re-pack, outline
     // again), Save; the repairs of both outlines end up in the file.
     session.BuildOutline(false);
-    std::uint64_t rebuiltBytes = 0;
-    try {
-        rebuiltBytes = RebuiltWadBytes(session.Wad());
-    } catch (const PellomarError& e) {
-        throw PellomarError(session.Path() + ": not rebuilt: " + e.what());
-    }
-    // The re-packed sections are held beside the record, then written.
-    session.RequireWithinBudget("the rebuilt WAD", session.InputBytes() + rebuiltBytes);
-    TRebuildReport report;
-    try {
-        report = RebuildWad(session.Wad());
-    } catch (const PellomarError& e) {
-        throw PellomarError(session.Path() + ": not rebuilt: " + e.what());
-    }
+    const TRebuildReport report = InFileStep(session.Path(), FileStep::Rebuild, [&] {
+        const std::uint64_t rebuiltBytes = RebuiltWadBytes(session.Wad());
+        // The re-packed sections are held beside the record, then written.
+        session.RequireWithinBudget("the rebuilt WAD", session.InputBytes() + rebuiltBytes);
+        return RebuildWad(session.Wad());
+    });
     session.BuildOutline(false);
     SaveWadTo(session.Wad(), options.out, io.out);
     session.ReportRepairs(io.err);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -90,7 +91,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         err << Printable(e.what()) << '\n';
         return kExitError;
     } catch (const std::bad_alloc&) {
-        err << "Out of memory\n";
+        // Outside every step that names its file: the run as a whole.
+        err << kOutOfMemory << '\n';
+        return kExitError;
+    } catch (const std::length_error&) {
+        err << kOutOfMemory << '\n';
+        return kExitError;
+    } catch (const std::logic_error& e) {
+        // A fault of the program, never of a file.
+        err << "internal error: " << Printable(e.what()) << '\n';
         return kExitError;
     }
 }
@@ -102,7 +111,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     // What a command printed counts only once it has reached its destination.
     out.flush();
     if (!out && code != kExitError) {
-        err << kStandardOutputName << ": " << OutputFailure(out) << '\n';
+        err << PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(out)).what() << '\n';
         return kExitError;
     }
     return code;

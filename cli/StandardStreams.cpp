@@ -14,7 +14,7 @@ std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit) {
     constexpr std::size_t kChunk = std::size_t{1} << 16;
     for (;;) {
         if (bytes.size() > limit)
-            throw PellomarError(std::string(kStandardInputName) + ": more than " + std::to_string(limit) +
+            throw PellomarError("more than " + std::to_string(limit) +
                                 " bytes; use --no-limits to read it anyway");
         const std::size_t used = bytes.size();
         bytes.resize(used + kChunk);
@@ -23,7 +23,7 @@ std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit) {
             bytes.resize(used);
             continue;
         }
-        if (n < 0) throw PellomarError(std::string(kStandardInputName) + ": cannot read: " + std::strerror(errno));
+        if (n < 0) throw PellomarError(std::strerror(errno));
         bytes.resize(used + static_cast<std::size_t>(n));
         if (n == 0) return bytes;
     }
@@ -31,10 +31,10 @@ std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit) {
 
 void StandardOutputSink::Write(const void* data, std::size_t size) {
     stream_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!stream_) throw PellomarError(std::string(kStandardOutputName) + ": " + OutputFailure(stream_));
+    if (!stream_) throw PellomarError(OutputFailure(stream_));
 }
 
 void StandardOutputSink::Finish() {
     stream_.flush();
-    if (!stream_) throw PellomarError(std::string(kStandardOutputName) + ": " + OutputFailure(stream_));
+    if (!stream_) throw PellomarError(OutputFailure(stream_));
 }

@@ -18,8 +18,6 @@
 
 namespace {
 
-const std::string kInputName = "fuzz-input.wad";
-
 using Bytes = std::vector<std::uint8_t>;
 
 void Require(bool holds, const char* property) {
@@ -37,7 +35,7 @@ void RequireInvariants(const TWad& wad) {
 bool TryLoad(TWad& wad, FuzzBytes bytes) {
     MemorySource source(bytes);
     try {
-        const bool loaded = LoadWad(wad, source, kInputName);
+        const bool loaded = LoadWad(wad, source);
         Require(loaded == wad.Loaded, "LoadWad result differs from Loaded");
         Require(loaded, "LoadWad returned false without an error");
     } catch (const PellomarError&) {

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string_view>
 #include <vector>
 
@@ -76,15 +75,6 @@ void WriteDump(const OutlineStore& store, ByteSink& sink, OutlineStore::NodeInde
     out.Flush();
 }
 
-std::string DescribeDumpFailure(AtomicFileStage stage, const std::string& target, const std::string& reason) {
-    switch (stage) {
-    case AtomicFileStage::Create: return target + ": cannot create: " + reason;
-    case AtomicFileStage::Write: return target + ": cannot write: " + reason;
-    case AtomicFileStage::Commit: break;
-    }
-    return target + ": cannot save: " + reason;
-}
-
 } // namespace
 
 void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
@@ -92,11 +82,7 @@ void SaveOutlineText(const OutlineStore& store, ByteSink& sink) {
 }
 
 void SaveSubtreeText(const OutlineStore& store, OutlineStore::NodeIndex first, ByteSink& sink) {
-    try {
-        WriteDump(store, sink, first);
-    } catch (const std::bad_alloc&) {
-        throw PellomarError("Out of memory");
-    }
+    TranslateOutOfMemory([&] { WriteDump(store, sink, first); });
 }
 
 void SaveOutlineText(const OutlineStore& store, const std::string& path) {
@@ -107,8 +93,8 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLay
     // The dump goes to a temporary file that replaces the target only once it
     // is complete.
     TranslateOutOfMemory([&] {
-        AtomicFileWriter file(path, layer, DescribeDumpFailure);
+        AtomicFileWriter file(path, layer, AtomicFileStageWords::Named);
         WriteDump(store, file);
         file.Commit();
-    }, path + ": cannot dump");
+    });
 }

@@ -9,8 +9,10 @@ class ByteSink;
 class FileLayer;
 
 // Writes the dump to a file, atomically: a failed dump leaves an existing
-// file as it was. Throws PellomarError naming the file, what failed and the
-// system's reason ("<path>: cannot create: Permission denied").
+// file as it was. Throws PellomarError with the reason only, which says
+// whether the file could not be created or not be written ("cannot create
+// the file: Permission denied", "cannot write the file: No space left on
+// device", "the file is write-protected"); the caller names the file.
 void SaveOutlineText(const OutlineStore& store, const std::string& path);
 // The same through a given file layer (a test's, to make a call fail).
 void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLayer& layer);

@@ -86,12 +86,13 @@ void TPellomarMain::InspectLoadedRecord() {
         try {
             findings = CheckWad(Wad);
             Repairs_ = ListOutlineRepairs(Wad);
-        } catch (const std::exception& error) {
-            // The record is out of step with itself (a std::logic_error); the open reports that.
+        } catch (const std::exception&) {
+            // Out of memory, or the record out of step with itself (a
+            // std::logic_error, shown as the program's fault, not the file's).
             WadFinding broken;
             broken.Severity = WadSeverity::Error;
             broken.Record = "WAD";
-            broken.Text = error.what();
+            broken.Text = AttemptErrorText(std::current_exception()).toStdString();
             findings.assign(1, broken);
         }
     }

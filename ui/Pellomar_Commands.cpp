@@ -124,7 +124,7 @@ void TPellomarMain::SaveWadAs() {
     const QString name = SaveNameFor(*chosen);
     // The label names the saved file only once it is written.
     Attempt([&] {
-        SaveWad(Wad, CorePath(name));
+        InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Wad, CorePath(name)); });
         InFileT->setText(name);
         ReportDone(QStringLiteral("Saved ") + QFileInfo(name).fileName());
     });
@@ -133,7 +133,7 @@ void TPellomarMain::SaveWadAs() {
 void TPellomarMain::DumpCommand() {
     const QString name = DumpNameFor(OpenDialog->FileName());
     Attempt([&] {
-        SaveOutlineText(Store_, CorePath(name));
+        InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(Store_, CorePath(name)); });
         ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(Store_.Count()).arg(QFileInfo(name).fileName()));
     });
 }
@@ -142,12 +142,8 @@ void TPellomarMain::RebuildCommand() {
     BeginBusy(2);
     const bool rebuilt = Attempt(
         [&] {
-            TRebuildReport report;
-            try {
-                report = RebuildWad(Wad);
-            } catch (const PellomarError& error) {
-                throw PellomarError(CorePath(OpenDialog->FileName()) + ": not rebuilt: " + error.what());
-            }
+            const TRebuildReport report =
+                InFileStep(CorePath(OpenDialog->FileName()), FileStep::Rebuild, [&] { return RebuildWad(Wad); });
             BuildOutline();
             // Not saved yet: the message says what the rebuild made up.
             if (report.FilledFrameWords > 0)

@@ -291,7 +291,8 @@ void TPellomarMain::OpenWad(const QString& given) {
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
-            const bool loaded = LoadWad(Wad, CorePath(path));
+            const bool loaded =
+                InFileStep(CorePath(path), FileStep::Open, [&] { return LoadWad(Wad, CorePath(path)); });
             InspectLoadedRecord();
             if (loaded && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
                 WadEditable = true;

@@ -51,8 +51,10 @@ bool TPellomarMain::OutlineWithinBudgetOrWanted() {
     const std::uint64_t inputBytes = file.exists() ? static_cast<std::uint64_t>(file.size()) : SavedWadBytes(Wad);
     const OutlineNeed need = MeasureOutline(Wad, QuickLoadSB->isChecked());
     try {
-        RequireWithinBudget(path, "the outline of " + std::to_string(need.Lines) + " lines", inputBytes + need.MemoryBytes,
-                            inputBytes);
+        InFileStep(path, FileStep::Outline, [&] {
+            RequireWithinBudget("the outline of " + std::to_string(need.Lines) + " lines", inputBytes + need.MemoryBytes,
+                                inputBytes);
+        });
         return true;
     } catch (const PellomarError& error) {
         return Platform_.AskOpenAnyway(this, QString::fromLocal8Bit(error.what()));
@@ -81,10 +83,8 @@ void TPellomarMain::BuildOutline() {
         ReportDone(QStringLiteral("Outline stopped after %1 lines").arg(Store_.Count()));
     };
     try {
-        ::BuildOutline(Wad, QuickLoadSB->isChecked(), Store_, counters, platform, &Extent_);
-    } catch (const PellomarError& error) {
-        showStopped();
-        throw PellomarError(CorePath(OpenDialog->FileName()) + ": cannot outline: " + error.what());
+        InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline,
+                   [&] { ::BuildOutline(Wad, QuickLoadSB->isChecked(), Store_, counters, platform, &Extent_); });
     } catch (...) {
         showStopped();
         throw;

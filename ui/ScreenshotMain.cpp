@@ -33,7 +33,8 @@ int PreviewShot(QApplication& app, const QStringList& arguments) {
     TWad wad;
     InitWad(wad);
     try {
-        LoadWad(wad, arguments[4].toStdString());
+        const std::string path = arguments[4].toStdString();
+        InFileStep(path, FileStep::Open, [&] { LoadWad(wad, path); });
     } catch (const PellomarError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

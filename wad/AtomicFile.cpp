@@ -6,11 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <new>
 
-AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, Describe describe)
-    : target_(target), layer_(layer), describe_(std::move(describe)) {
-    if (layer_.ResolveLinks(target_, resolved_) != 0) FailErrno(AtomicFileStage::Create, errno);
+AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, AtomicFileStageWords stageWords)
+    : layer_(layer), stageWords_(stageWords) {
+    if (layer_.ResolveLinks(target, resolved_) != 0) FailErrno(AtomicFileStage::Create, errno);
     FileStatus status;
     const bool exists = layer_.Stat(resolved_, status) == 0;
     if (!exists && errno != ENOENT) FailErrno(AtomicFileStage::Create, errno);
@@ -21,18 +20,22 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
     // hard links and taking it from its owner.
     if (exists && !status.writable) {
         done_ = true;
-        throw PellomarError(target_ + ": is write-protected");
+        throw PellomarError("the file is write-protected");
     }
     fd_ = layer_.CreateTemp(resolved_, tempPath_);
     if (fd_ < 0) FailErrno(AtomicFileStage::Create, errno);
     watchSlot_ = WatchTempFile(tempPath_);
     RemoveStaleTempFiles(resolved_);
     if (exists && layer_.SetAttributes(fd_, status.attributes) != 0) FailErrno(AtomicFileStage::Create, errno);
-    // The file could be created; what is short is memory to write it with.
+    // The file could be created; what may be short is memory to write it
+    // with. No destructor runs for a constructor that throws, so the
+    // temporary file goes here; the caller's entry point names the failure.
     try {
         buffer_.reserve(kBufferSize);
-    } catch (const std::bad_alloc&) {
-        Fail(AtomicFileStage::Write, "Out of memory");
+    } catch (...) {
+        Discard();
+        done_ = true;
+        throw;
     }
 }
 
@@ -97,7 +100,11 @@ void AtomicFileWriter::FailErrno(AtomicFileStage stage, int error) { Fail(stage,
 void AtomicFileWriter::Fail(AtomicFileStage stage, const std::string& reason) {
     Discard();
     done_ = true;
-    throw PellomarError(describe_ ? describe_(stage, target_, reason) : target_ + ": cannot save: " + reason);
+    if (stageWords_ == AtomicFileStageWords::Named && stage == AtomicFileStage::Create)
+        throw PellomarError("cannot create the file: " + reason);
+    if (stageWords_ == AtomicFileStageWords::Named && stage == AtomicFileStage::Write)
+        throw PellomarError("cannot write the file: " + reason);
+    throw PellomarError(reason);
 }
 
 void AtomicFileWriter::Discard() noexcept {

@@ -6,25 +6,26 @@
 #include "FileLayer.h"
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
 enum class AtomicFileStage { Create, Write, Commit };
 
+// Whether a failure's reason says at which stage the file failed: "cannot
+// create the file: Permission denied", "cannot write the file: No space left
+// on device" (a failed commit gives the system's reason alone either way).
+enum class AtomicFileStageWords { Omitted, Named };
+
 class AtomicFileWriter final : public ByteSink {
 public:
-    // Builds the user's message for a failure at `stage`; `reason` is the system's text.
-    using Describe = std::function<std::string(AtomicFileStage stage, const std::string& target,
-                                               const std::string& reason)>;
-
     // Creates the temporary file at once (stage Create). An existing target
-    // that the user may not write is refused, as cp refuses it: "<target>:
-    // is write-protected". Leftovers of earlier saves of the same target,
-    // which a killed process could not remove and which are older than a
-    // minute, are removed. Default messages: "<target>: cannot save: <reason>".
+    // that the user may not write is refused, as cp refuses it: "the file is
+    // write-protected". Leftovers of earlier saves of the same target, which
+    // a killed process could not remove and which are older than a minute,
+    // are removed. Every failure throws PellomarError with the reason only
+    // (the system's text, "Permission denied"); the caller names the file.
     explicit AtomicFileWriter(const std::string& target, FileLayer& layer = SystemFileLayer(),
-                              Describe describe = {});
+                              AtomicFileStageWords stageWords = AtomicFileStageWords::Omitted);
     ~AtomicFileWriter() override; // removes the temporary file unless committed
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -45,11 +46,10 @@ private:
     [[noreturn]] void FailErrno(AtomicFileStage stage, int error);
     void Discard() noexcept;
 
-    std::string target_;   // as the caller named it, for messages
     std::string resolved_; // the file that gets the bytes (a link's target)
     std::string tempPath_;
     FileLayer& layer_;
-    Describe describe_;
+    AtomicFileStageWords stageWords_;
     std::vector<unsigned char> buffer_;
     int fd_ = -1;
     int watchSlot_ = -1; // the temporary file, removed by a terminating signal

@@ -29,7 +29,9 @@ private:
 // Reads an open file; its size is taken once when it is opened.
 class FileSource final : public ByteSource {
 public:
-    explicit FileSource(const std::string& path); // throws "<path>: cannot open: <reason>"
+    // Throws PellomarError with the system's reason ("No such file or
+    // directory", "not a regular file").
+    explicit FileSource(const std::string& path);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
@@ -37,7 +39,6 @@ public:
     std::uint64_t Remaining() const override { return size_ - pos_; }
 
 private:
-    std::string path_;
     int fd_ = -1;
     std::uint64_t size_ = 0;
     std::uint64_t pos_ = 0;

@@ -18,24 +18,24 @@ void MemorySink::Write(const void* data, std::size_t size) {
     bytes_.insert(bytes_.end(), b, b + size);
 }
 
-FileSource::FileSource(const std::string& path) : path_(path) {
+FileSource::FileSource(const std::string& path) {
     fd_ = OpenForReading(path);
-    if (fd_ < 0) throw PellomarError(path + ": cannot open: " + std::strerror(errno));
+    if (fd_ < 0) throw PellomarError(std::strerror(errno));
     FileKind kind = FileKind::Regular;
     if (StatOpenFile(fd_, kind, size_) != 0) {
         const int e = errno;
         CloseFile(fd_);
-        throw PellomarError(path + ": cannot open: " + std::strerror(e));
+        throw PellomarError(std::strerror(e));
     }
     if (kind == FileKind::Folder) {
         CloseFile(fd_);
-        throw PellomarError(path + ": cannot open: " + std::strerror(EISDIR));
+        throw PellomarError(std::strerror(EISDIR));
     }
     // A pipe, a device or a socket has no size to check the counts against,
     // and reading it may block or never end.
     if (kind != FileKind::Regular) {
         CloseFile(fd_);
-        throw PellomarError(path + ": not a regular file");
+        throw PellomarError("not a regular file");
     }
 }
 
@@ -50,9 +50,9 @@ void FileSource::Read(void* dest, std::size_t size) {
         const std::ptrdiff_t n = ReadSome(fd_, out + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            throw PellomarError(path_ + ": cannot read: " + std::strerror(errno));
+            throw PellomarError(std::strerror(errno));
         }
-        if (n == 0) throw PellomarError(path_ + ": file ends early: it changed while it was read");
+        if (n == 0) throw PellomarError("file ends early: it changed while it was read");
         done += static_cast<std::size_t>(n);
     }
     pos_ += size;

@@ -50,14 +50,17 @@ void InitWad(TWad& wad);
 void FreeWad(TWad& wad);
 
 // Reads the whole file into the record and returns Loaded. Throws
-// PellomarError naming the file on every failure; the record then ends
-// Released (Loaded false) and within the record's invariants.
+// PellomarError with the reason on every failure ("No such file or
+// directory", "file ends inside Textures: ..."); the caller names the file.
+// The record then ends Released (Loaded false) and within the record's
+// invariants.
 bool LoadWad(TWad& wad, const std::string& path);
-// The same over any byte source; `name` is used in error messages.
-bool LoadWad(TWad& wad, ByteSource& source, const std::string& name);
+// The same over any byte source.
+bool LoadWad(TWad& wad, ByteSource& source);
 
 // Writes the record as a WAD file, atomically: on failure the target is
-// untouched and PellomarError names the file and the reason.
+// untouched and PellomarError gives the reason ("the file is
+// write-protected", "No space left on device").
 void SaveWad(const TWad& wad, const std::string& path);
 // The same through a given file-system layer (a test can make its calls fail).
 void SaveWad(const TWad& wad, const std::string& path, FileLayer& layer);

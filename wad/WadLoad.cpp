@@ -39,9 +39,9 @@ void ReadAll(WadReader& reader, TWad& wad) {
 }
 
 // The record is replaced only once the whole file has been read.
-void LoadInto(TWad& wad, ByteSource& source, const std::string& name) {
+void LoadInto(TWad& wad, ByteSource& source) {
     TWad fresh;
-    WadReader reader(source, name);
+    WadReader reader(source);
     ReadAll(reader, fresh);
     fresh.Loaded = true;
     wad = std::move(fresh);
@@ -49,9 +49,9 @@ void LoadInto(TWad& wad, ByteSource& source, const std::string& name) {
 
 } // namespace
 
-bool LoadWad(TWad& wad, ByteSource& source, const std::string& name) {
+bool LoadWad(TWad& wad, ByteSource& source) {
     FreeWad(wad);
-    TranslateOutOfMemory([&] { LoadInto(wad, source, name); }, name);
+    TranslateOutOfMemory([&] { LoadInto(wad, source); });
     return wad.Loaded;
 }
 
@@ -59,7 +59,7 @@ bool LoadWad(TWad& wad, const std::string& path) {
     FreeWad(wad);
     TranslateOutOfMemory([&] {
         FileSource source(path);
-        LoadInto(wad, source, path);
-    }, path);
+        LoadInto(wad, source);
+    });
     return wad.Loaded;
 }

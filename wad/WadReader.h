@@ -7,13 +7,11 @@
 #include "WadLayout.h"
 
 #include <cstdint>
-#include <string>
-#include <utility>
 
 class WadReader {
 public:
-    // `name` is the file's name as the user gave it; every message starts with it.
-    WadReader(ByteSource& source, std::string name) : source_(source), name_(std::move(name)) {}
+    // Its messages say what is wrong and where in the bytes; the caller names the file.
+    explicit WadReader(ByteSource& source) : source_(source) {}
 
     // A little-endian signed 32-bit value; `field` names it if the file ends inside it.
     std::int32_t ReadInt32(const char* field);
@@ -27,12 +25,10 @@ public:
     void ReadBlock(void* dest, std::uint32_t size, const char* field);
 
     std::uint64_t Offset() const { return offset_; }
-    const std::string& Name() const { return name_; }
 
 private:
     void Need(std::uint64_t size, const char* field) const;
 
     ByteSource& source_;
-    std::string name_;
     std::uint64_t offset_ = 0;
 };

@@ -51,5 +51,5 @@ void SaveWad(const TWad& wad, const std::string& path, FileLayer& layer) {
         AtomicFileWriter file(path, layer);
         PutAll(wad, file);
         file.Commit();
-    }, path + ": cannot save");
+    });
 }

@@ -41,9 +41,8 @@ std::string DescribeBudgetExcess(const std::string& what, std::uint64_t need, st
            ReadableBytes(WorkBudget(inputBytes)) + " for a file of " + ReadableBytes(inputBytes);
 }
 
-void RequireWithinBudget(const std::string& file, const std::string& what, std::uint64_t need,
-                         std::uint64_t inputBytes, const std::string& wayOn) {
+void RequireWithinBudget(const std::string& what, std::uint64_t need, std::uint64_t inputBytes,
+                         const std::string& wayOn) {
     if (need <= WorkBudget(inputBytes)) return;
-    throw PellomarError(file + ": " + DescribeBudgetExcess(what, need, inputBytes) +
-                        (wayOn.empty() ? "" : "; " + wayOn));
+    throw PellomarError(DescribeBudgetExcess(what, need, inputBytes) + (wayOn.empty() ? "" : "; " + wayOn));
 }

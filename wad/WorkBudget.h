@@ -23,13 +23,13 @@ std::uint64_t SavedWadBytes(const TWad& wad);
 std::uint64_t RebuiltWadBytes(const TWad& wad);
 
 // Refuses work that needs more than the budget of an input of `inputBytes`:
-// throws PellomarError "<file>: <what> would need <need>, more than the
-// budget of <B> for a file of <size>" (sizes in readable units), and
-// "; <wayOn>" when the caller has a way on ("--no-limits lifts it"). `what`
-// says which work ("the outline of 99000000 lines").
-void RequireWithinBudget(const std::string& file, const std::string& what, std::uint64_t need,
-                         std::uint64_t inputBytes, const std::string& wayOn = "");
-// The same sentence for a need known to be over the budget, without the file.
+// throws PellomarError "<what> would need <need>, more than the budget of
+// <B> for a file of <size>" (sizes in readable units), and "; <wayOn>" when
+// the caller has a way on ("--no-limits lifts it"). `what` says which work
+// ("the outline of 99000000 lines"); the caller names the file.
+void RequireWithinBudget(const std::string& what, std::uint64_t need, std::uint64_t inputBytes,
+                         const std::string& wayOn = "");
+// The same sentence for a need known to be over the budget.
 std::string DescribeBudgetExcess(const std::string& what, std::uint64_t need, std::uint64_t inputBytes);
 
 // "1.7 GiB", "312 KiB", "517 bytes".

@@ -25,8 +25,6 @@
 
 namespace {
 
-const std::string kName = "damaged.wad";
-
 // Room for error messages and bookkeeping, which even a 3-byte file may cause.
 constexpr std::size_t kAllowance = 4096;
 // An outline bigger than this is refused; the limit error is an ordinary rejection.
@@ -44,7 +42,7 @@ LoadOutcome LoadMeasured(TWad& wad, const ByteVector& bytes) {
     {
         AllocationScope scope;
         try {
-            outcome.Loaded = LoadWad(wad, source, kName);
+            outcome.Loaded = LoadWad(wad, source);
         } catch (const PellomarError& e) {
             outcome.Error = e.what();
         }
@@ -70,7 +68,9 @@ LoadOutcome ExpectHandled(const ByteVector& bytes, const std::string& what) {
         worstPeakRatio = std::max(worstPeakRatio, static_cast<double>(outcome.Memory.PeakBytes) / static_cast<double>(size));
     if (!outcome.Loaded) {
         EXPECT_FALSE(wad.Loaded) << what;
-        EXPECT_EQ(outcome.Error.rfind(kName + ": ", 0), 0u) << what << ": " << outcome.Error;
+        // Bytes in memory can only be damaged counts or cut short; the reason says which.
+        EXPECT_TRUE(outcome.Error.starts_with("Range check error: ") || outcome.Error.starts_with("file ends inside "))
+            << what << ": " << outcome.Error;
         return outcome;
     }
     EXPECT_TRUE(wad.Loaded) << what;

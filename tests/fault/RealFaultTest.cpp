@@ -110,12 +110,11 @@ std::string ExpectBothSavesRefused(Saved& s, const fs::path& folder, const std::
     const std::vector<std::string> before = EntriesOf(folder);
     std::string problems;
     const std::string wadError = ErrorOf([&] { SaveWad(s.Wad, wadPath); });
-    problems += Expect(wadError.rfind(wadPath + ": ", 0) == 0 && Contains(wadError, reason),
-                       "WAD save error \"" + wadError + "\" should name the file and say " + reason);
+    problems += Expect(wadError == reason, "WAD save error \"" + wadError + "\" should be " + reason);
     problems += Expect(ReadFileBytes(wadPath) == oldWad, "WAD target changed");
     const std::string dumpError = ErrorOf([&] { SaveOutlineText(s.Store, dumpPath); });
-    problems += Expect(dumpError.rfind(dumpPath + ": ", 0) == 0 && Contains(dumpError, reason),
-                       "dump error \"" + dumpError + "\" should name the file and say " + reason);
+    problems += Expect(!Contains(dumpError, dumpPath) && Contains(dumpError, reason),
+                       "dump error \"" + dumpError + "\" should say " + reason + " without the file");
     problems += Expect(ReadFileBytes(dumpPath) == oldDump, "dump target changed");
     problems += Expect(EntriesOf(folder) == before, "the folder's entries changed (temporary file left?)");
     return problems;
@@ -209,9 +208,9 @@ TEST_F(RealFaultTest, WriteProtectedFileInAWritableFolderIsRefusedAndKept) {
         const std::string dumpPath = (folder / "target.txt").string();
         const ByteVector oldWad = ReadFileBytes(wadPath);
         std::string problems;
-        problems += Expect(ErrorOf([&] { SaveWad(saved_.Wad, wadPath); }) == wadPath + ": is write-protected",
+        problems += Expect(ErrorOf([&] { SaveWad(saved_.Wad, wadPath); }) == "the file is write-protected",
                            "WAD save not refused as write-protected");
-        problems += Expect(ErrorOf([&] { SaveOutlineText(saved_.Store, dumpPath); }) == dumpPath + ": is write-protected",
+        problems += Expect(ErrorOf([&] { SaveOutlineText(saved_.Store, dumpPath); }) == "the file is write-protected",
                            "dump not refused as write-protected");
         problems += Expect(ReadFileBytes(wadPath) == oldWad, "WAD target changed");
         problems += Expect(EntriesOf(folder) == std::vector<std::string>{"target.txt", "target.wad"}, "entries changed");
@@ -254,13 +253,13 @@ TEST_F(RealFaultTest, TargetThatIsAFolderIsRefusedAndKept) {
     WriteFileBytes(folder / "inside", {1, 2, 3});
 
     const std::string wadError = ErrorOf([&] { SaveWad(saved_.Wad, folder.string()); });
-    EXPECT_EQ(wadError.rfind(folder.string() + ": ", 0), 0u) << wadError;
+    EXPECT_EQ(wadError, "Is a directory");
     const std::string dumpError = ErrorOf([&] { SaveOutlineText(saved_.Store, folder.string()); });
-    EXPECT_EQ(dumpError, folder.string() + ": cannot create: Is a directory");
+    EXPECT_EQ(dumpError, "cannot create the file: Is a directory");
     TWad wad;
     InitWad(wad);
     const std::string loadError = ErrorOf([&] { LoadWad(wad, folder.string()); });
-    EXPECT_EQ(loadError.rfind(folder.string() + ": ", 0), 0u) << loadError;
+    EXPECT_EQ(loadError, "Is a directory");
     EXPECT_FALSE(wad.Loaded);
 
     EXPECT_TRUE(fs::is_directory(folder));

@@ -87,7 +87,9 @@ protected:
                 return tried;
             }
             ++tried;
-            EXPECT_EQ(error.rfind(target + ": ", 0), 0u) << what << ": " << error;
+            // The reason alone: the window or the command line names the file.
+            EXPECT_FALSE(error.empty()) << what;
+            EXPECT_EQ(error.find(target), std::string::npos) << what << ": " << error;
             // Once the rename is done the new bytes are in place; only their durability failed.
             const ByteVector& expected = GetParam().Failing == LayerCall::SyncFolder ? fresh : old;
             EXPECT_TRUE(ReadFileBytes(target) == expected) << what << ": target changed; " << error;
@@ -142,15 +144,16 @@ INSTANTIATE_TEST_SUITE_P(EveryCall, SaveFaultTest, ::testing::ValuesIn(FaultRuns
 });
 
 // The one table of failed writes (support/FailingLayer.h), run against every
-// writer that goes through a file layer: the message names the target and
-// what failed, the target keeps its old bytes and no temporary file is left.
+// writer that goes through a file layer: the message is the system's reason,
+// for the dump preceded by the stage that failed, the target keeps its old
+// bytes and no temporary file is left.
 struct LayeredWriter {
     const char* Name;
     std::function<void(const std::string& path, FileLayer& layer)> Write;
-    std::function<std::string(AtomicFileStage)> WhatFailed; // "cannot save"
+    std::function<std::string(AtomicFileStage)> StageWords; // "" or "cannot write the file: "
 };
 
-TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndNamesIt) {
+TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndSaysWhy) {
     const TWad wad = LargeWad();
     OutlineStore store;
     OutlineCounters counters;
@@ -168,14 +171,14 @@ TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndNamesIt) {
              writer.Write("tail", 4);
              writer.Commit();
          },
-         [](AtomicFileStage) { return "cannot save"; }},
+         [](AtomicFileStage) { return ""; }},
         {"SaveWad", [&](const std::string& path, FileLayer& layer) { SaveWad(wad, path, layer); },
-         [](AtomicFileStage) { return "cannot save"; }},
+         [](AtomicFileStage) { return ""; }},
         {"SaveOutlineText", [&](const std::string& path, FileLayer& layer) { SaveOutlineText(store, path, layer); },
          [](AtomicFileStage stage) {
-             return stage == AtomicFileStage::Create ? "cannot create"
-                    : stage == AtomicFileStage::Write ? "cannot write"
-                                                      : "cannot save";
+             return stage == AtomicFileStage::Create ? "cannot create the file: "
+                    : stage == AtomicFileStage::Write ? "cannot write the file: "
+                                                      : "";
          }},
     };
     const ByteVector old = {'o', 'l', 'd'};
@@ -193,7 +196,7 @@ TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndNamesIt) {
                 message = e.what();
             }
             EXPECT_TRUE(layer.Fired());
-            EXPECT_EQ(message, target + ": " + w.WhatFailed(f.Stage) + ": " + std::strerror(f.Error));
+            EXPECT_EQ(message, w.StageWords(f.Stage) + std::strerror(f.Error));
             EXPECT_EQ(ReadFileBytes(target), old);
             EXPECT_EQ(folder.Entries(), std::vector<std::string>{"target"});
         }

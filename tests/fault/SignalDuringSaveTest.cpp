@@ -80,7 +80,7 @@ TEST(SignalDuringSave, AFileSizeLimitFailsTheSaveWithAMessage) {
         try {
             SaveWad(wad, target);
         } catch (const PellomarError& e) {
-            ::_exit(std::string(e.what()) == target + ": cannot save: File too large" ? 0 : 11);
+            ::_exit(std::string(e.what()) == "File too large" ? 0 : 11);
         }
         ::_exit(12);
     }

@@ -110,7 +110,7 @@ class FailingSink final : public ByteSink {
 public:
     explicit FailingSink(std::size_t room) : room_(room) {}
     void Write(const void*, std::size_t size) override {
-        if (size > room_) throw PellomarError("<stdout>: cannot write: No space left on device");
+        if (size > room_) throw PellomarError("No space left on device");
         room_ -= size;
     }
 
@@ -121,7 +121,7 @@ private:
 TEST(OutlineText, AFailingSinksOwnMessagePassesThrough) {
     OutlineStore store = KeyframeOutline();
     FailingSink sink(10);
-    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("<stdout>: cannot write: No space left on device")));
+    EXPECT_THAT([&] { SaveOutlineText(store, sink); }, ThrowsMessage<PellomarError>(StrEq("No space left on device")));
 }
 
 TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
@@ -140,17 +140,18 @@ TEST_F(DumpFile, WritesTheBytesAndASecondDumpReplacesTheFirst) {
     EXPECT_EQ(fs::file_size(path), 0u);
 }
 
-TEST_F(DumpFile, UncreatableFileIsNamedAndNothingIsLeft) {
+// The reason says that the file could not be created; the caller names it.
+TEST_F(DumpFile, UncreatableFileSaysSoAndNothingIsLeft) {
     const OutlineStore store = KeyframeOutline();
     for (const std::string& path : {folder_ / "missing/folder/out.txt", folder_ / ""}) {
         EXPECT_THAT([&] { SaveOutlineText(store, path); },
-                    ThrowsMessage<PellomarError>(StartsWith(path + ": cannot create: ")));
+                    ThrowsMessage<PellomarError>(StartsWith("cannot create the file: ")));
     }
     EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "missing/out.txt"); },
-                ThrowsMessage<PellomarError>(StrEq(folder_ / "missing/out.txt" + ": cannot create: No such file or directory")));
+                ThrowsMessage<PellomarError>(StrEq("cannot create the file: No such file or directory")));
     fs::create_directory(folder_ / "a folder");
     EXPECT_THAT([&] { SaveOutlineText(store, folder_ / "a folder"); },
-                ThrowsMessage<PellomarError>(StrEq(folder_ / "a folder" + ": cannot create: Is a directory")));
+                ThrowsMessage<PellomarError>(StrEq("cannot create the file: Is a directory")));
     EXPECT_THAT(folder_.Entries(), testing::ElementsAre("a folder"));
     EXPECT_TRUE(fs::is_empty(folder_ / "a folder"));
 }

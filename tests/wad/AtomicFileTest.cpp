@@ -77,8 +77,8 @@ TEST(AtomicFileWriter, AFolderThatCannotBeFlushedIsReportedOnlyWhenTheFileSystem
         if (error == EINVAL)
             EXPECT_EQ(message, "");
         else
-            EXPECT_EQ(message, target + ": cannot save: the new file is in place, but its folder could not be "
-                                        "flushed to disk: Input/output error");
+            EXPECT_EQ(message, "the new file is in place, but its folder could not be flushed to disk: "
+                               "Input/output error");
     }
 }
 
@@ -108,7 +108,7 @@ TEST(AtomicFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
         } catch (const PellomarError& e) {
             message = e.what();
         }
-        EXPECT_EQ(message, target + ": is write-protected");
+        EXPECT_EQ(message, "the file is write-protected");
         EXPECT_EQ(ReadFileBytes(target), (std::vector<std::uint8_t>{9, 9}));
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"mine.wad"});
     }

@@ -35,6 +35,6 @@ TEST(NonAsciiPath, AWadIsSavedReplacedAndLoadedInAFolderWithLettersBeyondAscii) 
         LoadWad(loaded, absent);
         ADD_FAILURE() << "loaded " << absent;
     } catch (const PellomarError& e) {
-        EXPECT_EQ(std::string(e.what()), absent + ": cannot open: No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "No such file or directory");
     }
 }

@@ -61,14 +61,15 @@ void ExpectInStep(const TWad& wad) {
     EXPECT_GE(wad.TextureSize, 0);
 }
 
-bool LoadBytes(TWad& wad, const std::vector<std::uint8_t>& bytes, const std::string& name = "test.wad") {
+bool LoadBytes(TWad& wad, const std::vector<std::uint8_t>& bytes) {
     MemorySource source(bytes);
-    return LoadWad(wad, source, name);
+    return LoadWad(wad, source);
 }
 
-std::string LoadError(TWad& wad, const std::vector<std::uint8_t>& bytes, const std::string& name) {
+// The load's reason; the core names no file.
+std::string LoadError(TWad& wad, const std::vector<std::uint8_t>& bytes) {
     try {
-        LoadBytes(wad, bytes, name);
+        LoadBytes(wad, bytes);
     } catch (const PellomarError& e) {
         return e.what();
     }
@@ -190,7 +191,7 @@ TEST(WadLoad, AMissingFileOrAFolderCannotBeOpenedAndReleasesTheRecord) {
             LoadWad(wad, c.path);
             ADD_FAILURE() << c.path << " loaded";
         } catch (const PellomarError& e) {
-            EXPECT_EQ(std::string(e.what()), c.path + ": cannot open: " + c.reason);
+            EXPECT_EQ(std::string(e.what()), c.reason);
         }
         EXPECT_FALSE(wad.Loaded);
         EXPECT_EQ(wad.TextureBitmap, nullptr);
@@ -204,8 +205,8 @@ TEST(WadLoad, AFileCutShortInsideAnyCountNamesThatCount) {
         const std::size_t at = length / 4 * 4;
         const std::string field = at == 0 ? "Version" : kWadSections[at / 4 - 1].CountField;
         TWad wad;
-        EXPECT_EQ(LoadError(wad, {empty.begin(), empty.begin() + static_cast<std::ptrdiff_t>(length)}, "cut.wad"),
-                  "cut.wad: file ends inside " + field + ": needs 4 bytes at offset " + std::to_string(at) + ", " +
+        EXPECT_EQ(LoadError(wad, {empty.begin(), empty.begin() + static_cast<std::ptrdiff_t>(length)}),
+                  "file ends inside " + field + ": needs 4 bytes at offset " + std::to_string(at) + ", " +
                       std::to_string(length - at) + " remain");
         EXPECT_FALSE(wad.Loaded);
     }
@@ -245,7 +246,7 @@ TEST_P(WadLoadDamagedCount, IsRefusedBeforeAnythingLargeIsAllocated) {
     std::vector<std::uint8_t> bytes = f.Bytes();
     if (damage == Damage::FileCutInsideElements) bytes.resize(sectionEnd - 1);
 
-    std::string expected = "damaged.wad: ";
+    std::string expected;
     if (damage == Damage::Negative || damage == Damage::ByteSizeOver32Bits) {
         expected += "Range check error: " + std::string(info.CountField) + " " + std::to_string(count) +
                     " at offset " + std::to_string(countOffset);
@@ -260,7 +261,7 @@ TEST_P(WadLoadDamagedCount, IsRefusedBeforeAnythingLargeIsAllocated) {
     TWad wad;
     ASSERT_TRUE(LoadBytes(wad, previous.Bytes()));
     ResetLargestAllocation();
-    EXPECT_EQ(LoadError(wad, bytes, "damaged.wad"), expected);
+    EXPECT_EQ(LoadError(wad, bytes), expected);
     EXPECT_LT(LargestAllocation(), 64u * 1024u);
     EXPECT_FALSE(wad.Loaded);
     EXPECT_EQ(wad.TextureBitmap, nullptr);

@@ -70,7 +70,7 @@ TEST(WadSave, AnUnwritableTargetLeavesTheOldFileAndNoTemporaryFile) {
         fs::create_directory(folder / "sub");
         const std::vector<std::string> before = folder.Entries();
         const std::string target = folder / c.target;
-        EXPECT_EQ(SaveError(wad, target), target + ": cannot save: " + c.reason);
+        EXPECT_EQ(SaveError(wad, target), c.reason);
         EXPECT_EQ(folder.Entries(), before);
         EXPECT_EQ(ReadFileBytes(folder / "level.wad"), old);
         EXPECT_TRUE(fs::is_directory(folder / "sub"));

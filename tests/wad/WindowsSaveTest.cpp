@@ -55,7 +55,7 @@ TEST(WindowsSave, AReadOnlyTargetIsWriteProtectedAndKeepsItsBytes) {
     const std::string target = folder / "locked.wad";
     WriteFileBytes(Utf8Path(target), {4, 5, 6});
     SetAttributes(target, FILE_ATTRIBUTE_READONLY);
-    EXPECT_EQ(ErrorOf([&] { SaveWad(WadFixture::SingleObject().Wad(), target); }), target + ": is write-protected");
+    EXPECT_EQ(ErrorOf([&] { SaveWad(WadFixture::SingleObject().Wad(), target); }), "the file is write-protected");
     EXPECT_EQ(ReadFileBytes(Utf8Path(target)), (std::vector<std::uint8_t>{4, 5, 6}));
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"locked.wad"});
     SetAttributes(target, FILE_ATTRIBUTE_NORMAL); // so that the scratch folder can go
@@ -63,7 +63,6 @@ TEST(WindowsSave, AReadOnlyTargetIsWriteProtectedAndKeepsItsBytes) {
 
 TEST(WindowsSave, ADeviceIsNoRegularFileToReadOrToReplace) {
     TWad wad;
-    EXPECT_EQ(ErrorOf([&] { LoadWad(wad, "NUL"); }), "NUL: not a regular file");
-    EXPECT_EQ(ErrorOf([&] { SaveWad(WadFixture::SingleObject().Wad(), "NUL"); }),
-              "NUL: cannot save: not a regular file");
+    EXPECT_EQ(ErrorOf([&] { LoadWad(wad, "NUL"); }), "not a regular file");
+    EXPECT_EQ(ErrorOf([&] { SaveWad(WadFixture::SingleObject().Wad(), "NUL"); }), "not a regular file");
 }
