@@ -60,18 +60,20 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
     // 100 x 65536 keyframes of 14 lines: 91,750,400 lines and a few more.
     // 11 x 65536 x 255 words: 367,656,960 bytes, 351 MiB. 100,000 mesh lines
     // at depths growing by one: 5 x 10^9 tabs, 4.7 GiB.
+    // The refusal is named by the input and the step it stops: the dump's
+    // text is measured before the outline is built, the rebuilt WAD after.
     struct Case {
         std::vector<std::string> args;
-        std::string what;   // the work named in the message
+        std::string what;   // the step and the work named in the message
         std::string budget; // B for the file's size
     } cases[] = {
-        {{"dump", listed}, "the dump of 91752", "64 MiB for a file of 4.2 KiB"},
-        {{"dump", listed, "-o", folder_ / "out.txt"}, "the dump of 91752", "64 MiB"},
-        {{"fix", listed, "-o", folder_ / "out.wad"}, "the outline of 91752", "64 MiB"},
-        {{"rebuild", listed, "-o", folder_ / "out.wad"}, "the outline of 91752", "64 MiB"},
-        {{"diff", listed, listed}, "the outline of 91752", "64 MiB"},
-        {{"rebuild", past, "-o", folder_ / "out.wad"}, "the rebuilt WAD would need 351 MiB", "64 MiB"},
-        {{"dump", deep}, "the dump of 100065 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
+        {{"dump", listed}, "cannot dump: the dump of 91752", "64 MiB for a file of 4.2 KiB"},
+        {{"dump", listed, "-o", folder_ / "out.txt"}, "cannot dump: the dump of 91752", "64 MiB"},
+        {{"fix", listed, "-o", folder_ / "out.wad"}, "cannot outline: the outline of 91752", "64 MiB"},
+        {{"rebuild", listed, "-o", folder_ / "out.wad"}, "cannot outline: the outline of 91752", "64 MiB"},
+        {{"diff", listed, listed}, "cannot outline: the outline of 91752", "64 MiB"},
+        {{"rebuild", past, "-o", folder_ / "out.wad"}, "not rebuilt: the rebuilt WAD would need 351 MiB", "64 MiB"},
+        {{"dump", deep}, "cannot dump: the dump of 100065 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);

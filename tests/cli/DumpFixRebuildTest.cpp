@@ -119,8 +119,7 @@ TEST_F(DumpFixRebuild, RebuildRefusesASeveralObjectWadUnlessForced) {
     const CliRun refused = Cli({"rebuild", in, "-o", folder_ / "out.wad"});
     EXPECT_EQ(refused.exit, kExitError);
     EXPECT_EQ(refused.out, "");
-    EXPECT_THAT(refused.err, HasSubstr(in));
-    EXPECT_THAT(refused.err, HasSubstr("2 movables"));
+    EXPECT_THAT(refused.err, ::testing::StartsWith(in + ": not rebuilt: it holds 2 movables and 0 static meshes; "));
     EXPECT_THAT(refused.err, HasSubstr("--force"));
     EXPECT_EQ(ReadFileText(folder_ / "out.wad"), std::string("\x01\x02\x03", 3));
 
@@ -139,27 +138,30 @@ TEST_F(DumpFixRebuild, FailuresWriteNothingAndLeaveAnExistingOutputAlone) {
     const std::string missing = folder_ / "missing.wad";
     WriteFileBytes(folder_ / "keep.out", {7, 7});
 
+    // The outline's keyframe section names the animation; the rebuild
+    // outlines first, so a WAD the outline stops at is never rebuilt.
+    const std::string zeroRateStops = bad + ": cannot outline: Animation 1: FrameRate is 0";
     struct Case {
         std::vector<std::string> args;
-        std::string message;
+        std::string start; // how the one line starts
     };
     const Case cases[] = {
-        {{"dump", missing}, missing},
-        {{"dump", bad}, "Animation 1"},
-        {{"dump", bad, "-o", folder_ / "new.txt"}, "Animation 1"},
-        {{"dump", bad, "-o", folder_ / "keep.out"}, "FrameRate"},
-        {{"fix", missing, "-o", folder_ / "keep.out"}, missing},
-        {{"fix", bad, "-o", folder_ / "keep.out"}, bad},
-        {{"rebuild", bad, "-o", folder_ / "keep.out"}, bad},
-        {{"rebuild", noPointers, "-o", folder_ / "keep.out"}, noPointers},
+        {{"dump", missing}, missing + ": cannot open: No such file or directory\n"},
+        {{"dump", bad}, zeroRateStops},
+        {{"dump", bad, "-o", folder_ / "new.txt"}, zeroRateStops},
+        {{"dump", bad, "-o", folder_ / "keep.out"}, zeroRateStops},
+        {{"fix", missing, "-o", folder_ / "keep.out"}, missing + ": cannot open: No such file or directory\n"},
+        {{"fix", bad, "-o", folder_ / "keep.out"}, zeroRateStops},
+        {{"rebuild", bad, "-o", folder_ / "keep.out"}, zeroRateStops},
+        {{"rebuild", noPointers, "-o", folder_ / "keep.out"}, noPointers + ": not rebuilt: "},
         {{"dump", Write("ok.wad", WadFixture{}), "-o", folder_ / "no-such-folder/out.txt"},
-         folder_ / "no-such-folder/out.txt" + ": cannot create: No such file or directory"},
+         folder_ / "no-such-folder/out.txt" + ": cannot dump: cannot create the file: No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);
         EXPECT_EQ(r.exit, kExitError) << c.args[0] << " " << c.args[1];
         EXPECT_EQ(r.out, "") << c.args[1];
-        EXPECT_THAT(r.err, HasSubstr(c.message));
+        EXPECT_THAT(r.err, ::testing::StartsWith(c.start));
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     EXPECT_EQ(ReadFileText(folder_ / "keep.out"), std::string("\x07\x07", 2));

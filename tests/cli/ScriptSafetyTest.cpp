@@ -36,23 +36,37 @@ protected:
 };
 
 // Every command that writes to standard output, with it on a full device and
-// closed: exit 1 and the system's reason, never 0 (or check's 3).
+// closed: exit 1 and the system's reason, never 0 (or check's 3). The dump
+// and the saves name their own step; results that are only found missing
+// once the run is over are "cannot write".
 TEST_F(ScriptSafety, OutputThatDoesNotArriveIsAnError) {
-    const std::vector<std::vector<std::string>> commands = {
-        {"info", in_}, {"check", in_}, {"check", "--json", in_}, {"dump", in_}, {"dump", "--quick", in_, "-o", "-"},
-        {"fix", in_, "-o", "-"}, {"rebuild", in_, "-o", "-"}, {"--help"}, {"--version"}};
+    const struct {
+        std::vector<std::string> args;
+        const char* step;
+    } commands[] = {
+        {{"info", in_}, "cannot write"},
+        {{"check", in_}, "cannot write"},
+        {{"check", "--json", in_}, "cannot write"},
+        {{"dump", in_}, "cannot dump"},
+        {{"dump", "--quick", in_, "-o", "-"}, "cannot dump"},
+        {{"fix", in_, "-o", "-"}, "cannot save"},
+        {{"rebuild", in_, "-o", "-"}, "cannot save"},
+        {{"--help"}, "cannot write"},
+        {{"--version"}, "cannot write"},
+    };
     const struct {
         CliStdout out;
         const char* reason;
     } destinations[] = {
-        {{CliStdout::File, "/dev/full"}, "standard output: No space left on device\n"},
-        {{CliStdout::Closed, ""}, "standard output: Bad file descriptor\n"},
+        {{CliStdout::File, "/dev/full"}, "No space left on device"},
+        {{CliStdout::Closed, ""}, "Bad file descriptor"},
     };
     for (const auto& d : destinations)
-        for (const auto& args : commands) {
-            const CliProcessRun r = RunCliProcess(args, d.out);
-            EXPECT_EQ(r.exit, kExitError) << args[0] << " to " << d.reason;
-            EXPECT_TRUE(r.err.ends_with(d.reason)) << args[0] << ": " << r.err;
+        for (const auto& c : commands) {
+            const CliProcessRun r = RunCliProcess(c.args, d.out);
+            const std::string line = std::string("standard output: ") + c.step + ": " + d.reason + "\n";
+            EXPECT_EQ(r.exit, kExitError) << c.args[0] << " to " << d.reason;
+            EXPECT_TRUE(r.err.ends_with(line)) << c.args[0] << ": " << r.err << " should end with " << line;
         }
     // A command that writes nothing there does not care.
     EXPECT_EQ(RunCliProcess({"fix", in_, "-o", folder_ / "out.wad"}, {CliStdout::Closed, ""}).exit, kExitOk);
@@ -77,7 +91,7 @@ TEST_F(ScriptSafety, DashReadsStandardInputAndWritesStandardOutput) {
     WriteFileBytes(folder_ / "short.wad", {1, 0, 0});
     const CliProcessRun cut = RunCliProcess({"info", "-"}, {}, folder_ / "short.wad");
     EXPECT_EQ(cut.exit, kExitError);
-    EXPECT_THAT(cut.err, ::testing::StartsWith("standard input: file ends inside Version"));
+    EXPECT_EQ(cut.err, "standard input: cannot open: file ends inside Version: needs 4 bytes at offset 0, 3 remain\n");
     FreeWad(wad);
 }
 
@@ -92,7 +106,7 @@ TEST_F(ScriptSafety, DumpOverItsInputIsRefusedUnderAnyName) {
          {in_, folder_ / "link.wad", folder_ / "hard.wad", folder_ / "sub/../in.wad", folder_ / "./in.wad"}) {
         const CliRun r = Cli({"dump", in_, "-o", out});
         EXPECT_EQ(r.exit, kExitError) << out;
-        EXPECT_EQ(r.err, out + ": is the input file; writing the dump there would destroy the WAD\n");
+        EXPECT_EQ(r.err, out + ": cannot dump: it is the input file; writing the dump there would destroy the WAD\n");
         const CliRun back = Cli({"dump", out, "-o", in_});
         EXPECT_EQ(back.exit, kExitError) << out;
     }
@@ -108,7 +122,7 @@ TEST_F(ScriptSafety, InputThatIsNoRegularFileIsRefusedWithoutWaiting) {
         for (const char* command : {"info", "check", "dump"}) {
             const CliRun r = Cli({command, path});
             EXPECT_EQ(r.exit, kExitError) << command << " " << path;
-            EXPECT_EQ(r.err, path + ": not a regular file\n");
+            EXPECT_EQ(r.err, path + ": cannot open: not a regular file\n");
         }
     }
 }
@@ -124,7 +138,7 @@ TEST_F(ScriptSafety, SmallerMends) {
         {{"info", folder_ / "a\nb\x1b[2Jc\t.wad"}, kExitError,
          folder_ / "a\\nb\\x1b[2Jc\\t.wad" + ": cannot open: No such file or directory\n"},
         {{"dump", in_, "-o", folder_ / "none/x\r.txt"}, kExitError,
-         folder_ / "none/x\\r.txt" + ": cannot create: No such file or directory\n"},
+         folder_ / "none/x\\r.txt" + ": cannot dump: cannot create the file: No such file or directory\n"},
         {{"fix", in_, "-o", folder_ / "fixed.wad"}, kExitOk, "Counted repairs: 1\n"},
     };
     for (const Case& c : cases) {

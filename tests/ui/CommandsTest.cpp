@@ -233,10 +233,11 @@ private slots:
         StartWith(f, kEditable);
         TPellomarMain& w = *f.Window;
         const QString shown = f.FileLabel();
-        f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("no/such/folder/out.wad"))};
+        const QString target = f.PathOf(QStringLiteral("no/such/folder/out.wad"));
+        f.Desktop.DialogAnswers = {target};
         w.SaveWadAs();
         QCOMPARE(f.Desktop.Errors.size(), 1);
-        QVERIFY(f.Desktop.Errors.front().contains(QStringLiteral("out.wad")));
+        QCOMPARE(f.Desktop.Errors.front(), target + QStringLiteral(": cannot save: No such file or directory"));
         QCOMPARE(f.FileLabel(), shown);
         QVERIFY(w.isEnabled());
 
@@ -276,7 +277,8 @@ private slots:
         const std::size_t nodes = w.Outline().Count();
         w.DumpCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
-        QVERIFY(f.Desktop.Errors.front().contains(QStringLiteral("w.txt")));
+        QCOMPARE(f.Desktop.Errors.front(),
+                 f.PathOf(QStringLiteral("sub/w.txt")) + QStringLiteral(": cannot dump: cannot create the file: No such file or directory"));
         QCOMPARE(w.Outline().Count(), nodes);
         QVERIFY(w.isEnabled());
     }
@@ -311,7 +313,9 @@ private slots:
         const std::int32_t meshTree = w.Wad.MeshTreeCount;
         w.RebuildCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
-        QVERIFY2(f.Desktop.Errors.front().contains(QStringLiteral("w.wad")), qPrintable(f.Desktop.Errors.front()));
+        // The rulebook's refusal: the rebuilt mesh tree needs a mesh pointer.
+        QVERIFY2(f.Desktop.Errors.front().startsWith(wad + QStringLiteral(": not rebuilt: WAD: MeshPointerCount 0 is below 1: ")),
+                 qPrintable(f.Desktop.Errors.front()));
         QVERIFY(!w.Busy());
         QVERIFY(w.isEnabled());
         QVERIFY(!w.StatusBar->SingleTextShown());

@@ -101,7 +101,7 @@ private slots:
             QCOMPARE(w.Model().rowCount(f.Find(QStringLiteral("# Movables: "))), 2);
         } else {
             QCOMPARE(f.Desktop.Errors.size(), 1);
-            QVERIFY2(f.Desktop.Errors.front().contains(QStringLiteral("chosen.wad")),
+            QVERIFY2(f.Desktop.Errors.front().startsWith(chosen + QStringLiteral(": cannot open: ")),
                      qPrintable(f.Desktop.Errors.front()));
             QCOMPARE(f.FileLabel(), QStringLiteral("Invalid File"));
             QCOMPARE(w.TreeView->model()->rowCount(), 0);
