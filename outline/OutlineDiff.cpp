@@ -1,5 +1,7 @@
 #include "OutlineDiff.h"
 
+#include "wad/PellomarError.h"
+
 #include <algorithm>
 #include <string>
 #include <unordered_map>
@@ -145,5 +147,5 @@ std::string_view OutlineLabel(std::string_view text) {
 
 std::uint64_t DiffOutlines(const OutlineStore& first, const OutlineStore& second,
                            const std::function<void(const OutlineChange&)>& report) {
-    return Differ(first, second, report).Run();
+    return TranslateOutOfMemory([&] { return Differ(first, second, report).Run(); });
 }

@@ -85,9 +85,7 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, Tally& tally) {
     }
 }
 
-} // namespace
-
-OutlineNeed MeasureOutline(const TWad& wad, bool quickLoad, OutlineRepairs repairs) {
+OutlineNeed Measure(const TWad& wad, bool quickLoad, OutlineRepairs repairs) {
     Tally tally;
     tally.Add(1, 3, 0);           // "WAD"
     tally.Add(16, kFieldText, 1); // the lines below the root
@@ -103,4 +101,10 @@ OutlineNeed MeasureOutline(const TWad& wad, bool quickLoad, OutlineRepairs repai
     MeasureMeshTree(wad, tally);
     MeasureKeyframes(wad, repairs, tally);
     return tally.Need();
+}
+
+} // namespace
+
+OutlineNeed MeasureOutline(const TWad& wad, bool quickLoad, OutlineRepairs repairs) {
+    return TranslateOutOfMemory([&] { return Measure(wad, quickLoad, repairs); });
 }

@@ -1,6 +1,7 @@
 #include "OutlineRepairs.h"
 
 #include "Keyframes.h"
+#include "PellomarError.h"
 #include "WadOffsets.h"
 
 #include <algorithm>
@@ -51,7 +52,9 @@ bool RepairMissingFrameEnd(TWadAnimation& animation) {
     return true;
 }
 
-std::vector<WadRepair> ListOutlineRepairs(const TWad& wad) {
+namespace {
+
+std::vector<WadRepair> ListRepairs(const TWad& wad) {
     const TWadOffsets offsets(wad);
     std::vector<WadRepair> repairs;
     const std::size_t animations = Walked(wad.AnimationCount, wad.Animations);
@@ -91,6 +94,12 @@ std::vector<WadRepair> ListOutlineRepairs(const TWad& wad) {
         if (!FrameCountDefined(animation)) break;
     }
     return repairs;
+}
+
+} // namespace
+
+std::vector<WadRepair> ListOutlineRepairs(const TWad& wad) {
+    return TranslateOutOfMemory([&] { return ListRepairs(wad); });
 }
 
 void ApplyRepair(TWad& wad, const WadRepair& repair) {
