@@ -6,6 +6,7 @@
 #include "CliBudget.h"
 
 #include "outline/OutlineMeasure.h"
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 #include "wad/WadCheck.h"
 #include "wad/WorkBudget.h"
@@ -94,28 +95,33 @@ void AddBudgetFindings(const CliWadSession& session, std::vector<WadFinding>& fi
     if (outline.DumpBytes > budget)
         findings.push_back(BudgetFinding(session, "DumpBytes", "the dump of " + lines, outline.DumpBytes, false, false));
     if (outlineFails) return; // the rebuild never gets past the outline
+    // The rebuild command outlines the WAD first, so it re-packs the record
+    // as the outline's repairs left it (a repaired FrameEnd changes how many
+    // keyframes there are): measure a repaired copy, as it would.
+    TWad copy;
+    InitWad(copy);
+    CopyWad(session.Wad(), copy);
+    for (const WadRepair& repair : ListOutlineRepairs(session.Wad())) ApplyRepair(copy, repair);
     try {
-        const std::uint64_t rebuilt = session.InputBytes() + RebuiltWadBytes(session.Wad());
+        const std::uint64_t rebuilt = session.InputBytes() + RebuiltWadBytes(copy);
         if (rebuilt > budget) {
             findings.push_back(BudgetFinding(session, "RebuiltBytes", "the rebuilt WAD", rebuilt, false, true));
-            return;
+        } else {
+            // The rebuild outlines its result again: keyframes that lay past
+            // the end of Frames are then all there. Within the budget, so a
+            // rebuild of the copy shows what that outline takes.
+            RebuildWad(copy);
+            const OutlineNeed after = MeasureOutline(copy, false);
+            if (session.InputBytes() + after.MemoryBytes > budget)
+                findings.push_back(BudgetFinding(session, "OutlineMemory",
+                                                 "the outline of the rebuilt WAD, " + std::to_string(after.Lines) +
+                                                     " lines,",
+                                                 session.InputBytes() + after.MemoryBytes, false, true));
         }
-        // The rebuild outlines its result again: keyframes that lay past
-        // the end of Frames are then all there. Within the budget, so a
-        // rebuild of a copy shows what that outline takes.
-        TWad copy;
-        InitWad(copy);
-        CopyWad(session.Wad(), copy);
-        RebuildWad(copy);
-        const OutlineNeed after = MeasureOutline(copy, false);
-        FreeWad(copy);
-        if (session.InputBytes() + after.MemoryBytes > budget)
-            findings.push_back(BudgetFinding(session, "OutlineMemory",
-                                             "the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",
-                                             session.InputBytes() + after.MemoryBytes, false, true));
     } catch (const PellomarError&) {
         // The rebuild refuses the record anyway; the rulebook's findings say why.
     }
+    FreeWad(copy);
 }
 
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
