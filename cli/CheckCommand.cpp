@@ -5,11 +5,9 @@
 
 #include "CliBudget.h"
 
-#include "outline/OutlineMeasure.h"
-#include "wad/OutlineRepairs.h"
+#include "outline/BudgetFindings.h"
 #include "wad/PellomarError.h"
 #include "wad/WadCheck.h"
-#include "wad/WorkBudget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -66,70 +64,15 @@ void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadF
     json.EndArray();
 }
 
-// An error for work that the budget refuses, with the commands it stops.
-WadFinding BudgetFinding(const CliWadSession& session, const std::string& field, const std::string& what,
-                         std::uint64_t need, bool blocksOutline, bool blocksRebuild) {
-    WadFinding f;
-    f.Severity = WadSeverity::Error;
-    f.Record = "WAD";
-    f.Field = field;
-    f.Value = static_cast<std::int64_t>(std::min<std::uint64_t>(need, INT64_MAX));
-    f.Limit = "<= " + std::to_string(WorkBudget(session.InputBytes()));
-    f.Text = DescribeBudgetExcess(what, need, session.InputBytes()) + "; " + kLiftLimits;
-    f.BlocksOutline = blocksOutline;
-    f.BlocksRebuild = blocksRebuild;
-    return f;
-}
-
-// The budget's refusals, as the commands would meet them: the outline (and
-// so dump, fix and rebuild), the dump's text, the rebuilt WAD.
-void AddBudgetFindings(const CliWadSession& session, std::vector<WadFinding>& findings) {
-    if (LimitsLifted()) return;
-    const std::uint64_t budget = WorkBudget(session.InputBytes());
-    const OutlineNeed outline = MeasureOutline(session.Wad(), false);
-    const std::string lines = std::to_string(outline.Lines) + " lines";
-    const bool outlineFails = session.InputBytes() + outline.MemoryBytes > budget;
-    if (outlineFails)
-        findings.push_back(BudgetFinding(session, "OutlineMemory", "the outline of " + lines,
-                                         session.InputBytes() + outline.MemoryBytes, true, true));
-    if (outline.DumpBytes > budget)
-        findings.push_back(BudgetFinding(session, "DumpBytes", "the dump of " + lines, outline.DumpBytes, false, false));
-    if (outlineFails) return; // the rebuild never gets past the outline
-    // The rebuild command outlines the WAD first, so it re-packs the record
-    // as the outline's repairs left it (a repaired FrameEnd changes how many
-    // keyframes there are): measure a repaired copy, as it would.
-    TWad copy;
-    InitWad(copy);
-    CopyWad(session.Wad(), copy);
-    for (const WadRepair& repair : ListOutlineRepairs(session.Wad())) ApplyRepair(copy, repair);
-    try {
-        const std::uint64_t rebuilt = session.InputBytes() + RebuiltWadBytes(copy);
-        if (rebuilt > budget) {
-            findings.push_back(BudgetFinding(session, "RebuiltBytes", "the rebuilt WAD", rebuilt, false, true));
-        } else {
-            // The rebuild outlines its result again: keyframes that lay past
-            // the end of Frames are then all there. Within the budget, so a
-            // rebuild of the copy shows what that outline takes.
-            RebuildWad(copy);
-            const OutlineNeed after = MeasureOutline(copy, false);
-            if (session.InputBytes() + after.MemoryBytes > budget)
-                findings.push_back(BudgetFinding(session, "OutlineMemory",
-                                                 "the outline of the rebuilt WAD, " + std::to_string(after.Lines) +
-                                                     " lines,",
-                                                 session.InputBytes() + after.MemoryBytes, false, true));
-        }
-    } catch (const PellomarError&) {
-        // The rebuild refuses the record anyway; the rulebook's findings say why.
-    }
-    FreeWad(copy);
-}
-
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
     const CliWadSession session(in);
     std::vector<WadFinding> findings;
     try {
         findings = CheckWad(session.Wad());
-        AddBudgetFindings(session, findings);
+        if (!LimitsLifted()) {
+            std::vector<WadFinding> budget = BudgetFindings(session.Wad(), session.InputBytes(), kLiftLimits);
+            findings.insert(findings.end(), budget.begin(), budget.end());
+        }
     } catch (const PellomarError& e) {
         throw PellomarError(in + ": cannot check: " + e.what());
     }
