@@ -5,10 +5,9 @@
 
 #include "CliBudget.h"
 
-#include "outline/OutlineMeasure.h"
+#include "outline/BudgetFindings.h"
 #include "wad/PellomarError.h"
 #include "wad/WadCheck.h"
-#include "wad/WorkBudget.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,64 +64,14 @@ void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadF
     json.EndArray();
 }
 
-// An error for work that the budget refuses, with the commands it stops.
-WadFinding BudgetFinding(const CliWadSession& session, const std::string& field, const std::string& what,
-                         std::uint64_t need, bool blocksOutline, bool blocksRebuild) {
-    WadFinding f;
-    f.Severity = WadSeverity::Error;
-    f.Record = "WAD";
-    f.Field = field;
-    f.Value = static_cast<std::int64_t>(std::min<std::uint64_t>(need, INT64_MAX));
-    f.Limit = "<= " + std::to_string(WorkBudget(session.InputBytes()));
-    f.Text = DescribeBudgetExcess(what, need, session.InputBytes()) + "; " + kLiftLimits;
-    f.BlocksOutline = blocksOutline;
-    f.BlocksRebuild = blocksRebuild;
-    return f;
-}
-
-// The budget's refusals, as the commands would meet them: the outline (and
-// so dump, fix and rebuild), the dump's text, the rebuilt WAD.
-void AddBudgetFindings(const CliWadSession& session, std::vector<WadFinding>& findings) {
-    if (LimitsLifted()) return;
-    const std::uint64_t budget = WorkBudget(session.InputBytes());
-    const OutlineNeed outline = MeasureOutline(session.Wad(), false);
-    const std::string lines = std::to_string(outline.Lines) + " lines";
-    const bool outlineFails = session.InputBytes() + outline.MemoryBytes > budget;
-    if (outlineFails)
-        findings.push_back(BudgetFinding(session, "OutlineMemory", "the outline of " + lines,
-                                         session.InputBytes() + outline.MemoryBytes, true, true));
-    if (outline.DumpBytes > budget)
-        findings.push_back(BudgetFinding(session, "DumpBytes", "the dump of " + lines, outline.DumpBytes, false, false));
-    if (outlineFails) return; // the rebuild never gets past the outline
-    try {
-        const std::uint64_t rebuilt = session.InputBytes() + RebuiltWadBytes(session.Wad());
-        if (rebuilt > budget) {
-            findings.push_back(BudgetFinding(session, "RebuiltBytes", "the rebuilt WAD", rebuilt, false, true));
-            return;
-        }
-        // The rebuild outlines its result again: keyframes that lay past
-        // the end of Frames are then all there. Within the budget, so a
-        // rebuild of a copy shows what that outline takes.
-        TWad copy;
-        InitWad(copy);
-        CopyWad(session.Wad(), copy);
-        RebuildWad(copy);
-        const OutlineNeed after = MeasureOutline(copy, false);
-        FreeWad(copy);
-        if (session.InputBytes() + after.MemoryBytes > budget)
-            findings.push_back(BudgetFinding(session, "OutlineMemory",
-                                             "the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",
-                                             session.InputBytes() + after.MemoryBytes, false, true));
-    } catch (const PellomarError&) {
-        // The rebuild refuses the record anyway; the rulebook's findings say why.
-    }
-}
-
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
     const CliWadSession session(in);
     const std::vector<WadFinding> findings = InFileStep(session.Path(), FileStep::Check, [&] {
         std::vector<WadFinding> found = CheckWad(session.Wad());
-        AddBudgetFindings(session, found);
+        if (!LimitsLifted()) {
+            std::vector<WadFinding> budget = BudgetFindings(session.Wad(), session.InputBytes(), kLiftLimits);
+            found.insert(found.end(), budget.begin(), budget.end());
+        }
         return found;
     });
     const Tally t = Count(findings);

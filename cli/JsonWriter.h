@@ -37,5 +37,6 @@ private:
     bool afterKey_ = false;
 };
 
-// `text` as a quoted JSON string.
+// `text` as a quoted JSON string: well-formed UTF-8 passes through, every
+// other byte outside printable ASCII becomes \u00XX.
 std::string JsonQuoted(std::string_view text);

@@ -18,7 +18,7 @@ pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work/levels" "$work/elsewhere" "$work/large.wad"
+  rm -rf "$work/levels" "$work/elsewhere" "$work/large.wad" "$work/over-budget.wad"
 }
 trap cleanup EXIT
 
@@ -53,7 +53,8 @@ key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
 # What the window's Ctrl+C copies: the selected line. Fails when the window
 # does not answer within $1 seconds.
 copied() {
-  printf 'nothing copied' | xclip -selection clipboard
+  # xclip stays behind to serve the clipboard: it must not hold this output open.
+  printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
   xdotool key --clearmodifiers ctrl+c
   local waited=0
   while [ "$waited" -lt "${1:-20}" ]; do
@@ -165,6 +166,48 @@ elapsed=$((($(date +%s%N) - started) / 1000000))
 shot large-expanded
 [[ "$line" == "# Frames: "* ]] && [ "$elapsed" -lt 1000 ]
 check "* on # Frames leaves the window answering Ctrl+C within a second (${elapsed} ms)" $? "copied '$line'"
+stop
+
+# 6. A 214-byte WAD whose outline would take 95 MiB, over the budget: the
+# error box offers "Open anyway". Cancel leaves the tree empty; Shift+Tab to
+# "Open anyway" and Space builds the outline.
+python3 - "$work/over-budget.wad" <<'PY'
+import struct, sys
+out = [struct.pack('<i', 129), struct.pack('<i', 0), struct.pack('<i', 0)]  # version, textures, bitmap
+out.append(struct.pack('<ii', 1, 0))                  # one mesh pointer
+out.append(struct.pack('<i', 0))                      # mesh data
+out.append(struct.pack('<i', 3))                      # three animations of 65535 keyframes listing the same words
+for a in range(3):
+    out.append(struct.pack('<iBBHHHHHHHHHHHHHHHHH', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 65534, 0, 0, 0, 0, 0, 0))
+out.append(struct.pack('<i', 0) * 4)                  # state changes, dispatches, commands, mesh tree
+frame = [0xFFCE, 50, 0xFF9C, 0, 0xFFD8, 40, 0, 0xFFA6, 0, 0x4000]
+out.append(struct.pack('<i', len(frame)) + struct.pack('<%dH' % len(frame), *frame))
+out.append(struct.pack('<iIHHIIh', 1, 0, 1, 0, 0, 0, 0))  # one movable
+out.append(struct.pack('<i', 0))                      # static meshes
+open(sys.argv[1], 'wb').write(b''.join(out))
+PY
+main_window() { # activates the main window once the error box is gone
+  sleep 1
+  window=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Pellomar v1.0$' | head -1)
+  xdotool windowactivate --sync "$window"
+  sleep 0.3
+}
+start "$work" over-budget.wad
+shot over-budget
+key Escape
+main_window
+line=$(copied 5)
+[ "$line" = "no answer" ]
+check "Cancel in the over-budget box leaves the outline unbuilt" $? "copied '$line'"
+stop
+start "$work" over-budget.wad
+key shift+Tab
+key space
+main_window
+line=$(copied)
+shot over-budget-opened
+[ "$line" = "WAD" ]
+check "Open anyway in the over-budget box builds the outline" $? "copied '$line'"
 stop
 
 echo "screenshots in $shots"

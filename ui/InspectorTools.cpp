@@ -8,6 +8,7 @@
 #include "OutlineSelection.h"
 #include "ProblemsPanel.h"
 #include "SelectionDetails.h"
+#include "outline/BudgetFindings.h"
 #include "outline/OutlinePlaces.h"
 #include "wad/PellomarError.h"
 #include "OutlineModel.h"
@@ -85,6 +86,8 @@ void TPellomarMain::InspectLoadedRecord() {
     if (Wad.Loaded) {
         try {
             findings = CheckWad(Wad);
+            std::vector<WadFinding> budget = BudgetFindings(Wad, LoadedFileBytes());
+            findings.insert(findings.end(), budget.begin(), budget.end());
             Repairs_ = ListOutlineRepairs(Wad);
         } catch (const std::exception&) {
             // Out of memory, or the record out of step with itself (a

@@ -129,6 +129,7 @@ public:
     // The outline build, run by the core builder over this window's record.
     void BuildOutline();
     bool OutlineWithinBudgetOrWanted();
+    std::uint64_t LoadedFileBytes() const;
     void PumpMessages();
     void CountQuickFix();
 

@@ -45,10 +45,16 @@ void TPellomarMain::KeepCounters(const OutlineCounters& counters) {
 
 // The budget of the command line: an outline far out of proportion to the
 // file is offered in an error box first, with "Open anyway" to go on.
+// The budget is tied to the file's size; the record's own size stands in
+// when the file is gone.
+std::uint64_t TPellomarMain::LoadedFileBytes() const {
+    const QFileInfo file(OpenDialog->FileName());
+    return file.exists() ? static_cast<std::uint64_t>(file.size()) : SavedWadBytes(Wad);
+}
+
 bool TPellomarMain::OutlineWithinBudgetOrWanted() {
     const std::string path = CorePath(OpenDialog->FileName());
-    const QFileInfo file(OpenDialog->FileName());
-    const std::uint64_t inputBytes = file.exists() ? static_cast<std::uint64_t>(file.size()) : SavedWadBytes(Wad);
+    const std::uint64_t inputBytes = LoadedFileBytes();
     const OutlineNeed need = MeasureOutline(Wad, QuickLoadSB->isChecked());
     try {
         InFileStep(path, FileStep::Outline, [&] {

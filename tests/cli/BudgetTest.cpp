@@ -127,6 +127,20 @@ TEST_F(Budget, CheckReportsTheExcessAsAnErrorBlockingWhatItStops) {
     }
 }
 
+// FrameEnd 65535 means "no end" and the outline sets it to 0 before the
+// rebuild sees it: measured unrepaired, these eleven animations would ask for
+// 65536 keyframes of 255 words each, 367 MB; repaired, for one keyframe each.
+TEST_F(Budget, CheckMeasuresTheRebuildOfTheRepairedRecord) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations.assign(11, Anim().Frames(0, 65535).Rate(1).Size(255).Offset(1 << 20));
+    const std::string file = Write("open-ended.wad", f);
+    const CliRun check = Cli({"check", "--json", file});
+    EXPECT_THAT(check.out, ::testing::Not(HasSubstr("RebuiltBytes")));
+    EXPECT_THAT(check.out, ::testing::Not(HasSubstr("\"rebuild\"")));
+    const CliRun rebuild = Cli({"rebuild", file, "-o", folder_ / "rebuilt.wad"});
+    EXPECT_EQ(rebuild.exit, kExitOk) << rebuild.err;
+}
+
 // Honest files, however damaged, are far inside the budget.
 TEST_F(Budget, NoSeedNorARealWadIsRefused) {
     std::vector<std::string> files;

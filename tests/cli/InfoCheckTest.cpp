@@ -4,6 +4,7 @@
 
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
+#include "cli/PrintableText.h"
 #include "samples/DemoWad.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
@@ -161,13 +162,33 @@ TEST_F(InfoCheck, CheckJsonOfACleanWadHasAnEmptyListAndNullIndexForTheWholeFile)
     EXPECT_THAT(Cli({"check", "--json", Write(stops, "stops.wad")}).out, HasSubstr("\"blocks\":[\"outline\",\"rebuild\"]"));
 }
 
-TEST(JsonQuoted, EscapesQuotesBackslashesAndEveryControlOrNonAsciiByte) {
+TEST(JsonQuoted, EscapesQuotesBackslashesControlsAndBytesOutsideUtf8) {
     EXPECT_EQ(JsonQuoted("plain"), "\"plain\"");
     EXPECT_EQ(JsonQuoted("a\"b\\c"), "\"a\\\"b\\\\c\"");
     EXPECT_EQ(JsonQuoted("\n\r\t\b\f"), "\"\\n\\r\\t\\b\\f\"");
     EXPECT_EQ(JsonQuoted(std::string("\x01\x1f\x7f", 3)), "\"\\u0001\\u001f\\u007f\"");
     EXPECT_EQ(JsonQuoted(std::string("\0", 1)), "\"\\u0000\"");
     EXPECT_EQ(JsonQuoted("\xE9t\xE9"), "\"\\u00e9t\\u00e9\""); // a code-page path byte stays one character
+}
+
+TEST(JsonQuoted, PassesWellFormedUtf8ThroughAndEscapesEveryOtherByteAlone) {
+    struct Case {
+        std::string text, quoted;
+    };
+    const Case cases[] = {
+        {"\xC3\xA9t\xC3\xA9", "\"\xC3\xA9t\xC3\xA9\""},                 // U+00E9, two bytes
+        {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\"\xE2\x82\xAC \xF0\x9F\x98\x80\""}, // U+20AC and U+1F600
+        {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", "\"\xEF\xBF\xBF\xF4\x8F\xBF\xBF\""}, // U+FFFF, U+10FFFF: the ends
+        {"\xC3", "\"\\u00c3\""},                                  // cut short at the end
+        {"\xC3t", "\"\\u00c3t\""},                                // cut short by ASCII
+        {"\xA9", "\"\\u00a9\""},                                  // a continuation byte alone
+        {"\xC0\xAF", "\"\\u00c0\\u00af\""},                        // overlong '/'
+        {"\xE0\x80\xAF", "\"\\u00e0\\u0080\\u00af\""},              // overlong, three bytes
+        {"\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},              // the surrogate U+D800
+        {"\xF4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},    // above U+10FFFF
+        {"\xF5\x80", "\"\\u00f5\\u0080\""},                        // no lead byte at all
+    };
+    for (const Case& c : cases) EXPECT_EQ(JsonQuoted(c.text), c.quoted) << Printable(c.text);
 }
 
 TEST(JsonWriter, PlacesCommasInNestedObjectsAndArrays) {

@@ -1,0 +1,19 @@
+#pragma once
+// The work budget's refusals as findings of the check: the outline (and so
+// dump, fix and rebuild), the dump's text and the rebuilt WAD, each an error
+// that blocks exactly what the budget would stop. The command line's check
+// and the window's problems panel both list them, so that "a command fails
+// exactly when a finding blocks it" holds for the budget as for the rules.
+#include "wad/WadCheck.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TWad;
+
+// What the budget of an input of `inputBytes` stops for the loaded record;
+// `wayOn` ends each finding's text when the caller has one ("--no-limits
+// lifts it"). Reads the record only; its cost is that of one rebuild of a
+// copy, which is only made when the rebuilt WAD fits the budget.
+std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
