@@ -92,7 +92,11 @@ private:
     void Enter(NodeIndex a, NodeIndex b, std::uint32_t occurrence) {
         if (!path_.empty()) path_ += " > ";
         path_ += OutlineLabel(first_.Text(a));
-        if (occurrence > 0) path_ += "[" + std::to_string(occurrence + 1) + "]";
+        if (occurrence > 0) {
+            path_ += '[';
+            path_ += std::to_string(occurrence + 1);
+            path_ += ']';
+        }
         Frame frame{path_.size(), {}, {}, 0};
 
         // Fresh maps each time: clearing a map that once held a long sibling

@@ -238,7 +238,10 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         const std::int64_t word = 4 * MeshGroupOf(store, meshZero, node);
         if (!Holds(wad.MeshTree, word + 3)) return v;
         std::string bytes;
-        for (int k = 0; k < 4; ++k) bytes += (k ? " " : "") + FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);
+        for (int k = 0; k < 4; ++k) {
+            if (k) bytes += ' ';
+            bytes += FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);
+        }
         v = {"MeshTree", word, "", offsets.Element(section, std::uint64_t(word)), 16, bytes};
     } else if (rootRow == kRootRowFrames) {
         // Animation line, keyframe, its group, the word or rotation entry.
@@ -278,8 +281,10 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         v.Offset = offsets.Element(section, std::uint64_t(std::max<std::int64_t>(word, 0)));
         if (depth >= 3 && word >= 0 && std::uint64_t(word) + words <= wad.Frames.size()) {
             v.Size = 2 * words;
-            for (std::uint64_t k = 0; k < words; ++k)
-                v.Bytes += (k ? " " : "") + FileBytes(wad.Frames[std::size_t(word) + k], 0, 2);
+            for (std::uint64_t k = 0; k < words; ++k) {
+                if (k) v.Bytes += ' ';
+                v.Bytes += FileBytes(wad.Frames[std::size_t(word) + k], 0, 2);
+            }
         }
     } else {
         const std::span<const OutlineField> fields = OutlineFieldsOf(record);
@@ -288,8 +293,10 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
             const auto& e = array[std::size_t(item)];
             if (depth == 2) {
                 v = {std::string(record), item, "", offsets.Element(section, std::uint64_t(item)), sizeof(e), ""};
-                for (const OutlineField& f : fields)
-                    v.Bytes += (v.Bytes.empty() ? "" : " ") + FileBytes(e, f.Offset, f.Size);
+                for (const OutlineField& f : fields) {
+                    if (!v.Bytes.empty()) v.Bytes += ' ';
+                    v.Bytes += FileBytes(e, f.Offset, f.Size);
+                }
             } else if (rows[2] < fields.size()) {
                 const OutlineField& f = fields[rows[2]];
                 v = {std::string(record), item, f.Name, offsets.Element(section, std::uint64_t(item), f.Offset),

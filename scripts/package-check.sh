@@ -39,7 +39,7 @@ quiet() {
     if [ -n "$output" ]; then fail "$what: $output"; else pass "$what"; fi
 }
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLOMAR_WERROR=OFF \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPELLOMAR_WERROR=ON \
     -DPELLOMAR_TESTS=OFF -DPELLOMAR_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$build"
 DESTDIR="$stage" cmake --install "$build" >/dev/null
