@@ -46,7 +46,9 @@ std::int32_t KeyframeCount(const TWad& wad, std::int64_t a) {
     return StoredFrameCount(animation);
 }
 
-KeyframeValues ReadKeyframe(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+namespace {
+
+KeyframeValues KeyframeAt(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
     const std::int32_t count = KeyframeCount(wad, a);
     const std::string which = "animation " + N(a) + " keyframe " + N(k);
     if (k < 0 || k >= count)
@@ -85,7 +87,15 @@ KeyframeValues ReadKeyframe(const TWad& wad, std::int64_t a, std::int64_t k, std
     return values;
 }
 
-KeyframeValues Interpolate(const KeyframeValues& from, const KeyframeValues& to, double t) {
+} // namespace
+
+KeyframeValues ReadKeyframe(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+    return TranslateOutOfMemory([&] { return KeyframeAt(wad, a, k, meshes); });
+}
+
+namespace {
+
+KeyframeValues Blend(const KeyframeValues& from, const KeyframeValues& to, double t) {
     assert(from.Rotations.size() == to.Rotations.size());
     KeyframeValues out;
     for (std::size_t j = 0; j < 6; ++j)
@@ -98,4 +108,10 @@ KeyframeValues Interpolate(const KeyframeValues& from, const KeyframeValues& to,
         out.Rotations[i] = {TurnBetween(p.X, q.X, t), TurnBetween(p.Y, q.Y, t), TurnBetween(p.Z, q.Z, t)};
     }
     return out;
+}
+
+} // namespace
+
+KeyframeValues Interpolate(const KeyframeValues& from, const KeyframeValues& to, double t) {
+    return TranslateOutOfMemory([&] { return Blend(from, to, t); });
 }

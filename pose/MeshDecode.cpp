@@ -113,12 +113,16 @@ void CheckOffset(std::span<const std::uint8_t> meshData, std::int64_t offset) {
 } // namespace
 
 DecodedMesh DecodeMesh(std::span<const std::uint8_t> meshData, std::int64_t offset) {
-    CheckOffset(meshData, offset);
-    MeshReader r(meshData, std::uint64_t(offset));
-    return DecodeWith(r, meshData);
+    return TranslateOutOfMemory([&] {
+        CheckOffset(meshData, offset);
+        MeshReader r(meshData, std::uint64_t(offset));
+        return DecodeWith(r, meshData);
+    });
 }
 
-RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig) {
+namespace {
+
+RigMeshes MeshesOfRig(const TWad& wad, const MovableRig& rig) {
     RigMeshes out;
     out.Index.reserve(rig.Meshes.size());
     const std::span<const std::uint8_t> data(wad.MeshData);
@@ -166,4 +170,10 @@ RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig) {
         }
     }
     return out;
+}
+
+} // namespace
+
+RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig) {
+    return TranslateOutOfMemory([&] { return MeshesOfRig(wad, rig); });
 }

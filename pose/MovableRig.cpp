@@ -37,7 +37,9 @@ AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
     return {first, std::clamp(end, first, count)};
 }
 
-MovableRig BuildRig(const TWad& wad, std::int64_t m) {
+namespace {
+
+MovableRig RigOf(const TWad& wad, std::int64_t m) {
     const TWadMovable& movable = MovableAt(wad, m);
     const std::string who = "movable " + N(m);
     const std::int64_t meshes = movable.NumMeshes;
@@ -76,4 +78,10 @@ MovableRig BuildRig(const TWad& wad, std::int64_t m) {
         current = std::int32_t(i);
     }
     return rig;
+}
+
+} // namespace
+
+MovableRig BuildRig(const TWad& wad, std::int64_t m) {
+    return TranslateOutOfMemory([&] { return RigOf(wad, m); });
 }

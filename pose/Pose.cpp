@@ -1,8 +1,12 @@
 #include "Pose.h"
 
+#include "wad/PellomarError.h"
+
 #include <cassert>
 
-Pose PoseRig(const MovableRig& rig, const KeyframeValues& values) {
+namespace {
+
+Pose PoseMeshes(const MovableRig& rig, const KeyframeValues& values) {
     assert(values.Rotations.size() == rig.Meshes.size());
     Pose pose;
     pose.Meshes.reserve(rig.Meshes.size());
@@ -17,4 +21,10 @@ Pose PoseRig(const MovableRig& rig, const KeyframeValues& values) {
         pose.Meshes.push_back(start * turn);
     }
     return pose;
+}
+
+} // namespace
+
+Pose PoseRig(const MovableRig& rig, const KeyframeValues& values) {
+    return TranslateOutOfMemory([&] { return PoseMeshes(rig, values); });
 }
