@@ -52,30 +52,34 @@ constexpr OutlineField kStaticMeshFields[] = {
 };
 #undef PELLOMAR_FIELD
 
-// The sixteen lines below the root, by row; the sections whose count they show.
+// The sixteen lines below the root, by row; the sections whose count they
+// show (their count fields are named by the section table).
 struct RootLine {
-    const char* Record;     // the element record of its items, or "" for none
-    const char* CountField; // "" for the lines that show no count
-    int Section;            // WadSection of that count, or -1
+    const char* Record; // the element record of its items, or "" for none
+    bool ShowsCount;    // false for the lines that show no count
+    int Section;        // WadSection of that count, or -1
 };
 constexpr std::array<RootLine, 16> kRootLines{{
-    {"", "Version", -1},
-    {"", "TextureCount", int(WadSection::Textures)},
-    {"", "", int(WadSection::Textures)},
-    {"", "TextureSize", int(WadSection::TextureBitmap)},
-    {"", "", int(WadSection::TextureBitmap)},
-    {"MeshPointer", "MeshPointerCount", int(WadSection::MeshPointers)},
-    {"", "MeshWordCount", int(WadSection::MeshData)},
-    {"", "", int(WadSection::MeshData)},
-    {"Animation", "AnimationCount", int(WadSection::Animations)},
-    {"StateChange", "StateChangeCount", int(WadSection::StateChanges)},
-    {"AnimDispatch", "DispatchCount", int(WadSection::Dispatches)},
-    {"Command", "CommandCount", int(WadSection::Commands)},
-    {"MeshTree", "MeshTreeCount", int(WadSection::MeshTree)},
-    {"Frames", "FrameWordCount", int(WadSection::Frames)},
-    {"Movable", "MovableCount", int(WadSection::Movables)},
-    {"StaticMesh", "StaticMeshCount", int(WadSection::StaticMeshes)},
+    {"", false, -1}, // Version
+    {"", true, int(WadSection::Textures)},
+    {"", false, int(WadSection::Textures)},
+    {"", true, int(WadSection::TextureBitmap)},
+    {"", false, int(WadSection::TextureBitmap)},
+    {"MeshPointer", true, int(WadSection::MeshPointers)},
+    {"", true, int(WadSection::MeshData)},
+    {"", false, int(WadSection::MeshData)},
+    {"Animation", true, int(WadSection::Animations)},
+    {"StateChange", true, int(WadSection::StateChanges)},
+    {"AnimDispatch", true, int(WadSection::Dispatches)},
+    {"Command", true, int(WadSection::Commands)},
+    {"MeshTree", true, int(WadSection::MeshTree)},
+    {"Frames", true, int(WadSection::Frames)},
+    {"Movable", true, int(WadSection::Movables)},
+    {"StaticMesh", true, int(WadSection::StaticMeshes)},
 }};
+constexpr const char* CountFieldOf(const RootLine& line) {
+    return line.ShowsCount ? SectionInfo(static_cast<WadSection>(line.Section)).CountField : "";
+}
 constexpr std::uint32_t kRootRowMeshTree = 12;
 constexpr std::uint32_t kRootRowFrames = 13;
 
@@ -87,7 +91,7 @@ int RootRowOfRecord(std::string_view record) {
 
 int RootRowOfCount(std::string_view field) {
     for (std::size_t row = 0; row < kRootLines.size(); ++row)
-        if (*kRootLines[row].CountField != '\0' && field == kRootLines[row].CountField) return static_cast<int>(row);
+        if (kRootLines[row].ShowsCount && field == CountFieldOf(kRootLines[row])) return static_cast<int>(row);
     return -1;
 }
 
@@ -212,9 +216,9 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
     if (depth == 1) {
         if (rootRow == 0) {
             v = {"WAD", -1, "Version", 0, 4, FileBytes(wad.Version, 0, 4)};
-        } else if (*line.CountField != '\0') {
+        } else if (line.ShowsCount) {
             const auto s = static_cast<WadSection>(line.Section);
-            v = {"WAD", -1, line.CountField, offsets.Count(s), 4, FileBytes(SectionCount(wad, s), 0, 4)};
+            v = {"WAD", -1, CountFieldOf(line), offsets.Count(s), 4, FileBytes(SectionCount(wad, s), 0, 4)};
         } else {
             // A section the outline does not list: where its elements start.
             const auto s = static_cast<WadSection>(line.Section);
