@@ -3,6 +3,7 @@
 // on; check reports the same as errors that block what they stop; honest
 // files are never refused.
 #include "CliRun.h"
+#include "FixtureFolderTest.h"
 
 #include "cli/CliCommands.h"
 #include "support/FileBytes.h"
@@ -44,14 +45,7 @@ WadFixture DeepMeshTree(int depth) {
     return f;
 }
 
-class Budget : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const WadFixture& f) const {
-        WriteFileBytes(folder_ / name, f.Bytes());
-        return folder_ / name;
-    }
-    ScratchFolder folder_;
-};
+class Budget : public FixtureFolderTest {};
 
 TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
     const std::string listed = Write("listed.wad", KeyframesListedOverAndOver());

@@ -1,6 +1,7 @@
 // pellomar-cli diff: the outlines of two WADs without the outline's repairs,
 // compared line by line by their path in the tree.
 #include "CliRun.h"
+#include "FixtureFolderTest.h"
 
 #include "cli/CliCommands.h"
 #include "support/FileBytes.h"
@@ -17,14 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class Diff : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const WadFixture& f) const {
-        WriteFileBytes(folder_ / name, f.Bytes());
-        return folder_ / name;
-    }
-    ScratchFolder folder_;
-};
+class Diff : public FixtureFolderTest {};
 
 // Two animations whose keyframes lie in the opposite order of the animations:
 // the rebuild moves them, and nothing else.

@@ -1,6 +1,7 @@
 // pellomar-cli dump, fix and rebuild: the bytes they write, what they report,
 // their refusals and errors, and that a failure leaves no output behind.
 #include "CliRun.h"
+#include "FixtureFolderTest.h"
 
 #include "cli/CliCommands.h"
 #include "outline/OutlineBuilder.h"
@@ -47,15 +48,7 @@ WadFixture Damaged() {
 
 // Each test writes its inputs into a folder of its own; a test sees in its
 // entries that a failure left nothing behind.
-class DumpFixRebuild : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const WadFixture& f) const {
-        WriteFileBytes(folder_ / name, f.Bytes());
-        return folder_ / name;
-    }
-
-    ScratchFolder folder_;
-};
+class DumpFixRebuild : public FixtureFolderTest {};
 
 TEST_F(DumpFixRebuild, DumpWritesTheWindowsBytesToStdoutOrAFile) {
     const WadFixture f = Damaged();

@@ -4,6 +4,7 @@
 // once. The reasons are the core's own texts, read from the code that
 // throws them.
 #include "CliRun.h"
+#include "FixtureFolderTest.h"
 
 #include "cli/CliCommands.h"
 #include "support/FileBytes.h"
@@ -29,14 +30,7 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
     return count;
 }
 
-class ErrorLine : public ::testing::Test {
-protected:
-    std::string Write(const std::string& name, const WadFixture& f) const {
-        WriteFileBytes(folder_ / name, f.Bytes());
-        return folder_ / name;
-    }
-    ScratchFolder folder_;
-};
+class ErrorLine : public FixtureFolderTest {};
 
 TEST_F(ErrorLine, EveryFailingStepNamesItsFileAndStepOnce) {
     const std::string ok = Write("ok.wad", WadFixture::SingleObject(3));

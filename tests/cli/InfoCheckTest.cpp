@@ -1,6 +1,7 @@
 // pellomar-cli info and check, the conventions every command shares, the
 // JSON the check writes, and the sample WAD's generator.
 #include "CliRun.h"
+#include "FixtureFolderTest.h"
 
 #include "cli/CliCommands.h"
 #include "cli/JsonWriter.h"
@@ -34,14 +35,11 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Writes fixtures into a folder of the test's own.
-class InfoCheck : public ::testing::Test {
+class InfoCheck : public FixtureFolderTest {
 protected:
     std::string Write(const WadFixture& f, const std::string& name = "in.wad") const {
-        WriteFileBytes(folder_ / name, f.Bytes());
-        return folder_ / name;
+        return FixtureFolderTest::Write(name, f);
     }
-
-    ScratchFolder folder_;
 };
 
 TEST_F(InfoCheck, InfoPrintsEveryCountInFileOrderThenEditable) {
