@@ -67,12 +67,8 @@ void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadF
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
     const CliWadSession session(in);
     const std::vector<WadFinding> findings = InFileStep(session.Path(), FileStep::Check, [&] {
-        std::vector<WadFinding> found = CheckWad(session.Wad());
-        if (!LimitsLifted()) {
-            std::vector<WadFinding> budget = BudgetFindings(session.Wad(), session.InputBytes(), kLiftLimits);
-            found.insert(found.end(), budget.begin(), budget.end());
-        }
-        return found;
+        return LimitsLifted() ? CheckWad(session.Wad())
+                              : CheckWadWithinBudget(session.Wad(), session.InputBytes(), kLiftLimits);
     });
     const Tally t = Count(findings);
     if (json) {

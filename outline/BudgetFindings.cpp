@@ -8,6 +8,7 @@
 #include "wad/WorkBudget.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace {
@@ -72,4 +73,11 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
         FreeWad(copy);
         return findings;
     });
+}
+
+std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn) {
+    std::vector<WadFinding> findings = CheckWad(wad);
+    std::vector<WadFinding> budget = BudgetFindings(wad, inputBytes, wayOn);
+    findings.insert(findings.end(), std::make_move_iterator(budget.begin()), std::make_move_iterator(budget.end()));
+    return findings;
 }

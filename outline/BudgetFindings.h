@@ -17,3 +17,7 @@ struct TWad;
 // lifts it"). Reads the record only; its cost is that of one rebuild of a
 // copy, which is only made when the rebuilt WAD fits the budget.
 std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
+
+// What check reports for the loaded record of a file of `inputBytes`: the
+// rules' findings (CheckWad), then the budget's.
+std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");

@@ -4,17 +4,17 @@
 #include "Pellomar_Main.h"
 
 #include "FindBar.h"
+#include "OutlineModel.h"
 #include "OutlinePictureDelegate.h"
 #include "OutlineSelection.h"
+#include "Pellomar_Attempt.h"
 #include "ProblemsPanel.h"
 #include "SelectionDetails.h"
 #include "outline/BudgetFindings.h"
 #include "outline/OutlinePlaces.h"
-#include "wad/PellomarError.h"
-#include "OutlineModel.h"
-#include "Pellomar_Attempt.h"
 #include "outline/OutlineText.h"
 #include "wad/ByteSink.h"
+#include "wad/PellomarError.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,26 +24,7 @@
 #include <QTreeView>
 
 void TPellomarMain::CreateInspectorTools() {
-    SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
-    BelowTree_.append(SearchBar);
-    connect(SearchBar, &FindBar::Shown, this, [this] { PlaceComponents(); });
-    auto* find = new QAction(this);
-    find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
-    find->setShortcutContext(Qt::WindowShortcut);
-    connect(find, &QAction::triggered, this, [this] {
-        if (!Busy_)
-            SearchBar->Open();
-    });
-    addAction(find);
-
-    Problems = new ProblemsPanel(Client_);
-    BelowTree_.append(Problems);
-    connect(Problems, &ProblemsPanel::Resized, this, [this] { PlaceComponents(); });
-    connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool byMouse) {
-        GoToFinding(row);
-        if (byMouse)
-            TreeView->setFocus(Qt::MouseFocusReason);
-    });
+    // A key of the whole window that does nothing while the window is busy.
     const auto addKey = [this](const QKeySequence& key, auto act) {
         auto* action = new QAction(this);
         action->setShortcut(key);
@@ -54,6 +35,20 @@ void TPellomarMain::CreateInspectorTools() {
         });
         addAction(action);
     };
+
+    SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
+    BelowTree_.append(SearchBar);
+    connect(SearchBar, &FindBar::Shown, this, [this] { PlaceComponents(); });
+    addKey(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
+
+    Problems = new ProblemsPanel(Client_);
+    BelowTree_.append(Problems);
+    connect(Problems, &ProblemsPanel::Resized, this, [this] { PlaceComponents(); });
+    connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool byMouse) {
+        GoToFinding(row);
+        if (byMouse)
+            TreeView->setFocus(Qt::MouseFocusReason);
+    });
     addKey(QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
     addKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { Problems->Step(false); });
     addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { Problems->SetOpen(!Problems->IsOpen()); });
@@ -85,9 +80,7 @@ void TPellomarMain::InspectLoadedRecord() {
     RepairsMade_ = false;
     if (Wad.Loaded) {
         try {
-            findings = CheckWad(Wad);
-            std::vector<WadFinding> budget = BudgetFindings(Wad, LoadedFileBytes());
-            findings.insert(findings.end(), budget.begin(), budget.end());
+            findings = CheckWadWithinBudget(Wad, LoadedFileBytes());
             Repairs_ = ListOutlineRepairs(Wad);
         } catch (const std::exception&) {
             // Out of memory, or the record out of step with itself (a
@@ -137,18 +130,18 @@ QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
     if (cutOff)
         parts << node.data().toString();
     parts << RepairedLines_.value(OutlineModel::NodeOf(node));
-    if (Wad.Loaded)
-        parts << DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(node)));
+    parts << ValueDetails(node);
     parts.removeAll(QString());
     return parts.join(QLatin1Char('\n'));
 }
 
-void TPellomarMain::ShowDetails() {
-    const QModelIndex current = TreeView->currentIndex();
-    Problems->SetDetails(current.isValid() && Wad.Loaded && Model_->Attached()
-                             ? DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(current)))
-                             : QString());
+QString TPellomarMain::ValueDetails(const QModelIndex& node) const {
+    if (!node.isValid() || !Wad.Loaded || !Model_->Attached())
+        return QString();
+    return DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(node)));
 }
+
+void TPellomarMain::ShowDetails() { Problems->SetDetails(ValueDetails(TreeView->currentIndex())); }
 
 void TPellomarMain::GoToFinding(int row) {
     const auto& findings = Problems->Findings();

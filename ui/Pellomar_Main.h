@@ -81,6 +81,8 @@ public:
     // The tool tip of an outline line: its text when cut off, what was
     // repaired in it, and the value it shows (see SelectionDetails).
     QString LineToolTip(const QModelIndex& node, bool cutOff) const;
+    // The record, field, file offset and bytes of a line's value; empty when there is none to show.
+    QString ValueDetails(const QModelIndex& node) const;
     bool Repaired(const QModelIndex& node) const;
 
     // Fields.
