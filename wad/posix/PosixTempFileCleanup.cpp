@@ -4,11 +4,10 @@
 
 #include "wad/FilePaths.h"
 #include "wad/TempNames.h"
+#include "wad/WatchedPaths.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <mutex>
@@ -17,25 +16,13 @@
 
 namespace {
 
-constexpr int kSlots = 16;
-constexpr std::size_t kPathBytes = 4096;
-
-// A slot is free, being filled, or armed (its path is complete and the
-// handler removes it).
-enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
-
-struct Slot {
-    std::atomic<int> state{kFree};
-    char path[kPathBytes];
-};
-
-Slot g_slots[kSlots];
+// Constant-initialised: ready before any code runs that a signal could interrupt.
+constinit WatchedPaths<char, 4096> g_watched;
 
 constexpr int kCleanedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void RemoveWatchedFilesAndDie(int signal) {
-    for (Slot& slot : g_slots)
-        if (slot.state.load(std::memory_order_acquire) == kArmed) ::unlink(slot.path);
+    g_watched.ForEachWatched([](const char* path) { ::unlink(path); });
     // The handler was installed with SA_RESETHAND, so the default action is
     // back; the signal is blocked until the handler returns and then ends the
     // process as it would have without us.
@@ -71,21 +58,10 @@ int WatchTempFile(const std::string& path) noexcept {
     } catch (...) {
         return -1;
     }
-    if (path.empty() || path.size() >= kPathBytes || path.find('\0') != std::string::npos) return -1;
-    for (int i = 0; i < kSlots; ++i) {
-        int expected = kFree;
-        if (!g_slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) continue;
-        std::memcpy(g_slots[i].path, path.c_str(), path.size() + 1);
-        g_slots[i].state.store(kArmed, std::memory_order_release);
-        return i;
-    }
-    return -1;
+    return g_watched.Watch(path);
 }
 
-void UnwatchTempFile(int slot) noexcept {
-    if (slot < 0 || slot >= kSlots) return;
-    g_slots[slot].state.store(kFree, std::memory_order_release);
-}
+void UnwatchTempFile(int slot) noexcept { g_watched.Unwatch(slot); }
 
 void RemoveStaleTempFiles(const std::string& target) noexcept {
     try {

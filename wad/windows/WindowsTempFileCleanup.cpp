@@ -11,30 +11,17 @@
 #include "WindowsText.h"
 #include "wad/FilePaths.h"
 #include "wad/TempNames.h"
+#include "wad/WatchedPaths.h"
 
-#include <atomic>
 #include <mutex>
 #include <windows.h>
 
 namespace {
 
-constexpr int kSlots = 16;
-constexpr std::size_t kPathUnits = 32768; // the longest path Windows knows, in UTF-16 units
-
-// A slot is free, being filled, or armed (its path is complete and the
-// handler removes it).
-enum SlotState : int { kFree = 0, kFilling = 1, kArmed = 2 };
-
-struct Slot {
-    std::atomic<int> state{kFree};
-    wchar_t path[kPathUnits];
-};
-
-Slot g_slots[kSlots];
+constinit WatchedPaths<wchar_t, 32768> g_watched; // the longest path Windows knows, in UTF-16 units
 
 BOOL WINAPI RemoveWatchedFiles(DWORD) {
-    for (Slot& slot : g_slots)
-        if (slot.state.load(std::memory_order_acquire) == kArmed) ::DeleteFileW(slot.path);
+    g_watched.ForEachWatched([](const wchar_t* path) { ::DeleteFileW(path); });
     return FALSE; // the next handler, in the end the system's, ends the process as before
 }
 
@@ -47,26 +34,14 @@ int WatchTempFile(const std::string& path) noexcept {
     try {
         std::call_once(installed, InstallHandler);
         std::wstring wide;
-        if (path.empty() || !ToWide(path, wide) || wide.size() >= kPathUnits ||
-            wide.find(L'\0') != std::wstring::npos)
-            return -1;
-        for (int i = 0; i < kSlots; ++i) {
-            int expected = kFree;
-            if (!g_slots[i].state.compare_exchange_strong(expected, kFilling, std::memory_order_acq_rel)) continue;
-            wide.copy(g_slots[i].path, wide.size());
-            g_slots[i].path[wide.size()] = L'\0';
-            g_slots[i].state.store(kArmed, std::memory_order_release);
-            return i;
-        }
+        if (!ToWide(path, wide)) return -1;
+        return g_watched.Watch(wide);
     } catch (...) {
     }
     return -1;
 }
 
-void UnwatchTempFile(int slot) noexcept {
-    if (slot < 0 || slot >= kSlots) return;
-    g_slots[slot].state.store(kFree, std::memory_order_release);
-}
+void UnwatchTempFile(int slot) noexcept { g_watched.Unwatch(slot); }
 
 void RemoveStaleTempFiles(const std::string& target) noexcept {
     try {
