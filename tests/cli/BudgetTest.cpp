@@ -139,8 +139,7 @@ TEST_F(Budget, CheckMeasuresTheRebuildOfTheRepairedRecord) {
 TEST_F(Budget, NoSeedNorARealWadIsRefused) {
     std::vector<std::string> files;
     for (const SeedWad& seed : SeedWads()) files.push_back(Write(seed.Name, seed.Wad));
-    for (const std::string& path : {DemoWadPath(), Tut1WadPath()})
-        if (std::filesystem::exists(path)) files.push_back(path);
+    for (const std::string& path : RealWadPaths()) files.push_back(path);
     for (const std::string& file : files) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"dump", file, "-o", folder_ / "out.txt"},

@@ -44,14 +44,10 @@ TEST(CheckContractCli, HoldsOnDamagedSeedWads) {
 }
 
 TEST(CheckContractCli, HoldsOnTheRealWads) {
+    const std::vector<std::string> paths = RealWadPaths();
+    SKIP_WITHOUT_REAL_WADS(paths);
     ScratchFolder folder;
-    int ran = 0;
-    for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
-        if (!std::filesystem::exists(path)) continue;
-        ExpectCommandsDoWhatCheckSays(path, folder);
-        ++ran;
-    }
-    if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";
+    for (const std::string& path : paths) ExpectCommandsDoWhatCheckSays(path, folder);
 }
 
 } // namespace

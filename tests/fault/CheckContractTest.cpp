@@ -50,13 +50,9 @@ TEST(CheckContract, HoldsOnDamagedSeedWads) {
 }
 
 TEST(CheckContract, HoldsOnTheRealWads) {
-    int ran = 0;
-    for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
-        if (!std::filesystem::exists(path)) continue;
-        ExpectContract(ReadFileBytes(path), path);
-        ++ran;
-    }
-    if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";
+    const std::vector<std::string> paths = RealWadPaths();
+    SKIP_WITHOUT_REAL_WADS(paths);
+    for (const std::string& path : paths) ExpectContract(ReadFileBytes(path), path);
 }
 
 } // namespace

@@ -45,13 +45,9 @@ TEST_P(FuzzReplayTest, SeedWadsPass) {
 }
 
 TEST_P(FuzzReplayTest, RealWadsPass) {
-    int ran = 0;
-    for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
-        if (!fs::exists(path)) continue;
-        ExpectPasses(ReadFileBytes(path), path);
-        ++ran;
-    }
-    if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";
+    const std::vector<std::string> paths = RealWadPaths();
+    SKIP_WITHOUT_REAL_WADS(paths);
+    for (const std::string& path : paths) ExpectPasses(ReadFileBytes(path), path);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTarget, FuzzReplayTest, ::testing::ValuesIn(kFuzzTargets),

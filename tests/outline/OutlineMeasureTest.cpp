@@ -71,16 +71,9 @@ TEST(OutlineMeasure, BoundsTheSeedsAndRandomDamage) {
 }
 
 TEST(OutlineMeasure, StaysWithinAFewTimesOfTheRealWads) {
-    int ran = 0;
-    for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
-        if (!std::filesystem::exists(path)) continue;
-        TWad wad;
-        InitWad(wad);
-        LoadWad(wad, path);
-        ExpectBounded(wad, path, 4);
-        ++ran;
-    }
-    if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";
+    const std::vector<std::string> paths = RealWadPaths();
+    SKIP_WITHOUT_REAL_WADS(paths);
+    for (const std::string& path : paths) ExpectBounded(LoadedWad(path), path, 4);
 }
 
 } // namespace

@@ -14,12 +14,7 @@ namespace {
 
 using NodeIndex = OutlineStore::NodeIndex;
 
-TWad LoadDemo() {
-    TWad wad;
-    InitWad(wad);
-    LoadWad(wad, DemoWadPath());
-    return wad;
-}
+TWad LoadDemo() { return LoadedWad(DemoWadPath()); }
 
 // "Unknown 0: 12" -> "Unknown0": the label the builder wrote, as a field name.
 std::string LabelOf(std::string_view text) {

@@ -68,16 +68,9 @@ TEST(OutlineRepairsAgree, OnRandomDamage) {
 }
 
 TEST(OutlineRepairsAgree, OnTheRealWads) {
-    int ran = 0;
-    for (const std::string& path : {DemoWadPath(), Tut1WadPath()}) {
-        if (!std::filesystem::exists(path)) continue;
-        TWad wad;
-        InitWad(wad);
-        LoadWad(wad, path);
-        ExpectListMatchesOutline(std::move(wad), path);
-        ++ran;
-    }
-    if (ran == 0) GTEST_SKIP() << "neither " << DemoWadPath() << " nor " << Tut1WadPath() << " found";
+    const std::vector<std::string> paths = RealWadPaths();
+    SKIP_WITHOUT_REAL_WADS(paths);
+    for (const std::string& path : paths) ExpectListMatchesOutline(LoadedWad(path), path);
 }
 
 } // namespace

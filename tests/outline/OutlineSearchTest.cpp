@@ -12,12 +12,7 @@ namespace {
 using ::testing::ElementsAre;
 using NodeIndex = OutlineStore::NodeIndex;
 
-TWad LoadDemo() {
-    TWad wad;
-    InitWad(wad);
-    LoadWad(wad, DemoWadPath());
-    return wad;
-}
+TWad LoadDemo() { return LoadedWad(DemoWadPath()); }
 
 TEST(ContainsFolded, IgnoresAsciiCaseOnly) {
     struct Case {
