@@ -4,6 +4,7 @@
 // target that is a folder. Mounts and lost privileges live in a child process
 // with a mount namespace of its own, so nothing outlives the test.
 #include "ChildProcess.h"
+#include "support/ErrorOf.h"
 #include "support/SeedWads.h"
 
 #include "outline/OutlineBuilder.h"
@@ -60,16 +61,6 @@ void Prepare(Saved& s) {
     SaveOutlineText(s.Store, dumpBytes);
     s.WadBytes = wadBytes.Take();
     s.DumpBytes = dumpBytes.Take();
-}
-
-// Runs `save`; returns its error text, or "" when it did not fail.
-std::string ErrorOf(const std::function<void()>& save) {
-    try {
-        save();
-    } catch (const PellomarError& e) {
-        return e.what();
-    }
-    return "";
 }
 
 // "" when `text` contains `part`, else a description for the child's report.

@@ -6,6 +6,7 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "support/ErrorOf.h"
 #include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
@@ -73,12 +74,7 @@ protected:
             WriteFileBytes(target, old);
             FailingLayer layer(GetParam().Failing, k, SystemError(GetParam().Failing));
             layer.WriteCap = GetParam().WriteCap;
-            std::string error;
-            try {
-                write(target, layer);
-            } catch (const PellomarError& e) {
-                error = e.what();
-            }
+            const std::string error = ErrorOf([&] { write(target, layer); });
             const std::string what = std::string(LayerCallName(GetParam().Failing)) + " #" + std::to_string(k);
             EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"target.wad"}) << what << ": temporary file left";
             if (!layer.Fired()) {
@@ -189,12 +185,7 @@ TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndSaysWhy) {
             const std::string target = folder / "target";
             WriteFileBytes(target, old);
             FailingLayer layer(f.Call, f.Nth, f.Error);
-            std::string message;
-            try {
-                w.Write(target, layer);
-            } catch (const PellomarError& e) {
-                message = e.what();
-            }
+            const std::string message = ErrorOf([&] { w.Write(target, layer); });
             EXPECT_TRUE(layer.Fired());
             EXPECT_EQ(message, w.StageWords(f.Stage) + std::strerror(f.Error));
             EXPECT_EQ(ReadFileBytes(target), old);

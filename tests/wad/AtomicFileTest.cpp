@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "support/FailingLayer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
@@ -64,14 +65,11 @@ TEST(AtomicFileWriter, AFolderThatCannotBeFlushedIsReportedOnlyWhenTheFileSystem
         ScratchFolder folder;
         const std::string target = folder / "level.wad";
         FailingLayer layer(LayerCall::SyncFolder, 1, error);
-        std::string message;
-        try {
+        const std::string message = ErrorOf([&] {
             AtomicFileWriter writer(target, layer);
             writer.Write("abc", 3);
             writer.Commit();
-        } catch (const PellomarError& e) {
-            message = e.what();
-        }
+        });
         // The rename has happened either way; only a real I/O error is worth a message.
         EXPECT_EQ(ReadFileBytes(target), (std::vector<std::uint8_t>{'a', 'b', 'c'}));
         if (error == EINVAL)
@@ -100,14 +98,11 @@ TEST(AtomicFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
     WriteFileBytes(target, {9, 9});
     {
         WriteProtectingLayer layer;
-        std::string message;
-        try {
+        const std::string message = ErrorOf([&] {
             AtomicFileWriter writer(target, layer);
             writer.Write("abc", 3);
             writer.Commit();
-        } catch (const PellomarError& e) {
-            message = e.what();
-        }
+        });
         EXPECT_EQ(message, "the file is write-protected");
         EXPECT_EQ(ReadFileBytes(target), (std::vector<std::uint8_t>{9, 9}));
         EXPECT_EQ(folder.Entries(), std::vector<std::string>{"mine.wad"});

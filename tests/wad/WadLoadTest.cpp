@@ -1,5 +1,6 @@
 #include "RebuildCompare.h"
 #include "WadLoadAllocationProbe.h"
+#include "support/ErrorOf.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
@@ -68,12 +69,7 @@ bool LoadBytes(TWad& wad, const std::vector<std::uint8_t>& bytes) {
 
 // The load's reason; the core names no file.
 std::string LoadError(TWad& wad, const std::vector<std::uint8_t>& bytes) {
-    try {
-        LoadBytes(wad, bytes);
-    } catch (const PellomarError& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return ErrorOf([&] { LoadBytes(wad, bytes); });
 }
 
 std::vector<std::uint8_t> SavedBytes(const TWad& wad) {

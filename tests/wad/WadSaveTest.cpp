@@ -1,3 +1,4 @@
+#include "support/ErrorOf.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
@@ -20,12 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string SaveError(const TWad& wad, const std::string& path, FileLayer& layer = SystemFileLayer()) {
-    try {
-        SaveWad(wad, path, layer);
-    } catch (const PellomarError& e) {
-        return e.what();
-    }
-    return "(no error)";
+    return ErrorOf([&] { SaveWad(wad, path, layer); });
 }
 
 #ifndef _WIN32

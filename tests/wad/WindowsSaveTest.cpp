@@ -1,6 +1,7 @@
 // The Windows forms of what saving keeps and refuses: file attributes in
 // place of permission bits, the read-only attribute as write protection, and
 // a device name as input.
+#include "support/ErrorOf.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
@@ -20,15 +21,6 @@ DWORD AttributesOf(const std::string& path) { return ::GetFileAttributesW(Utf8Pa
 
 void SetAttributes(const std::string& path, DWORD attributes) {
     ASSERT_TRUE(::SetFileAttributesW(Utf8Path(path).c_str(), attributes)) << path;
-}
-
-std::string ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const PellomarError& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 } // namespace
