@@ -5,7 +5,7 @@
 // ("level.wad: cannot open: No such file or directory").
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <cstdint>
 #include <iosfwd>

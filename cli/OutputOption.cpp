@@ -3,7 +3,7 @@
 #include "StandardStreams.h"
 
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <filesystem>
 #include <system_error>

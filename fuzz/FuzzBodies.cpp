@@ -9,7 +9,7 @@
 #include "wad/Keyframes.h"
 #include "wad/OutlineRepairs.h"
 #include "wad/RecordInvariants.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 #include "wad/WadCheck.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 #include "wad/WorkBudget.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "OutlineBuilder.h"
 #include "OutlineStore.h"
 
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <algorithm>
 #include <cassert>

@@ -2,7 +2,7 @@
 // One outline line being composed in a fixed buffer on the stack: labels and
 // numbers are appended in place and the finished text is handed to the store
 // as a view, so building a node costs no heap allocation.
-#include "VornCommonUnit.h"
+#include "ValueFormat.h"
 
 #include "wad/PellomarError.h"
 

@@ -7,7 +7,7 @@
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 #include "wad/RecordInvariants.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <exception>
 #include <new>

@@ -3,7 +3,7 @@
 #include "wad/Keyframes.h"
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <algorithm>
 

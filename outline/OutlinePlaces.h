@@ -5,7 +5,7 @@
 // table. Nothing is kept per line.
 #include "OutlineStore.h"
 
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <cstdint>
 #include <span>

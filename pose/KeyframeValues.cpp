@@ -2,7 +2,7 @@
 
 #include "wad/Keyframes.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <cassert>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "wad/Endian.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "MovableRig.h"
 
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <algorithm>
 #include <string>

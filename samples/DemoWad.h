@@ -1,7 +1,7 @@
 #pragma once
 // The bundled sample: a small winged creature with five animations, built in
 // code so that samples/demo.wad can be regenerated and compared byte for byte.
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 // One movable, no static mesh. Every run is already packed in animation
 // order; exactly two values are damaged so that the outline's repairs show:

@@ -10,7 +10,7 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <QHash>
 

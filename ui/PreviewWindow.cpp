@@ -2,7 +2,7 @@
 
 #include "PreviewView.h"
 
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include <cstdio>
 
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 namespace {
 

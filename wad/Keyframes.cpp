@@ -1,7 +1,7 @@
 #include "Keyframes.h"
 
 #include "PellomarError.h"
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -16,7 +16,7 @@
 //      and the later animations are not repaired.
 // A repair can undo an earlier one: FrameStart 65535 with FrameEnd 0 is set to
 // 65535 in step 1 and back to 0 in step 3. Both are made, and both are listed.
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,7 +9,7 @@
 // and the outline take it as given and refuse a record that breaks it. No
 // file can lead to such a record, only code that changed an array without its
 // count, so the refusal is a std::logic_error, not a complaint about a file.
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // reported as a warning; then everything still wrong with the repaired
 // record is reported, with what it stops. It reads the record only, never
 // outside an array, in time linear in the file (see WadRules.h).
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 #include <cstdint>
 #include <string>

@@ -1,4 +1,4 @@
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 #include "PellomarError.h"
 #include "RecordInvariants.h"

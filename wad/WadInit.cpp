@@ -1,4 +1,4 @@
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 void InitWad(TWad& wad) { wad.Loaded = false; }
 

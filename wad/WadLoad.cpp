@@ -5,7 +5,7 @@
 #include "ByteSource.h"
 #include "PellomarError.h"
 #include "RecordByteOrder.h"
-#include "VornWadUnit.h"
+#include "Wad.h"
 #include "WadLayout.h"
 #include "WadReader.h"
 

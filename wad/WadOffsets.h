@@ -2,7 +2,7 @@
 // Where each value of a record lies in its file. The layout has no gaps, so
 // every offset follows from the counts alone; sums are 64-bit because a
 // record's sections together may exceed 4 GiB of offsets.
-#include "VornWadUnit.h"
+#include "Wad.h"
 #include "WadLayout.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "VornWadUnit.h"
+#include "Wad.h"
 
 #include "Keyframes.h"
 #include "PellomarError.h"

@@ -6,7 +6,7 @@
 #include "PellomarError.h"
 #include "RecordByteOrder.h"
 #include "RecordInvariants.h"
-#include "VornWadUnit.h"
+#include "Wad.h"
 #include "WadLayout.h"
 
 #include <new>

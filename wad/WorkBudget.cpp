@@ -1,7 +1,7 @@
 #include "WorkBudget.h"
 
 #include "PellomarError.h"
-#include "VornWadUnit.h"
+#include "Wad.h"
 #include "WadLayout.h"
 
 #include <algorithm>

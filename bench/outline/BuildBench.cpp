@@ -6,7 +6,7 @@
 // way in the same run).
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,9 +4,9 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
-#include "outline/VornCommonUnit.h"
+#include "outline/ValueFormat.h"
 #include "wad/ByteSink.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <benchmark/benchmark.h>
 

@@ -12,7 +12,7 @@
 #include "pose/MovableRig.h"
 #include "pose/Pose.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // in the same process against the same file, so the ratio of their bytes/s
 // is what a load or save costs over moving the bytes.
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <benchmark/benchmark.h>
 

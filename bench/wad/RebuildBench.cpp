@@ -1,7 +1,7 @@
 // CopyWad and RebuildWad on the shared real WAD and on generated WADs of
 // growing size, next to a plain copy of the same bytes, to show that both
 // grow linearly and cost about as much as copying the data once or twice.
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 #include "wad/WadOffsets.h"
 
 #include <benchmark/benchmark.h>

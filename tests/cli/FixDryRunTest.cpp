@@ -8,7 +8,7 @@
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "wad/ByteSink.h"
 #include "wad/ByteSource.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

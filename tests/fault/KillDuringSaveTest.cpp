@@ -5,7 +5,7 @@
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

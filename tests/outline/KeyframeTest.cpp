@@ -3,7 +3,7 @@
 #include "OutlineBuilderTestSupport.h"
 
 #include "outline/KeyframeSection.h"
-#include "outline/VornCommonUnit.h"
+#include "outline/ValueFormat.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

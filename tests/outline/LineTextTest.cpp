@@ -3,7 +3,7 @@
 // their own when they fit their width, so both ways are compared across the
 // widths and the numbers at their edges.
 #include "outline/LineText.h"
-#include "outline/VornCommonUnit.h"
+#include "outline/ValueFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // PadNumber and FormatWadValue: the worked tables, the rounding of exact
 // halves, the cut of wide numbers and the fixed columns of rotation texts.
-#include "outline/VornCommonUnit.h"
+#include "outline/ValueFormat.h"
 
 #include <gtest/gtest.h>
 

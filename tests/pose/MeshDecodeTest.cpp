@@ -5,7 +5,7 @@
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "pose/PoseBounds.h"
 #include "support/SharedWads.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

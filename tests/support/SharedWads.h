@@ -1,7 +1,7 @@
 #pragma once
 // The real WADs: the bundled sample and the one shipped beside the project;
 // tests that use them skip when they are absent.
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 //   TWad wad = f.Wad();                            // the record, as a load would leave it
 //
 // Counts follow the arrays unless overridden (to write damaged counts).
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 #include "wad/WadLayout.h"
 
 #include <array>

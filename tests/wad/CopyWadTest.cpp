@@ -1,7 +1,7 @@
 #include "RebuildCompare.h"
 
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include "support/WadFixture.h"
 

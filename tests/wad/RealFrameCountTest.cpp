@@ -1,6 +1,6 @@
 #include "wad/Keyframes.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include "support/WadFixture.h"
 

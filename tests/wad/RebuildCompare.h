@@ -2,7 +2,7 @@
 // Field-for-field comparison of two WAD records, for the copy and rebuild
 // tests. The element records have no padding, so comparing their bytes
 // compares every field.
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 #include "wad/WadLayout.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "wad/Keyframes.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"

@@ -8,7 +8,7 @@
 #include "support/WadFixture.h"
 #include "wad/ByteSink.h"
 #include "wad/RecordInvariants.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 #include "wad/WadCheck.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "wad/AtomicFile.h"
 #include "wad/ByteSink.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

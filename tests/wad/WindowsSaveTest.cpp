@@ -6,7 +6,7 @@
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/PellomarError.h"
-#include "wad/VornWadUnit.h"
+#include "wad/Wad.h"
 
 #include <gtest/gtest.h>
 

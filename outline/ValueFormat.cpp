@@ -1,4 +1,4 @@
-#include "VornCommonUnit.h"
+#include "ValueFormat.h"
 
 #include <array>
 #include <charconv>
