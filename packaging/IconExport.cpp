@@ -2,7 +2,7 @@
 // icon theme's folders under OUTDIR, as scalable/apps/pellomar.svg and
 // NxN/apps/pellomar.png, so the installed icons and the window's icon are
 // one picture.
-#include "Pictures.h"
+#include "window/Pictures.h"
 
 #include <QDir>
 #include <QImage>

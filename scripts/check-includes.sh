@@ -8,7 +8,8 @@
 # only in files under a posix/ or windows/ folder, the few system calls'
 # own forms, so that everything else, the window's code included, stays
 # portable. A library's own headers
-# are included by plain name (from its own folder) or as "<library>/<File>.h";
+# are included by plain name (from its own folder), by their path within the
+# library ("window/Pellomar_Main.h" in ui/) or as "<library>/<File>.h";
 # an include that climbs out of the folder ("../") is refused as well, since
 # the build's include folders would not catch it. Prints every offending line.
 set -euo pipefail
@@ -63,7 +64,7 @@ for library in "${!allowed[@]}"; do
       if [[ $target == */* && $project_prefixes == *" $first "* ]]; then
         [[ " ${allowed[$library]} " == *" $first "* ]] ||
           complain "$where" "$library/ may not include $first/: $target"
-      elif [[ $quote == '"' && ! -e "$folder/$target" && $target != *.moc && $target != moc_* ]]; then
+      elif [[ $quote == '"' && ! -e "$folder/$target" && ! -e "$library/$target" && $target != *.moc && $target != moc_* ]]; then
         complain "$where" "not a file of $library/: \"$target\""
       fi
     done <"$file"

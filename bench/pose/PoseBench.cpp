@@ -3,7 +3,7 @@
 // image, which must reach 60 frames a second. And posing every keyframe of
 // every movable of tut1 against building tut1's full outline, the other way
 // of looking at the same keyframes.
-#include "PreviewPainter.h"
+#include "preview/PreviewPainter.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"

@@ -3,10 +3,10 @@
 // the view's first layout and paint) against the outline build alone over
 // the same loaded record. Memory: the heap growth of an open in a fresh
 // window beside the store's own MemoryBytes() and the record's arrays.
-#include "FileDialogs.h"
-#include "OutlineModel.h"
-#include "Pellomar_Main.h"
-#include "PlatformServices.h"
+#include "platform/FileDialogs.h"
+#include "tree/OutlineModel.h"
+#include "window/Pellomar_Main.h"
+#include "platform/PlatformServices.h"
 #include "outline/OutlineSearch.h"
 #include "support/WadFixture.h"
 

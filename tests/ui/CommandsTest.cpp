@@ -1,8 +1,8 @@
 // The context menu and its shortcut keys, and the save, dump and rebuild
 // commands, with their failures.
-#include "FileDialogs.h"
-#include "OutlineModel.h"
-#include "PanelStatusBar.h"
+#include "platform/FileDialogs.h"
+#include "tree/OutlineModel.h"
+#include "window/PanelStatusBar.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 

@@ -1,6 +1,6 @@
 #include "FakePlatform.h"
 
-#include "FileDialogs.h"
+#include "platform/FileDialogs.h"
 
 std::optional<QString> FakePlatform::RunFileDialog(WadFileDialog& dialog) {
     DialogsRun.append(&dialog);

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop as tests answer it: file dialogs return queued answers, the
 // error box and the beep are only counted, so no test waits on a modal window.
-#include "PlatformServices.h"
+#include "platform/PlatformServices.h"
 
 #include <QString>
 #include <QStringList>

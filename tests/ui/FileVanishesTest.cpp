@@ -2,8 +2,8 @@
 // window loads it. The window loads what it finds then: a file that is gone
 // or no longer a WAD is reported in the error box by name and leaves the
 // window empty and usable; a different WAD is simply what is shown.
-#include "OutlineModel.h"
-#include "PlatformServices.h"
+#include "tree/OutlineModel.h"
+#include "platform/PlatformServices.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 

@@ -1,7 +1,7 @@
 // The find bar over the sample WAD's outline, driven by its keys, and Copy
 // Subtree from the context menu.
-#include "FindBar.h"
-#include "OutlineModel.h"
+#include "inspector/FindBar.h"
+#include "tree/OutlineModel.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "support/SharedWads.h"

@@ -1,8 +1,8 @@
 // The outline model and view: Qt's model checks, constant-time navigation
 // that agrees with the store, pictures, the focus node and tool tips.
-#include "OutlineModel.h"
-#include "OutlinePictureDelegate.h"
-#include "Pictures.h"
+#include "tree/OutlineModel.h"
+#include "tree/OutlinePictureDelegate.h"
+#include "window/Pictures.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "support/SharedWads.h"

@@ -1,10 +1,10 @@
 // The preview window: opened by the menu, F5 and a double-click, following
 // the tree's line and the shown WAD, playing at FrameRate ticks a keyframe,
 // stepping and looping, and saying what it cannot show.
-#include "OutlineModel.h"
-#include "PreviewPainter.h"
-#include "PreviewView.h"
-#include "PreviewWindow.h"
+#include "tree/OutlineModel.h"
+#include "preview/PreviewPainter.h"
+#include "preview/PreviewView.h"
+#include "preview/PreviewWindow.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 

@@ -1,8 +1,8 @@
 // The problems panel on the sample WAD: F8 and Shift+F8, Ctrl+Shift+P, a
 // double-click, the details line and the marks of the repaired lines.
-#include "OutlineModel.h"
-#include "OutlinePictureDelegate.h"
-#include "ProblemsPanel.h"
+#include "tree/OutlineModel.h"
+#include "tree/OutlinePictureDelegate.h"
+#include "inspector/ProblemsPanel.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "support/SharedWads.h"

@@ -1,7 +1,7 @@
 // Start-up with and without a WAD named on the command line, the window's
 // design (caption, place, size, components) and its resize limits.
-#include "FileDialogs.h"
-#include "PanelStatusBar.h"
+#include "platform/FileDialogs.h"
+#include "window/PanelStatusBar.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 

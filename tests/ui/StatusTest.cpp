@@ -1,7 +1,7 @@
 // The status bar's messages, the busy state around opens and rebuilds, and
 // the window's message pump and quick-fix counter.
-#include "OutlineModel.h"
-#include "PanelStatusBar.h"
+#include "tree/OutlineModel.h"
+#include "window/PanelStatusBar.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 

@@ -1,6 +1,6 @@
 #include "UiTestMain.h"
 
-#include "StartWindow.h"
+#include "app/StartWindow.h"
 
 #include <QApplication>
 #include <QTest>

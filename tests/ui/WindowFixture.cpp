@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "OutlineModel.h"
-#include "PanelStatusBar.h"
+#include "tree/OutlineModel.h"
+#include "window/PanelStatusBar.h"
 
 #include <QAction>
 #include <QFile>

@@ -2,7 +2,7 @@
 // A window under test with its fake desktop and a folder of WAD files written
 // from fixtures.
 #include "FakePlatform.h"
-#include "Pellomar_Main.h"
+#include "window/Pellomar_Main.h"
 #include "support/WadFixture.h"
 
 #include <QStringList>

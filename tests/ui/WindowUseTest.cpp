@@ -2,9 +2,9 @@
 // relative path, the keyboard focus after busy work, lines wider than the
 // tree, opening huge branches, long paths in the label, and what the message
 // panel says after each command.
-#include "FileDialogs.h"
-#include "OutlineModel.h"
-#include "PanelStatusBar.h"
+#include "platform/FileDialogs.h"
+#include "tree/OutlineModel.h"
+#include "window/PanelStatusBar.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 

@@ -1,0 +1,125 @@
+#include "inspector/ProblemsPanel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kListRows = 4;
+
+// A filled disc in the severity's colour: red, amber, blue.
+QIcon SeverityPicture(WadSeverity severity) {
+    const QColor colour = severity == WadSeverity::Error     ? QColor(200, 30, 30)
+                          : severity == WadSeverity::Warning ? QColor(230, 150, 0)
+                                                             : QColor(40, 100, 200);
+    QPixmap picture(12, 12);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(colour.darker(140));
+    painter.setBrush(colour);
+    painter.drawEllipse(QRectF(1, 1, 10, 10));
+    return QIcon(picture);
+}
+
+QString Summary(const std::vector<WadFinding>& findings) {
+    int counts[3] = {0, 0, 0};
+    for (const WadFinding& f : findings) ++counts[static_cast<int>(f.Severity)];
+    QStringList parts;
+    const char* names[3] = {"error", "warning", "note"};
+    for (int s = 0; s < 3; ++s)
+        if (counts[s] > 0)
+            parts << QStringLiteral("%1 %2%3").arg(counts[s]).arg(QLatin1String(names[s])).arg(counts[s] == 1 ? "" : "s");
+    return parts.isEmpty() ? QStringLiteral("no problems") : parts.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+ProblemsPanel::ProblemsPanel(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ShowButton = new QToolButton(this);
+    ShowButton->setCheckable(true);
+    ShowButton->setAutoRaise(true);
+    ShowButton->setFocusPolicy(Qt::NoFocus);
+    ShowButton->setToolTip(QStringLiteral("Show or hide the problems (Ctrl+Shift+P); F8 and Shift+F8 go to the next and previous"));
+    ShowButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    layout->addWidget(ShowButton, 0, Qt::AlignLeft);
+    Details = new QLabel(this);
+    Details->setTextFormat(Qt::PlainText);
+    Details->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Details->setContentsMargins(4, 0, 4, 0);
+    layout->addWidget(Details);
+    List = new QListWidget(this);
+    List->setUniformItemSizes(true);
+    List->setIconSize(QSize(12, 12));
+    layout->addWidget(List);
+    Details->hide();
+    List->hide();
+    hide();
+
+    connect(ShowButton, &QToolButton::toggled, this, [this](bool open) { SetOpen(open); });
+    connect(List, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { emit GoToFinding(List->row(item), true); });
+}
+
+QSize ProblemsPanel::sizeHint() const {
+    int height = ShowButton->sizeHint().height();
+    if (IsOpen())
+        height += Details->sizeHint().height() + List->sizeHintForRow(0) * kListRows + 2 * List->frameWidth() + 2;
+    return {width(), height};
+}
+
+void ProblemsPanel::SetFindings(std::vector<WadFinding> findings, bool wadShown) {
+    Findings_ = std::move(findings);
+    List->clear();
+    // A hostile file may have very many; the list holds the first of them.
+    constexpr std::size_t kShown = 10'000;
+    for (std::size_t i = 0; i < Findings_.size() && i < kShown; ++i) {
+        const WadFinding& f = Findings_[i];
+        auto* item = new QListWidgetItem(SeverityPicture(f.Severity),
+                                         QString::fromStdString(FindingSubject(f) + ": " + f.Text), List);
+        item->setToolTip(QString::fromStdString(FormatFinding(f)));
+    }
+    if (Findings_.size() > kShown)
+        List->addItem(QStringLiteral("... and %1 more").arg(Findings_.size() - kShown));
+    ShowButton->setText(QStringLiteral("Problems: ") + Summary(Findings_));
+    const bool shown = wadShown && (!Findings_.empty() || IsOpen());
+    setVisible(shown);
+    emit Resized();
+}
+
+bool ProblemsPanel::IsOpen() const { return !List->isHidden(); }
+
+void ProblemsPanel::SetOpen(bool open) {
+    if (open)
+        show();
+    else if (Findings_.empty())
+        hide();
+    List->setVisible(open);
+    Details->setVisible(open);
+    if (ShowButton->isChecked() != open)
+        ShowButton->setChecked(open);
+    emit Resized();
+}
+
+int ProblemsPanel::CurrentRow() const { return List->currentRow(); }
+
+int ProblemsPanel::Step(bool forward) {
+    const int count = static_cast<int>(std::min<std::size_t>(Findings_.size(), static_cast<std::size_t>(List->count())));
+    if (count == 0)
+        return -1;
+    const int current = List->currentRow();
+    const int next = current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
+    List->setCurrentRow(next);
+    List->scrollToItem(List->item(next));
+    emit GoToFinding(next, false);
+    return next;
+}
+
+void ProblemsPanel::SetDetails(const QString& text) { Details->setText(text); }

@@ -1,0 +1,11 @@
+#pragma once
+// The real desktop: QFileDialog::exec, QMessageBox and QApplication::beep.
+#include "platform/PlatformServices.h"
+
+class QtPlatformServices final : public PlatformServices {
+public:
+    std::optional<QString> RunFileDialog(WadFileDialog& dialog) override;
+    void ShowError(QWidget* parent, const QString& text) override;
+    bool AskOpenAnyway(QWidget* parent, const QString& text) override;
+    void Beep() override;
+};

@@ -1,0 +1,160 @@
+// The context menu, its shortcut keys, and the save, dump and rebuild
+// commands it carries.
+#include "window/Pellomar_Main.h"
+
+#include "platform/FileDialogs.h"
+#include "tree/OutlineModel.h"
+#include "window/Pellomar_Attempt.h"
+#include "window/PanelStatusBar.h"
+#include "platform/PlatformServices.h"
+#include "window/WadFileName.h"
+#include "outline/OutlineText.h"
+#include "wad/PellomarError.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+enum Command : int { kLoad = 1, kSave = 2, kDump = 3, kRebuild = 9, kPreview = 10 };
+}
+
+QAction* TPellomarMain::AddMenuItem(const QString& caption, int command, const QKeySequence& key) {
+    auto* item = PopupMenu->addAction(caption);
+    item->setData(command);
+    // Shown in the menu, and live only while the menu itself has the keys;
+    // with the menu closed the window's own shortcut actions answer.
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    connect(item, &QAction::triggered, this, [this, item] { MenuItemClick(item); });
+
+    auto* shortcut = new QAction(this);
+    shortcut->setShortcut(key);
+    shortcut->setShortcutContext(Qt::WindowShortcut);
+    connect(shortcut, &QAction::triggered, this, [this, item] { ShortcutCommand(item); });
+    addAction(shortcut);
+    ShortcutActions_.append(shortcut);
+    return item;
+}
+
+void TPellomarMain::CreatePopupMenu() {
+    PopupMenu = new QMenu(this);
+    MenuItem01 = AddMenuItem(QStringLiteral("&Load Wad File"), kLoad, QKeySequence(Qt::Key_F3));
+    MenuItem02 = AddMenuItem(QStringLiteral("Save &Wad File"), kSave, QKeySequence(Qt::CTRL | Qt::Key_S));
+    MenuItem03 = AddMenuItem(QStringLiteral("Dump Wad to &Text File"), kDump, QKeySequence(Qt::Key_F4));
+    N1 = PopupMenu->addSeparator();
+    MenuItem09 = AddMenuItem(QStringLiteral("&Rebuild Wad"), kRebuild, QKeySequence(Qt::Key_F10));
+    N2 = PopupMenu->addSeparator();
+    MenuItem10 = AddMenuItem(QStringLiteral("&Preview"), kPreview, QKeySequence(Qt::Key_F5));
+    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
+        item->setEnabled(false);
+}
+
+void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    if (Busy_)
+        return;
+    // Over a tree row the menu acts on that row; otherwise on the current one.
+    QModelIndex reported = TreeView->currentIndex();
+    const QPoint inTree = TreeView->viewport()->mapFromGlobal(event->globalPos());
+    if (event->reason() == QContextMenuEvent::Mouse && TreeView->viewport()->rect().contains(inTree)) {
+        const QModelIndex under = TreeView->indexAt(inTree);
+        if (under.isValid())
+            reported = under;
+    }
+    if (Attempt([&] { PopupMenuPopup(reported); }))
+        PopupMenu->popup(event->globalPos());
+}
+
+void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {
+    ShowStatus(0);
+    if (Wad.Loaded && reported.isValid()) {
+        // Found again by its pre-order index, which the index carries.
+        const QModelIndex node = Model_->IndexOf(Store_.NodeAt(OutlineModel::NodeOf(reported)));
+        TreeView->setCurrentIndex(node);
+    }
+    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
+        item->setEnabled(WadEditable);
+}
+
+void TPellomarMain::ShortcutCommand(QAction* item) {
+    if (Busy_)
+        return;
+    if (!Attempt([&] { PopupMenuPopup(TreeView->currentIndex()); }))
+        return;
+    if (item->isEnabled())
+        MenuItemClick(item);
+}
+
+void TPellomarMain::MenuItemClick(QAction* sender) {
+    switch (sender->data().toInt()) {
+    case kLoad:
+        LoadDialog();
+        break;
+    case kSave:
+        SaveWadAs();
+        break;
+    case kDump:
+        DumpCommand();
+        break;
+    case kRebuild:
+        RebuildCommand();
+        break;
+    case kPreview:
+        PreviewCommand();
+        break;
+    default:
+        break;
+    }
+}
+
+void TPellomarMain::SaveWadAs() {
+    SaveDialog->SetFileName(OpenDialog->FileName());
+    FixCount = 0;
+    StatusBar->SetPanelText(1, QString());
+    const std::optional<QString> chosen = Platform_.RunFileDialog(*SaveDialog);
+    if (!chosen)
+        return;
+    SaveDialog->SetFileName(*chosen);
+    const QString name = SaveNameFor(*chosen);
+    // The label names the saved file only once it is written.
+    Attempt([&] {
+        InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Wad, CorePath(name)); });
+        InFileT->setText(name);
+        ReportDone(QStringLiteral("Saved ") + QFileInfo(name).fileName());
+    });
+}
+
+void TPellomarMain::DumpCommand() {
+    const QString name = DumpNameFor(OpenDialog->FileName());
+    Attempt([&] {
+        InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(Store_, CorePath(name)); });
+        ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(Store_.Count()).arg(QFileInfo(name).fileName()));
+    });
+}
+
+void TPellomarMain::RebuildCommand() {
+    BeginBusy(2);
+    const bool rebuilt = Attempt(
+        [&] {
+            const TRebuildReport report =
+                InFileStep(CorePath(OpenDialog->FileName()), FileStep::Rebuild, [&] { return RebuildWad(Wad); });
+            BuildOutline();
+            // Not saved yet: the message says what the rebuild made up.
+            if (report.FilledFrameWords > 0)
+                ReportDone(QStringLiteral("Rebuilt: %1 keyframe words filled with 0, in %2 animation%3")
+                               .arg(report.FilledFrameWords)
+                               .arg(report.FilledAnimations)
+                               .arg(report.FilledAnimations == 1 ? QString() : QStringLiteral("s")));
+            else
+                ReportDone(QStringLiteral("Rebuilt"));
+        },
+        [&] { EndBusy(); });
+    if (rebuilt)
+        EndBusy();
+}

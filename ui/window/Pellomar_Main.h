@@ -1,0 +1,206 @@
+#pragma once
+// The program's one window. Its components and fields carry the names the
+// rest of the program knows them by; they are public so that the commands,
+// the outline build, the tests and the benchmark reach the very widgets the
+// user sees. The record `Wad` lives inside the window from creation to close.
+//
+// Everything runs on the GUI thread. The only re-entry is the message pump of
+// the outline build, and the window is disabled (busy) while it runs.
+#include "window/ElidedLabel.h"
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "wad/OutlineRepairs.h"
+#include "wad/Wad.h"
+
+#include <QHash>
+
+#include <QList>
+#include <QMainWindow>
+#include <QPalette>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class FindBar;
+class ProblemsPanel;
+class OutlineModel;
+class OutlinePictureDelegate;
+class PanelStatusBar;
+class PlatformServices;
+class PreviewWindow;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QModelIndex;
+class QToolButton;
+class QTreeView;
+class WadFileDialog;
+
+class TPellomarMain final : public QMainWindow {
+    Q_OBJECT
+public:
+    // Creates the window and runs FormCreate: with at least one argument, the
+    // first is opened before the window is first shown; the rest are ignored.
+    TPellomarMain(PlatformServices& platform, const QStringList& arguments, QWidget* parent = nullptr);
+    ~TPellomarMain() override;
+
+    // Components.
+    QGroupBox* InFileG = nullptr;
+    ElidedLabel* InFileT = nullptr; // a long path loses its middle, never its file name
+    QToolButton* LoadFileSB = nullptr;
+    PanelStatusBar* StatusBar = nullptr;
+    QTreeView* TreeView = nullptr;
+    QMenu* PopupMenu = nullptr;
+    QAction* MenuItem01 = nullptr; // 1 "&Load Wad File", F3
+    QAction* MenuItem02 = nullptr; // 2 "Save &Wad File", Ctrl+S
+    QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
+    QAction* N1 = nullptr;         // separator
+    QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
+    QAction* N2 = nullptr;         // separator
+    QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
+    PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
+    WadFileDialog* OpenDialog = nullptr;
+    WadFileDialog* SaveDialog = nullptr;
+    QList<QPixmap> ImageList;
+    QToolButton* QuickLoadSB = nullptr;
+
+    // Beyond the designed components: the inspector's tools under the tree,
+    // in this order from the tree down, each shown only while in use.
+    FindBar* SearchBar = nullptr;      // Ctrl+F
+    ProblemsPanel* Problems = nullptr;  // F8, Shift+F8, Ctrl+Shift+P
+    QAction* CopySubtreeItem = nullptr; // context menu, after a separator
+
+    // Goes to the outline line of a finding in the problems panel.
+    void GoToFinding(int row);
+    // The tool tip of an outline line: its text when cut off, what was
+    // repaired in it, and the value it shows (see SelectionDetails).
+    QString LineToolTip(const QModelIndex& node, bool cutOff) const;
+    // The record, field, file offset and bytes of a line's value; empty when there is none to show.
+    QString ValueDetails(const QModelIndex& node) const;
+    bool Repaired(const QModelIndex& node) const;
+
+    // Fields.
+    std::int32_t FocusNodeIndex = 0;
+    std::int32_t FixCount = 0;
+    std::int32_t PumpCounter = 0;
+    bool WadEditable = false;
+    TWad Wad;
+
+    // Start-up, close and opening (the window's own handlers).
+    void FormCreate(const QStringList& arguments);
+    void FormClose();
+    void FolderChange(const QString& folder);
+    void LoadDialog();
+    void OpenWad(const QString& path);
+    // Opens the first local file of a drop; false when the drop named none.
+    bool WMDropFiles(const QMimeData& drop);
+    // Opens `node` and as many levels below it as show at most
+    // kExpandLineLimit lines; says so in the message panel ("Expanded N levels only: ...") when that is not
+    // all of them and `tell` is set. What the `*` key does in the tree.
+    void ExpandBelow(const QModelIndex& node, bool tell = true);
+    static constexpr std::size_t kExpandLineLimit = 100'000;
+    // 2 for a leaf or an expanded node, 1 for a collapsed node with children.
+    int TreeViewGetImageIndex(const QModelIndex& node) const;
+
+    // Status bar and busy state.
+    void ShowStatus(std::uint8_t code);
+    void BeginBusy(std::uint8_t kind);
+    void EndBusy();
+    bool Busy() const { return Busy_; }
+
+    // Context menu and its commands. `reported` is the node the menu was
+    // opened over (or the current one); it becomes the selected node.
+    void PopupMenuPopup(const QModelIndex& reported);
+    void MenuItemClick(QAction* sender);
+    void SaveWadAs();
+    void DumpCommand();
+    void RebuildCommand();
+    // Opens the preview (once created it is kept) at the current tree line.
+    void PreviewCommand();
+    // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
+    void ShortcutCommand(QAction* item);
+    // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
+    const QList<QAction*>& ShortcutActions() const { return ShortcutActions_; }
+
+    // The outline build, run by the core builder over this window's record.
+    void BuildOutline();
+    bool OutlineWithinBudgetOrWanted();
+    std::uint64_t LoadedFileBytes() const;
+    void PumpMessages();
+    void CountQuickFix();
+
+    const OutlineStore& Outline() const { return Store_; }
+    const OutlineExtent& Extent() const { return Extent_; }
+    OutlineModel& Model() const { return *Model_; }
+    // The picture a row is drawn with now (0 for the selected row).
+    int PictureOf(const QModelIndex& node) const;
+
+    // The label colours of the file label and its frame.
+    static QColor GreyTextColour();
+    static QColor WindowTextColour();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Platform;
+
+    void CreateComponents();
+    void CreatePopupMenu();
+    void ConnectPreview();
+    QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
+    void PlaceComponents(QSize client);
+    void PlaceComponents();
+    void CreateInspectorTools();
+    // Right after a load, before the outline repairs it: the check's findings
+    // and the repairs the outline will make. Forget: no WAD shown.
+    void InspectLoadedRecord();
+    void ForgetInspection();
+    void MarkRepairedLines(); // after every build, from the repairs kept
+    void ShowDetails();
+    // Puts the dump text of the selected line and the lines below it on the clipboard.
+    void CopySubtree();
+    void SetFileLabel(const QString& text, const QColor& colour);
+    void ShowSelection(bool shown);
+    void ClearOutline();
+    void ShowFocusNode();
+    // Makes the tree's one column as wide as its widest line (known from the
+    // build), so the tree scrolls sideways to it; never narrower than the view.
+    void FitColumnToLines();
+    void ReportDone(const QString& text); // a command's outcome in the message panel
+    OutlineCounters Counters() const;
+    void KeepCounters(const OutlineCounters& counters);
+
+    // Runs `work`; when it throws, runs `undo` and then shows the error's
+    // text in the error box. True when `work` finished.
+    template <class Work, class Undo>
+    bool Attempt(Work&& work, Undo&& undo);
+    template <class Work>
+    bool Attempt(Work&& work) {
+        return Attempt(std::forward<Work>(work), [] {});
+    }
+    void ReportError(const QString& text);
+
+    PlatformServices& Platform_;
+    OutlineStore Store_;
+    OutlineExtent Extent_;
+    OutlineModel* Model_ = nullptr;
+    OutlinePictureDelegate* Pictures_ = nullptr;
+    QWidget* Client_ = nullptr;
+    QList<QAction*> ShortcutActions_;
+    QList<QWidget*> BelowTree_; // placed under the tree while shown
+    std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
+    QHash<OutlineStore::NodeIndex, QString> RepairedLines_; // line -> what was repaired in it
+    bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
+    bool Busy_ = false;
+};
