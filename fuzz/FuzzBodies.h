@@ -5,7 +5,6 @@
 // property throws FuzzPropertyViolation; anything else the core lets escape
 // propagates as it is. The libFuzzer wrappers and the regression replay test
 // call the very same functions.
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -59,10 +58,7 @@ struct FuzzTarget {
     void (*Body)(FuzzBytes input);
 };
 
-inline constexpr std::array<FuzzTarget, 5> kFuzzTargets{{
-    {"load", FuzzLoad},
-    {"outline", FuzzOutlineDump},
-    {"rebuild", FuzzRebuildRoundTrip},
-    {"repair", FuzzRepairRoundTrip},
-    {"contract", FuzzCheckContract},
-}};
+// Every target, from fuzz/targets.list (made into initialisers by the build).
+inline constexpr FuzzTarget kFuzzTargets[]{
+#include "FuzzTargetList.inc"
+};

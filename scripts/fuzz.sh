@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds="${FUZZ_SECONDS:-60}"
 build="${BUILD_DIR:-build-fuzzing}"
 jobs="${JOBS:-$(nproc)}"
-targets=(load outline rebuild repair contract)
+mapfile -t targets < <(sed -n 's/^\([a-z_][a-z_]*\)[[:space:]].*/\1/p' fuzz/targets.list)
 ./scripts/install-deps.sh
 cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELLOMAR_FUZZ=ON -DPELLOMAR_WERROR=ON -DPELLOMAR_UI=OFF -DPELLOMAR_TESTS=OFF -DPELLOMAR_BENCH=OFF >/dev/null
