@@ -1,14 +1,19 @@
 // The preview's place in the window: the Preview command (context menu, F5,
-// double-click on an animation or keyframe line) and the preview following
-// the tree's current line.
+// double-click on an animation or keyframe line) opens it as a dock, and the
+// preview follows the tree's current line.
 #include "window/Pellomar_Main.h"
 
 #include "tree/OutlineModel.h"
+#include "preview/PreviewDock.h"
 #include "preview/PreviewTarget.h"
 #include "preview/PreviewWindow.h"
 
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QScreen>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,16 +30,28 @@ void TPellomarMain::ConnectPreview() {
     });
     connect(TreeView, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
         const PreviewTarget target = TargetOf(*Model_, Store_, index);
-        if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe)
+        if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe ||
+            target.What == PreviewTarget::Kind::Static)
             PreviewCommand();
     });
 }
 
 void TPellomarMain::PreviewCommand() {
     if (Busy_) return;
-    if (!Preview) Preview = new PreviewWindow(Wad, this);
+    if (!PreviewPane) {
+        PreviewPane = new PreviewDock(Wad, this);
+        Preview = &PreviewPane->Preview();
+        if (!restoreDockWidget(PreviewPane)) {
+            addDockWidget(Qt::RightDockWidgetArea, PreviewPane);
+            // Room for the preview beside the outline, as far as the screen allows.
+            const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+            const int room = screen ? screen->availableGeometry().width() : width();
+            const int wanted = std::min(room, width() + PreviewPane->sizeHint().width());
+            if (!isMaximized() && !isFullScreen() && wanted > width()) resize(wanted, height());
+        }
+    }
     Preview->Follow(TargetOf(*Model_, Store_, TreeView->currentIndex()));
-    Preview->show();
-    Preview->raise();
-    Preview->activateWindow();
+    PreviewPane->show();
+    PreviewPane->raise();
+    if (PreviewPane->isFloating()) PreviewPane->activateWindow();
 }

@@ -9,30 +9,97 @@ std::int32_t PreviewSubject::MovableCount(const TWad& wad) {
     return wad.Loaded ? std::int32_t(wad.Movables.size()) : 0;
 }
 
+std::int32_t PreviewSubject::StaticCount(const TWad& wad) {
+    return wad.Loaded ? std::int32_t(wad.StaticMeshes.size()) : 0;
+}
+
+std::int32_t PreviewSubject::OwnerOf(const TWad& wad, std::int64_t a) {
+    // Each movable's range ends at the next one that has animations, so the
+    // walk reads every movable about once.
+    const std::int32_t count = MovableCount(wad);
+    for (std::int32_t m = 0; m < count; ++m)
+        if (MovableAnimations(wad, m).Contains(a)) return m;
+    return -1;
+}
+
+std::vector<std::int32_t> PreviewSubject::MeshDonors(const TWad& wad, std::int32_t m) {
+    std::vector<std::int32_t> donors;
+    const std::int32_t count = MovableCount(wad);
+    if (m < 0 || m >= count) return donors;
+    const std::uint16_t meshes = wad.Movables[std::size_t(m)].NumMeshes;
+    for (std::int32_t other = 0; other < count; ++other)
+        if (other != m && wad.Movables[std::size_t(other)].NumMeshes == meshes) donors.push_back(other);
+    return donors;
+}
+
 void PreviewSubject::Clear() { *this = PreviewSubject(); }
 
-void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
+void PreviewSubject::LoadRig(const TWad& wad, const PreviewObject& object) {
     Clear();
-    Movable_ = m;
+    Object_ = object;
     try {
-        Rig_ = BuildRig(wad, m);
+        if (object.What == PreviewObject::Kind::Movable) {
+            Rig_ = BuildRig(wad, object.Index);
+        } else {
+            // A static mesh is a rig of one mesh with no animation: its mesh
+            // pointer is checked by the decoding like any other.
+            MovableRig rig;
+            rig.Movable = -1;
+            rig.Meshes.push_back(RigMesh{wad.StaticMeshes[std::size_t(object.Index)].Mesh, -1, {}});
+            Rig_ = std::move(rig);
+        }
     } catch (const PellomarError& e) {
         RigProblem_ = e.what();
         return;
     }
     Meshes_ = DecodeRigMeshes(wad, *Rig_);
+}
+
+void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
+    LoadRig(wad, {PreviewObject::Kind::Static, s});
+    const TWadStaticMesh& mesh = wad.StaticMeshes[std::size_t(s)];
+    Visibility_ = PreviewBox{mesh.VX1, mesh.VX2, mesh.VY1, mesh.VY2, mesh.VZ1, mesh.VZ2};
+    Collision_ = PreviewBox{mesh.CX1, mesh.CX2, mesh.CY1, mesh.CY2, mesh.CZ1, mesh.CZ2};
+}
+
+void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
+    LoadRig(wad, {PreviewObject::Kind::Movable, m});
+    if (!Rig_) return;
     for (std::int32_t a = Rig_->Animations.First; a < Rig_->Animations.End; ++a) {
         const TWadAnimation& animation = wad.Animations[std::size_t(a)];
         PreviewAnimationInfo info;
         info.Index = a;
         info.StateId = animation.StateId;
         try {
-            info.Keyframes = KeyframeCount(wad, a);
+            info.Keyframes = ::KeyframeCount(wad, a);
         } catch (const PellomarError&) {
             info.Keyframes = 0;
         }
         info.FrameRate = std::max<std::int32_t>(1, animation.FrameRate);
+        info.FrameStart = animation.FrameStart;
+        info.FrameEnd = animation.FrameEnd;
+        info.NextAnimation = animation.NextAnimation;
+        info.NextFrame = animation.NextFrame;
         Animations_.push_back(info);
+    }
+}
+
+void PreviewSubject::UseMeshesOf(const TWad& wad, std::int32_t donor) {
+    if (!Rig_ || IsStatic() || donor == MeshDonor_) return;
+    if (MeshDonor_ < 0) OwnMeshes_ = Meshes_;
+    MeshDonor_ = -1;
+    Meshes_ = OwnMeshes_;
+    if (donor < 0 || donor >= MovableCount(wad)) return;
+    try {
+        const MovableRig other = BuildRig(wad, donor);
+        if (other.Meshes.size() != Rig_->Meshes.size()) return;
+        Meshes_ = DecodeRigMeshes(wad, other);
+        MeshDonor_ = donor;
+    } catch (const PellomarError& e) {
+        Meshes_ = {};
+        Meshes_.Index.assign(Rig_->Meshes.size(), -1);
+        Meshes_.Problems.push_back(std::string("the meshes of ") + e.what());
+        MeshDonor_ = donor;
     }
 }
 
@@ -45,7 +112,7 @@ void PreviewSubject::LoadAnimation(const TWad& wad, std::int32_t a) {
     const std::int64_t meshes = std::int64_t(Rig_->Meshes.size());
     std::int32_t count = 0;
     try {
-        count = KeyframeCount(wad, a);
+        count = ::KeyframeCount(wad, a);
     } catch (const PellomarError& e) {
         AnimationProblem_ = e.what();
         return;
@@ -65,10 +132,20 @@ const PreviewAnimationInfo* PreviewSubject::Animation() const {
     return AnimationRow_ < 0 ? nullptr : &Animations_[std::size_t(AnimationRow_)];
 }
 
-std::int32_t PreviewSubject::FrameCount() const {
+std::int32_t PreviewSubject::FirstFrame() const {
     const PreviewAnimationInfo* info = Animation();
-    if (!info || Keyframes_.empty()) return 1;
-    return (std::int32_t(Keyframes_.size()) - 1) * info->FrameRate + 1;
+    return info ? info->FrameStart : 0;
+}
+
+std::int32_t PreviewSubject::LastFrame() const {
+    const PreviewAnimationInfo* info = Animation();
+    if (!info || Keyframes_.empty()) return FirstFrame();
+    return std::max<std::int32_t>(info->FrameStart, info->FrameEnd);
+}
+
+std::int32_t PreviewSubject::FrameOfKeyframe(std::int32_t k) const {
+    const PreviewAnimationInfo* info = Animation();
+    return info ? info->FrameStart + k * info->FrameRate : 0;
 }
 
 PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
@@ -78,7 +155,8 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
         return frame;
     }
     if (Animations_.empty()) {
-        // Nothing to play: every mesh unturned at its offset.
+        // Nothing to play (a static mesh, or a movable without animations):
+        // every mesh unturned at its offset.
         KeyframeValues rest;
         rest.Rotations.resize(Rig_->Meshes.size());
         frame.Posed = PoseRig(*Rig_, rest);
@@ -100,10 +178,12 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
 
 PreviewFrame PreviewSubject::FrameAt(std::int32_t frame) const {
     const PreviewAnimationInfo* info = Animation();
-    if (!info) return KeyframeAt(-1);
+    if (!info || Keyframes_.empty()) return KeyframeAt(-1);
     const std::int32_t rate = info->FrameRate;
-    const std::int32_t k = frame / rate, step = frame % rate;
-    if (step == 0 || std::size_t(k + 1) >= Keyframes_.size()) return KeyframeAt(k);
+    const std::int32_t tick = std::max(0, frame - FirstFrame());
+    const std::int32_t last = std::int32_t(Keyframes_.size()) - 1;
+    const std::int32_t k = std::min(tick / rate, last), step = tick % rate;
+    if (step == 0 || k == last) return KeyframeAt(k);
     const Keyframe& from = Keyframes_[std::size_t(k)];
     const Keyframe& to = Keyframes_[std::size_t(k + 1)];
     // Towards a keyframe that cannot be read the earlier one stays until it is reached.

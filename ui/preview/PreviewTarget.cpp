@@ -12,6 +12,7 @@ PreviewTarget PreviewTargetOf(const OutlineStore& store, OutlineStore::NodeIndex
     const std::string_view header = store.Text(at(1));
     const auto row = [&](std::size_t depth) { return static_cast<std::int32_t>(store.Row(at(depth))); };
     if (header.starts_with("# Movables: ")) return {PreviewTarget::Kind::Movable, row(2), 0};
+    if (header.starts_with("# StaticMesh: ")) return {PreviewTarget::Kind::Static, row(2), 0};
     if (header.starts_with("# Animations: ")) return {PreviewTarget::Kind::Animation, row(2), 0};
     if (header.starts_with("# Frames: ")) {
         // A keyframe's lines start with "Frame "; the last line of an animation

@@ -31,6 +31,7 @@ class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
 class PlatformServices;
+class PreviewDock;
 class PreviewWindow;
 class QAction;
 class QGroupBox;
@@ -64,7 +65,8 @@ public:
     QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
     QAction* N2 = nullptr;         // separator
     QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
-    PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
+    PreviewDock* PreviewPane = nullptr; // the dock that holds Preview, created by the first PreviewCommand
+    PreviewWindow* Preview = nullptr;   // the preview inside PreviewPane
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     QList<QPixmap> ImageList;
