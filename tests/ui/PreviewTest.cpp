@@ -8,6 +8,8 @@
 #include "preview/PreviewPainter.h"
 #include "preview/PreviewView.h"
 #include "preview/PreviewWindow.h"
+#include "preview/TexturePageImages.h"
+#include "preview/TextureView.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 
@@ -89,10 +91,26 @@ WadFixture SingleMovableWad() {
     return f;
 }
 
+// PreviewWad with a bitmap of 8 rows of page 0 (texel (3, 2) see-through,
+// (5, 1) pure red, the rest grey) and two entries: 0 at (2, 1), 4 x 3, named
+// by every polygon; 1 at (100, 0), 8 x 8, named by none.
+WadFixture TexturedWad() {
+    WadFixture f = SingleMovableWad();
+    f.TextureBitmap.assign(8 * 768, 90);
+    const auto put = [&](int u, int v, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        std::uint8_t* texel = &f.TextureBitmap[std::size_t(v * 768 + u * 3)];
+        texel[0] = r, texel[1] = g, texel[2] = b;
+    };
+    put(3, 2, 255, 0, 255);
+    put(5, 1, 255, 0, 0);
+    f.Textures = {TWadTexture{{2, 1, 0, 0, 0xFF, 3, 0xFF, 2}}, TWadTexture{{100, 0, 0, 0, 0xFF, 7, 0xFF, 7}}};
+    return f;
+}
+
 // The controls a user reaches with Tab.
 std::vector<QWidget*> Controls(const PreviewWindow& p) {
     return {p.View,        p.ObjectPicker, p.MeshesPicker, p.AnimationPicker, p.PlayButton,
-            p.FrameSlider, p.SpeedPicker,  p.AtEndPicker,  p.ViewButton};
+            p.FrameSlider, p.SpeedPicker,  p.AtEndPicker,  p.ViewButton,      p.TexturesButton};
 }
 
 class PreviewTest : public QObject {
@@ -370,6 +388,33 @@ private slots:
         QVERIFY(p.Problem().isEmpty());
         QVERIFY(!p.PlayButton->isEnabled() && !p.AnimationPicker->isEnabled() && !p.MeshesPicker->isEnabled());
         QVERIFY(p.Subject().FrameAt(p.Frame()).Posed);
+    }
+
+    void TheTextureViewShowsThePagesAndNamesTheRectangles() {
+        const TWad wad = TexturedWad().Wad();
+        const std::vector<QImage> pages = TexturePageImages(wad);
+        QCOMPARE(pages.size(), std::size_t(1));
+        QCOMPARE(pages[0].size(), QSize(256, 8)); // the rows the bitmap holds of the page
+        QCOMPARE(qAlpha(pages[0].pixel(3, 2)), 0);
+        QCOMPARE(pages[0].pixel(5, 1), qRgb(255, 0, 0));
+        QCOMPARE(pages[0].pixel(6, 1), qRgb(90, 90, 90));
+
+        PreviewWindow p(wad);
+        TextureView& t = *p.Textures;
+        QVERIFY(t.isHidden());
+        QCOMPARE(t.Outlined(), std::vector<std::int32_t>{0}); // the shown movable's polygons all name entry 0
+        for (int zoom : {1, 4}) {
+            t.SetZoom(zoom);
+            // The texel's middle, at any zoom: the entry around it, else the page and texel.
+            const QPoint half(zoom / 2, zoom / 2);
+            QCOMPARE(t.Describe(t.SheetPoint(0, 5, 3) + half), QStringLiteral("Texture 0 on page 0: x 2, y 1, 4 x 3 texels"));
+            QCOMPARE(t.Describe(t.SheetPoint(0, 6, 3) + half), QStringLiteral("Page 0, texel 6, 3"));
+            QCOMPARE(t.Describe(t.SheetPoint(0, 107, 7) + half), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));
+            QCOMPARE(t.Describe(t.SheetPoint(0, 0, 8) + half), QString()); // below the last row
+        }
+        p.ShowTextureEntry(1);
+        QVERIFY(!t.isHidden());
+        QCOMPARE(t.HoverText(), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));
     }
 
     void ViewModesByKeyAndMenuAreRemembered() {

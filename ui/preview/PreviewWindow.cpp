@@ -2,6 +2,10 @@
 
 #include "preview/PreviewView.h"
 #include "preview/SearchablePicker.h"
+#include "preview/TexturePageImages.h"
+#include "preview/TextureView.h"
+
+#include "pose/Textures.h"
 
 #include "wad/Wad.h"
 
@@ -14,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -91,7 +96,13 @@ PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent)
 }
 
 void PreviewWindow::CreateControls() {
-    View = new PreviewView(this);
+    Views = new QSplitter(Qt::Horizontal, this);
+    View = new PreviewView(Views);
+    Textures = new TextureView(Views);
+    Views->addWidget(View);
+    Views->addWidget(Textures);
+    Views->setChildrenCollapsible(false);
+    Textures->hide();
 
     ObjectPicker = new QComboBox(this);
     ObjectPicker->setToolTip(QStringLiteral("The movable or static mesh shown; type to search"));
@@ -185,6 +196,16 @@ void PreviewWindow::CreateViewMenu() {
     }
     SkeletonItem_->setChecked(Options_.Skeleton);
     BoxItem_->setChecked(Options_.Box);
+    ViewMenu->addSeparator();
+    QAction* textures = ViewMenu->addAction(QStringLiteral("Te&xtures"));
+    textures->setCheckable(true);
+    textures->setShortcut(Qt::Key_T);
+    textures->setToolTip(QStringLiteral("Shows the texture pages beside the view, with the shown object's "
+                                        "rectangles outlined (T)"));
+    connect(textures, &QAction::toggled, Textures, &QWidget::setVisible);
+    TexturesButton = new QToolButton(this);
+    TexturesButton->setDefaultAction(textures);
+    TexturesButton->setFocusPolicy(Qt::StrongFocus);
     // The keys work wherever the focus is inside the preview; a picker's
     // text field keeps the digits and letters typed into it.
     for (QAction* item : ViewMenu->actions()) {
@@ -213,17 +234,19 @@ void PreviewWindow::LayOut() {
     playback->addWidget(SpeedPicker);
     playback->addWidget(AtEndPicker);
     playback->addWidget(ViewButton);
+    playback->addWidget(TexturesButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The messages sit between the view and the controls: when they come and
     // go the view changes height, the controls stay where they are.
-    layout->addWidget(View, 1);
+    layout->addWidget(Views, 1);
     layout->addWidget(ProblemLabel);
     layout->addWidget(NoteLabel);
     layout->addLayout(pickers);
     layout->addLayout(playback);
 
-    setTabOrder(View, ObjectPicker);
+    setTabOrder(View, Textures);
+    setTabOrder(Textures, ObjectPicker);
     setTabOrder(ObjectPicker, MeshesPicker);
     setTabOrder(MeshesPicker, AnimationPicker);
     setTabOrder(AnimationPicker, PlayButton);
@@ -231,6 +254,7 @@ void PreviewWindow::LayOut() {
     setTabOrder(FrameSlider, SpeedPicker);
     setTabOrder(SpeedPicker, AtEndPicker);
     setTabOrder(AtEndPicker, ViewButton);
+    setTabOrder(ViewButton, TexturesButton);
 }
 
 void PreviewWindow::FillObjects() {
@@ -241,6 +265,35 @@ void PreviewWindow::FillObjects() {
     for (std::int32_t m = 0; m < movables; ++m) ObjectPicker->addItem(MovableLabel(Wad_, m));
     for (std::int32_t s = 0; s < statics; ++s) ObjectPicker->addItem(StaticLabel(Wad_, s));
     Filling_ = false;
+}
+
+void PreviewWindow::FillTextures() {
+    if (!Wad_.Loaded || !HasTextureFacts(Wad_)) {
+        Textures->SetTextures({}, {});
+        return;
+    }
+    std::vector<TextureEntry> table;
+    table.reserve(Wad_.Textures.size());
+    for (const TWadTexture& entry : Wad_.Textures) table.push_back(ReadTextureEntry(entry));
+    Textures->SetTextures(TexturePageImages(Wad_), std::move(table));
+}
+
+void PreviewWindow::OutlineObjectTextures() {
+    std::vector<std::int32_t> entries;
+    for (const DecodedMesh& mesh : Subject_.Meshes().Distinct)
+        for (const MeshPolygon& polygon : mesh.Polygons)
+            entries.push_back(DecodeTextureWord(polygon.Texture, polygon.Corners).Entry);
+    Textures->SetOutlined(std::move(entries));
+}
+
+void PreviewWindow::ShowTextureEntry(std::int32_t entry) {
+    TexturesButton->defaultAction()->setChecked(true);
+    Textures->ShowEntry(entry);
+}
+
+void PreviewWindow::ShowTexturePage(std::int32_t page) {
+    TexturesButton->defaultAction()->setChecked(true);
+    Textures->ShowPage(page);
 }
 
 void PreviewWindow::FillMeshDonors() {
@@ -261,6 +314,7 @@ void PreviewWindow::WadChanged() {
     const std::int32_t animation = shown ? shown->Index : -1;
     const std::int32_t frame = Frame_;
     FillObjects();
+    FillTextures();
     const std::int32_t movables = PreviewSubject::MovableCount(Wad_);
     const std::int32_t statics = PreviewSubject::StaticCount(Wad_);
     SetNote({});
@@ -303,6 +357,7 @@ void PreviewWindow::LoadObject(const PreviewObject& object) {
     Filling_ = false;
     FillMeshDonors();
     if (!Subject_.Animations().empty()) LoadAnimation(Subject_.Animations().front().Index);
+    OutlineObjectTextures();
     EnableControls();
 }
 
@@ -326,6 +381,7 @@ void PreviewWindow::EnableControls() {
     for (QWidget* control : std::initializer_list<QWidget*>{PlayButton, FrameSlider, SpeedPicker, AtEndPicker})
         control->setEnabled(animated);
     ViewButton->setEnabled(any);
+    TexturesButton->setEnabled(any);
     View->setEnabled(any);
     if (!animated) SetPlaying(false);
 }
@@ -356,6 +412,7 @@ void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
     Filling_ = true;
     MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshDonor())));
     Filling_ = false;
+    OutlineObjectTextures();
     FrameView();
     ShowFrame();
 }

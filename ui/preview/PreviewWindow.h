@@ -26,6 +26,8 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QSlider;
+class QSplitter;
+class TextureView;
 class QTimer;
 class QToolButton;
 
@@ -50,6 +52,9 @@ public:
     void ShowMeshesOf(std::int32_t donor);
     // Shows keyframe `keyframe` of animation `a`, with the movable it belongs to.
     void ShowAnimation(std::int32_t a, std::int32_t keyframe = 0);
+    // Opens the texture view on texture entry `entry` or on page `page`.
+    void ShowTextureEntry(std::int32_t entry);
+    void ShowTexturePage(std::int32_t page);
     // Follows an outline line; lines that name nothing leave the preview as it is.
     void Follow(const PreviewTarget& target);
     // Shows frame number `frame` of the animation, kept within FirstFrame() to LastFrame().
@@ -78,6 +83,9 @@ public:
     QString Note() const;
 
     PreviewView* View = nullptr;
+    TextureView* Textures = nullptr;      // beside View, shown by TexturesButton
+    QSplitter* Views = nullptr;           // View and Textures
+    QToolButton* TexturesButton = nullptr; // shows or hides Textures (T, also in ViewMenu)
     QComboBox* ObjectPicker = nullptr;  // movables, then static meshes
     QComboBox* MeshesPicker = nullptr;  // "Meshes from": its own, or a movable with as many meshes
     QComboBox* AnimationPicker = nullptr;
@@ -99,6 +107,8 @@ private:
     void CreateViewMenu();
     void LayOut();
     void FillObjects();
+    void FillTextures();
+    void OutlineObjectTextures();
     void FillMeshDonors();
     void LoadObject(const PreviewObject& object);
     void LoadAnimation(std::int32_t a);
