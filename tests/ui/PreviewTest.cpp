@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTest>
 #include <QToolButton>
@@ -412,6 +413,13 @@ private slots:
             QCOMPARE(t.Describe(t.SheetPoint(0, 107, 7) + half), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));
             QCOMPARE(t.Describe(t.SheetPoint(0, 0, 8) + half), QString()); // below the last row
         }
+        // Hovering names what is under the mouse.
+        p.show();
+        p.ShowTexturePage(0);
+        QVERIFY(QTest::qWaitForWindowExposed(&p));
+        QWidget* sheet = t.findChild<QScrollArea*>()->widget();
+        QTest::mouseMove(sheet, t.SheetPoint(0, 3, 2) + QPoint(2, 2));
+        QTRY_COMPARE(t.HoverText(), QStringLiteral("Texture 0 on page 0: x 2, y 1, 4 x 3 texels"));
         p.ShowTextureEntry(1);
         QVERIFY(!t.isHidden());
         QCOMPARE(t.HoverText(), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));
