@@ -210,6 +210,9 @@ shot over-budget-opened
 check "Open anyway in the over-budget box builds the outline" $? "copied '$line'"
 stop
 
+# 7. The preview dock, in a file of its own.
+source scripts/window-check-preview.sh
+
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ] || { echo "window-check: $failures failed"; exit 1; }
 echo "window-check: all passed"

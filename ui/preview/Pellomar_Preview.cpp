@@ -45,9 +45,17 @@ void TPellomarMain::PreviewCommand() {
             addDockWidget(Qt::RightDockWidgetArea, PreviewPane);
             // Room for the preview beside the outline, as far as the screen allows.
             const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-            const int room = screen ? screen->availableGeometry().width() : width();
-            const int wanted = std::min(room, width() + PreviewPane->sizeHint().width());
-            if (!isMaximized() && !isFullScreen() && wanted > width()) resize(wanted, height());
+            if (screen && !isMaximized() && !isFullScreen()) {
+                const QRect room = screen->availableGeometry();
+                const int frame = frameGeometry().width() - width();
+                const int wanted = std::min(room.width() - frame, width() + PreviewPane->sizeHint().width());
+                if (wanted > width()) {
+                    resize(wanted, height());
+                    // Kept whole on the screen: moved left as far as it now reaches past the right edge.
+                    const int past = frameGeometry().x() + wanted + frame - room.right() - 1;
+                    if (past > 0) move(std::max(room.left(), frameGeometry().x() - past), frameGeometry().y());
+                }
+            }
         }
     }
     Preview->Follow(TargetOf(*Model_, Store_, TreeView->currentIndex()));
