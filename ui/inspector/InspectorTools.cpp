@@ -24,22 +24,21 @@
 #include <QTreeView>
 
 void TPellomarMain::CreateInspectorTools() {
-    // A key of the whole window that does nothing while the window is busy.
-    const auto addKey = [this](const QKeySequence& key, auto act) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, act] {
-            if (!Busy_)
-                act();
-        });
-        addAction(action);
-    };
+    PopupMenu->addSeparator();
+    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
+    connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
+    EditMenu->insertAction(MenuEnds_.value(EditMenu), CopySubtreeItem);
+    // The tree's own keys, shown in the menus; the tree answers them itself.
+    ShowKeyOnly(AddCommand(EditMenu, QStringLiteral("&Copy Line"), {}, [this] { CopyLine(); }), QKeySequence::Copy);
+    ShowKeyOnly(AddCommand(ViewMenu, QStringLiteral("&Expand Below"), {},
+                           [this] { ExpandBelow(TreeView->currentIndex()); }),
+                QKeySequence(Qt::Key_Asterisk));
+    EditMenu->insertSeparator(MenuEnds_.value(EditMenu));
 
     SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
     BelowTree_.append(SearchBar);
     connect(SearchBar, &FindBar::Shown, this, [this] { PlaceComponents(); });
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
+    AddCommand(EditMenu, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
 
     Problems = new ProblemsPanel(Client_);
     BelowTree_.append(Problems);
@@ -49,16 +48,15 @@ void TPellomarMain::CreateInspectorTools() {
         if (byMouse)
             TreeView->setFocus(Qt::MouseFocusReason);
     });
-    addKey(QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
-    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { Problems->Step(false); });
-    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { Problems->SetOpen(!Problems->IsOpen()); });
+    AddCommand(EditMenu, QStringLiteral("Next &Problem"), QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
+    AddCommand(EditMenu, QStringLiteral("Pre&vious Problem"), QKeySequence(Qt::SHIFT | Qt::Key_F8),
+               [this] { Problems->Step(false); });
+    AddCommand(ViewMenu, QStringLiteral("&Problems"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+               [this] { Problems->SetOpen(!Problems->IsOpen()); });
     connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
     Pictures_->SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
     Pictures_->SetToolTipRule([this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
 
-    PopupMenu->addSeparator();
-    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
-    connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
 }
 
 void TPellomarMain::CopySubtree() {
@@ -72,6 +70,12 @@ void TPellomarMain::CopySubtree() {
         QApplication::clipboard()->setText(
             QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     });
+}
+
+void TPellomarMain::CopyLine() {
+    const QModelIndex current = TreeView->currentIndex();
+    if (current.isValid())
+        QApplication::clipboard()->setText(current.data().toString());
 }
 
 void TPellomarMain::InspectLoadedRecord() {
@@ -104,9 +108,6 @@ void TPellomarMain::ForgetInspection() {
 
 void TPellomarMain::MarkRepairedLines() {
     RepairedLines_.clear();
-    // The quick-load form repairs nothing; the first full outline of the
-    // record makes them all (up to where it stops, as the list says).
-    RepairsMade_ = RepairsMade_ || !QuickLoadSB->isChecked();
     if (Store_.Empty() || !RepairsMade_)
         return;
     for (const WadRepair& repair : Repairs_) {

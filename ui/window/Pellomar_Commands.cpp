@@ -72,14 +72,13 @@ void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {
-    ShowStatus(0);
+    ShowStatus(StatusCode::Empty);
     if (Wad.Loaded && reported.isValid()) {
         // Found again by its pre-order index, which the index carries.
         const QModelIndex node = Model_->IndexOf(Store_.NodeAt(OutlineModel::NodeOf(reported)));
         TreeView->setCurrentIndex(node);
     }
-    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
-        item->setEnabled(WadEditable);
+    EnableCommands();
 }
 
 void TPellomarMain::ShortcutCommand(QAction* item) {
@@ -89,6 +88,25 @@ void TPellomarMain::ShortcutCommand(QAction* item) {
         return;
     if (item->isEnabled())
         MenuItemClick(item);
+    else
+        ReportUnavailable(item->text().remove(QLatin1Char('&')));
+}
+
+void TPellomarMain::ReportUnavailable(const QString& command) {
+    QString why;
+    if (!Wad.Loaded)
+        why = QStringLiteral("no WAD is open");
+    else if (Wad.MovableCount != 1 || Wad.StaticMeshCount != 0)
+        why = QStringLiteral("the WAD holds %1 movable%2 and %3 static mesh%4; only a WAD with exactly one movable "
+                             "and no static mesh can be saved, dumped or rebuilt")
+                  .arg(Wad.MovableCount)
+                  .arg(Wad.MovableCount == 1 ? "" : "s")
+                  .arg(Wad.StaticMeshCount)
+                  .arg(Wad.StaticMeshCount == 1 ? "" : "es");
+    else
+        why = QStringLiteral("the outline of the WAD did not finish");
+    ReportDone(command + QStringLiteral(" is not available: ") + why);
+    Platform_.Beep();
 }
 
 void TPellomarMain::MenuItemClick(QAction* sender) {
@@ -139,7 +157,7 @@ void TPellomarMain::DumpCommand() {
 }
 
 void TPellomarMain::RebuildCommand() {
-    BeginBusy(2);
+    BeginBusy(BusyKind::Rebuilding);
     const bool rebuilt = Attempt(
         [&] {
             const TRebuildReport report =

@@ -150,6 +150,7 @@ void TPellomarMain::CreateComponents() {
     setStatusBar(StatusBar);
 
     CreatePopupMenu();
+    CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
 
@@ -272,7 +273,7 @@ void TPellomarMain::OpenWad(const QString& given) {
     // Made absolute against the working folder once, here: the save and dump
     // names and the dialogs then all start from the WAD's own folder.
     const QString path = given.isEmpty() ? given : QDir::cleanPath(QFileInfo(given).absoluteFilePath());
-    BeginBusy(1);
+    BeginBusy(BusyKind::Loading);
     const auto refuse = [this] {
         SetFileLabel(QStringLiteral("Invalid File"), GreyTextColour());
         ClearOutline();
@@ -285,7 +286,7 @@ void TPellomarMain::OpenWad(const QString& given) {
         [&] {
             if (!HasWadExtension(path)) {
                 refuse();
-                ShowStatus(1);
+                ShowStatus(StatusCode::InvalidFile);
                 return;
             }
             SetFileLabel(path, WindowTextColour());
@@ -296,10 +297,10 @@ void TPellomarMain::OpenWad(const QString& given) {
             InspectLoadedRecord();
             if (loaded && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
                 WadEditable = true;
-                ShowStatus(0);
+                ShowStatus(StatusCode::Empty);
             } else {
                 WadEditable = false;
-                ShowStatus(2);
+                ShowStatus(StatusCode::MultipleObjects);
                 QuickLoadSB->setChecked(true);
             }
             outlining = true;
