@@ -22,11 +22,11 @@ public:
     QStringList BudgetQuestions;
     bool OpenAnywayAnswer = false;
     // The questions asked, and their answers: "Replace?" answers ReplaceAnswer,
-    // "save the changes?" SaveChangesAnswer.
+    // "save the changes?" SaveChangesAnswer (Discard unless a test says otherwise).
     QStringList ReplaceQuestions;
     bool ReplaceAnswer = false;
     QStringList SaveChangesQuestions;
-    UnsavedChoice SaveChangesAnswer = UnsavedChoice::Cancel;
+    UnsavedChoice SaveChangesAnswer = UnsavedChoice::Discard;
     QStringList Information; // titles of the information boxes shown
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.

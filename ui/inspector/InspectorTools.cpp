@@ -78,7 +78,7 @@ void TPellomarMain::CopyLine() {
         QApplication::clipboard()->setText(current.data().toString());
 }
 
-void TPellomarMain::InspectLoadedRecord() {
+void TPellomarMain::InspectRecord() {
     std::vector<WadFinding> findings;
     Repairs_.clear();
     RepairsMade_ = false;
@@ -97,6 +97,7 @@ void TPellomarMain::InspectLoadedRecord() {
         }
     }
     Problems->SetFindings(std::move(findings), true);
+    MarkRepairedLines(); // none until a full outline makes the repairs now listed
 }
 
 void TPellomarMain::ForgetInspection() {
@@ -108,12 +109,15 @@ void TPellomarMain::ForgetInspection() {
 
 void TPellomarMain::MarkRepairedLines() {
     RepairedLines_.clear();
+    TreeView->viewport()->update();
     if (Store_.Empty() || !RepairsMade_)
         return;
-    for (const WadRepair& repair : Repairs_) {
+    for (std::size_t r = 0; r < Repairs_.size(); ++r) {
+        const WadRepair& repair = Repairs_[r];
         const OutlineStore::NodeIndex line = LineOfValue(Store_, repair.Record, repair.Index, repair.Field);
-        QString& note = RepairedLines_[line];
-        if (!note.isEmpty())
+        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r});
+        QString& note = place->second.Note;
+        if (!first)
             note += QLatin1Char('\n');
         note += QStringLiteral("Repaired by the outline: %1 was %2, now %3")
                     .arg(QLatin1String(repair.Field))
@@ -130,7 +134,9 @@ QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
     QStringList parts;
     if (cutOff)
         parts << node.data().toString();
-    parts << RepairedLines_.value(OutlineModel::NodeOf(node));
+    const auto repaired = RepairedLines_.find(OutlineModel::NodeOf(node));
+    if (repaired != RepairedLines_.end())
+        parts << repaired->second.Note;
     parts << ValueDetails(node);
     parts.removeAll(QString());
     return parts.join(QLatin1Char('\n'));
@@ -139,7 +145,16 @@ QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
 QString TPellomarMain::ValueDetails(const QModelIndex& node) const {
     if (!node.isValid() || !Wad.Loaded || !Model_->Attached())
         return QString();
-    return DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(node)));
+    const OutlineStore::NodeIndex line = OutlineModel::NodeOf(node);
+    const LineValue value = ValueOfLine(Store_, Wad, line);
+    // On the line of a repaired value, the bytes the file holds come first.
+    const auto repaired = RepairedLines_.find(line);
+    if (repaired != RepairedLines_.end()) {
+        const WadRepair& repair = Repairs_[repaired->second.FirstRepair];
+        if (value.Record == repair.Record && value.Index == repair.Index && value.Field == repair.Field)
+            return DescribeLineValue(value, repair.OldValue);
+    }
+    return DescribeLineValue(value);
 }
 
 void TPellomarMain::ShowDetails() { Problems->SetDetails(ValueDetails(TreeView->currentIndex())); }

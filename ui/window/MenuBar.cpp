@@ -49,7 +49,8 @@ void TPellomarMain::CreateMenuBar() {
     FileMenu->insertSeparator(MenuEnds_.value(FileMenu));
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem02);
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem03);
-    FileMenu->insertSeparator(MenuEnds_.value(FileMenu));
+    ExportOutlineItem = AddCommand(FileMenu, QStringLiteral("&Export Outline as Text..."), {},
+                                   [this] { ExportOutlineCommand(); });
     MenuEnds_.value(FileMenu)->setVisible(true); // the separator above Quit
     QAction* quit = FileMenu->addAction(QStringLiteral("&Quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));

@@ -8,6 +8,7 @@
 // the outline build, and the window is disabled (busy) while it runs.
 #include "window/ElidedLabel.h"
 #include "window/StatusCodes.h"
+#include "window/WrittenFiles.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
@@ -25,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 class FindBar;
@@ -70,6 +72,7 @@ public:
     PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
+    WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
 
@@ -89,6 +92,7 @@ public:
     QMenu* HelpMenu = nullptr;
     QAction* QuickLoadItem = nullptr;   // View > Quick Wad Load, the same switch as QuickLoadSB
     QAction* FullOutlineItem = nullptr; // View > Full Outline, Ctrl+Shift+L
+    QAction* ExportOutlineItem = nullptr; // File > Export Outline as Text...
 
     // Adds a command to `menu` (in File above Quit). Its key, if any, works
     // wherever the window has the focus and is shown in the menu; the command
@@ -121,6 +125,7 @@ public:
     void FormClose();
     void FolderChange(const QString& folder);
     void LoadDialog();
+    // Opens `path`, first asking what to do with unsaved changes (Unsaved).
     void OpenWad(const QString& path);
     // Opens the first local file of a drop; false when the drop named none.
     bool WMDropFiles(const QMimeData& drop);
@@ -140,12 +145,20 @@ public:
     void EndBusy();
     bool Busy() const { return Busy_; }
 
+    // The file the window shows (empty for none), named in the title.
+    const QString& ShownFile() const { return ShownFile_; }
+    // True when Save is available and the record differs from the file: the
+    // outline's repairs or a rebuild are not saved yet. The title's mark.
+    bool Unsaved() const;
+
     // Context menu and its commands. `reported` is the node the menu was
     // opened over (or the current one); it becomes the selected node.
     void PopupMenuPopup(const QModelIndex& reported);
     void MenuItemClick(QAction* sender);
     void SaveWadAs();
     void DumpCommand();
+    // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
+    void ExportOutlineCommand();
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
@@ -204,13 +217,26 @@ private:
     void CreateInspectorTools();
     // Right after a load, before the outline repairs it: the check's findings
     // and the repairs the outline will make. Forget: no WAD shown.
-    void InspectLoadedRecord();
+    void InspectRecord();
     void ForgetInspection();
     void MarkRepairedLines(); // from the repairs kept, once a full outline has made them
     void ShowDetails();
     // Puts the dump text of the selected line and the lines below it on the clipboard.
     void CopySubtree();
     void SetFileLabel(const QString& text, const QColor& colour);
+    void OpenConfirmedWad(const QString& path); // OpenWad once the changes are saved or given up
+    void SetShownFile(const QString& path);      // the record now equals this file
+    void RecordChanged();                        // the record no longer equals the file
+    void ShowTitle();
+    // With unsaved changes, asks Save / Discard / Cancel `before` ("closing");
+    // true when the window may go on.
+    bool KeepOrDropChanges(const QString& before);
+    // The save command; true when the record was written.
+    bool SaveRecord();
+    // True when `path` may be written: it does not exist, this window wrote
+    // it, or the user agrees to replace it.
+    bool MayReplace(const QString& path);
+    void WriteOutline(const QString& path);
     void ShowSelection(bool shown);
     void ClearOutline();
     void ShowFocusNode();
@@ -218,8 +244,10 @@ private:
     // build), so the tree scrolls sideways to it; never narrower than the view.
     void FitColumnToLines();
     void ReportDone(const QString& text); // a command's outcome in the message panel
-    // Why `command` cannot run now, in the message panel with a beep.
-    void ReportUnavailable(const QString& command);
+    // Why `command` cannot run now (`why`, or what keeps Save, Dump and
+    // Rebuild away), in the message panel with a beep.
+    void ReportUnavailable(const QString& command, const QString& why = {});
+    QString WhyNotEditable() const;
     OutlineCounters Counters() const;
     void KeepCounters(const OutlineCounters& counters);
 
@@ -243,8 +271,15 @@ private:
     QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
     QList<QWidget*> BelowTree_; // placed under the tree while shown
     std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
-    QHash<OutlineStore::NodeIndex, QString> RepairedLines_; // line -> what was repaired in it
+    struct RepairedLine {
+        QString Note;            // what was repaired in it
+        std::size_t FirstRepair; // in Repairs_: its old value is the file's
+    };
+    std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
     bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
     bool Busy_ = false;
     bool QuickLoadShown_ = false;
+    QString ShownFile_;
+    bool RecordDiffers_ = false;
+    WrittenFiles Written_;
 };

@@ -83,7 +83,11 @@ void TPellomarMain::BuildOutline(bool quickLoad) {
     QuickLoadShown_ = quickLoad;
     // The quick-load form repairs nothing; the first full outline of the
     // record makes them all (up to where it stops, as the list says).
-    RepairsMade_ = RepairsMade_ || !quickLoad;
+    if (!quickLoad && !RepairsMade_) {
+        RepairsMade_ = true;
+        if (!Repairs_.empty())
+            RecordDiffers_ = true; // the title shows it once the build is over
+    }
     OutlineCounters counters = Counters();
     Platform platform(*this);
     // What was built so far stays, unselected, as the builder left it, and
@@ -93,6 +97,7 @@ void TPellomarMain::BuildOutline(bool quickLoad) {
         Model_->Attach();
         FitColumnToLines();
         MarkRepairedLines();
+        ShowTitle();
         ReportDone(QStringLiteral("Outline stopped after %1 lines").arg(Store_.Count()));
     };
     try {
@@ -107,6 +112,7 @@ void TPellomarMain::BuildOutline(bool quickLoad) {
     FitColumnToLines();
     MarkRepairedLines();
     ShowFocusNode();
+    ShowTitle();
 }
 
 void TPellomarMain::FullOutlineCommand() {
