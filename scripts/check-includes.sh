@@ -2,8 +2,9 @@
 # Fails on an include that goes against the layering of the libraries:
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
-#   ui, cli  include wad, outline and pose
-# and wad, outline and pose include nothing of Qt. System headers of POSIX
+#   render   includes wad and pose
+#   ui       includes wad, outline, pose and render;  cli  wad, outline and pose
+# and wad, outline, pose and render include nothing of Qt. System headers of POSIX
 # (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
 # only in files under a posix/ or windows/ folder, the few system calls'
 # own forms, so that everything else, the window's code included, stays
@@ -19,14 +20,15 @@ declare -A allowed=(
   [wad]="wad"
   [outline]="wad outline"
   [pose]="wad pose"
-  [ui]="wad outline pose ui"
+  [render]="wad pose render"
+  [ui]="wad outline pose render ui"
   [cli]="wad outline pose cli"
 )
-qt_free=" wad outline pose "
+qt_free=" wad outline pose render "
 posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'
 windows_headers='(windows|winbase|winnt|io|direct|shellapi|shlobj|conio|process)\.h'
 
-project_prefixes=" wad outline pose ui cli samples support fuzz tests bench "
+project_prefixes=" wad outline pose render ui cli samples support fuzz tests bench "
 
 bad=0
 complain() { echo "$1: $2"; bad=1; }
@@ -72,7 +74,7 @@ for library in "${!allowed[@]}"; do
 done
 
 if [ "$bad" -ne 0 ]; then
-  echo "includes against the layering wad <- outline, pose <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
+  echo "includes against the layering wad <- outline, pose <- render <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
   exit 1
 fi
-echo "includes follow the layering wad <- outline, pose <- ui, cli; system headers only in posix/ and windows/"
+echo "includes follow the layering wad <- outline, pose <- render <- ui, cli; system headers only in posix/ and windows/"
