@@ -3,8 +3,9 @@
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
 #   render   includes wad and pose
-#   ui       includes wad, outline, pose and render;  cli  wad, outline and pose
-# and wad, outline, pose and render include nothing of Qt. System headers of POSIX
+#   session  includes wad, outline and pose
+#   ui       includes wad, outline, pose, render and session;  cli  wad, outline, pose and session
+# and wad, outline, pose, render and session include nothing of Qt. System headers of POSIX
 # (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
 # only in files under a posix/ or windows/ folder, the few system calls'
 # own forms, so that everything else, the window's code included, stays
@@ -21,14 +22,15 @@ declare -A allowed=(
   [outline]="wad outline"
   [pose]="wad pose"
   [render]="wad pose render"
-  [ui]="wad outline pose render ui"
-  [cli]="wad outline pose cli"
+  [session]="wad outline pose session"
+  [ui]="wad outline pose render session ui"
+  [cli]="wad outline pose session cli"
 )
-qt_free=" wad outline pose render "
+qt_free=" wad outline pose render session "
 posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'
 windows_headers='(windows|winbase|winnt|io|direct|shellapi|shlobj|conio|process)\.h'
 
-project_prefixes=" wad outline pose render ui cli samples support fuzz tests bench "
+project_prefixes=" wad outline pose render session ui cli samples support fuzz tests bench "
 
 bad=0
 complain() { echo "$1: $2"; bad=1; }
@@ -74,7 +76,7 @@ for library in "${!allowed[@]}"; do
 done
 
 if [ "$bad" -ne 0 ]; then
-  echo "includes against the layering wad <- outline, pose <- render <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
+  echo "includes against the layering wad <- outline, pose <- render, session <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
   exit 1
 fi
-echo "includes follow the layering wad <- outline, pose <- render <- ui, cli; system headers only in posix/ and windows/"
+echo "includes follow the layering wad <- outline, pose <- render, session <- ui, cli; system headers only in posix/ and windows/"
