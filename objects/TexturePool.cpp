@@ -1,0 +1,85 @@
+#include "TexturePool.h"
+
+#include "TextureWords.h"
+
+#include "wad/PellomarError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::uint64_t PageHash(std::span<const std::uint8_t> page) {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(page.data()), page.size()));
+}
+
+std::uint64_t EntryKey(const TWadTexture& entry) {
+    std::uint64_t key = 0;
+    std::memcpy(&key, entry.Bytes, sizeof key);
+    return key;
+}
+
+// Pages the bitmap can hold: TextureSize is a signed 32-bit byte count, and
+// an entry's page field is 16 bits.
+constexpr std::uint64_t kMaxPages =
+    std::min<std::uint64_t>(std::uint64_t(std::numeric_limits<std::int32_t>::max()) / kTexturePageBytes, 0x10000);
+
+} // namespace
+
+TexturePool::TexturePool(TWad& dest) : dest_(dest) {
+    const std::size_t size = dest.TextureBitmap ? std::size_t(std::max(dest.TextureSize, 0)) : 0;
+    bitmap_.assign(dest.TextureBitmap.get(), dest.TextureBitmap.get() + size);
+    const std::size_t wholePages = bitmap_.size() / kTexturePageBytes;
+    for (std::uint32_t p = 0; p < wholePages; ++p)
+        pages_.emplace(PageHash(std::span(bitmap_).subspan(std::size_t(p) * kTexturePageBytes, kTexturePageBytes)), p);
+    for (std::uint32_t e = 0; e < dest.Textures.size(); ++e) entries_.emplace(EntryKey(dest.Textures[e]), e);
+}
+
+std::uint16_t TexturePool::Page(std::span<const std::uint8_t> texels) {
+    std::vector<std::uint8_t> page(kTexturePageBytes, 0);
+    std::copy_n(texels.begin(), std::min<std::size_t>(texels.size(), kTexturePageBytes), page.begin());
+    const std::uint64_t hash = PageHash(page);
+    for (auto [it, end] = pages_.equal_range(hash); it != end; ++it) {
+        const std::size_t at = std::size_t(it->second) * kTexturePageBytes;
+        if (std::equal(page.begin(), page.end(), bitmap_.begin() + std::ptrdiff_t(at))) return std::uint16_t(it->second);
+    }
+    // A short last page becomes whole before another follows it.
+    const std::uint64_t index = (bitmap_.size() + kTexturePageBytes - 1) / kTexturePageBytes;
+    if (index >= kMaxPages)
+        throw PellomarError("the texture bitmap would need more than " + std::to_string(kMaxPages) +
+                            " pages, more than TextureSize can hold");
+    bitmap_.resize(std::size_t(index) * kTexturePageBytes, 0);
+    bitmap_.insert(bitmap_.end(), page.begin(), page.end());
+    pages_.emplace(hash, std::uint32_t(index));
+    changed_ = true;
+    return std::uint16_t(index);
+}
+
+std::uint32_t TexturePool::Entry(const TWadTexture& entry, bool mirroredQuad) {
+    for (auto [it, end] = entries_.equal_range(EntryKey(entry)); it != end; ++it)
+        if (!mirroredQuad || it->second != 0) return it->second;
+    // A mirrored quad's first entry goes at 1 or later: entry 0 gets a copy.
+    if (mirroredQuad && dest_.Textures.empty()) AppendEntry(entry);
+    return AppendEntry(entry);
+}
+
+std::uint32_t TexturePool::AppendEntry(const TWadTexture& entry) {
+    const auto index = std::uint32_t(dest_.Textures.size());
+    if (index >= std::uint32_t(std::numeric_limits<std::int32_t>::max()))
+        throw PellomarError("the texture table would outgrow TextureCount");
+    dest_.Textures.push_back(entry);
+    dest_.TextureCount = std::int32_t(dest_.Textures.size());
+    entries_.emplace(EntryKey(entry), index);
+    return index;
+}
+
+void TexturePool::Finish() {
+    if (!changed_) return;
+    dest_.TextureSize = std::int32_t(bitmap_.size());
+    dest_.TextureBitmap = std::make_unique<std::uint8_t[]>(bitmap_.size());
+    std::copy(bitmap_.begin(), bitmap_.end(), dest_.TextureBitmap.get());
+    changed_ = false;
+}
