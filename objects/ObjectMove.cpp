@@ -295,6 +295,24 @@ private:
         dest_.StaticMeshes.insert(at, moved);
     }
 
+    // Which of the destination's dispatches the state changes of animations
+    // [first, end) reach.
+    std::vector<bool> DispatchesOf(std::int64_t first, std::int64_t end) const {
+        std::vector<bool> reached(dest_.Dispatches.size(), false);
+        for (std::int64_t a = first; a < end; ++a) {
+            const TWadAnimation& animation = dest_.Animations[std::size_t(a)];
+            for (std::int64_t s = animation.StateChange;
+                 s < std::int64_t{animation.StateChange} + animation.NumStateChanges && s < std::int64_t(dest_.StateChanges.size());
+                 ++s) {
+                const TWadStateChange& change = dest_.StateChanges[std::size_t(s)];
+                for (std::int64_t d = change.AnimDispatch;
+                     d < std::int64_t{change.AnimDispatch} + change.NumAnimDispatch && d < std::int64_t(reached.size()); ++d)
+                    reached[std::size_t(d)] = true;
+            }
+        }
+        return reached;
+    }
+
     void MoveMovable(const TWad& source, std::int64_t m, const std::string& who) {
         const MovableRig rig = BuildRig(source, m);
         const TWadMovable& original = source.Movables[std::size_t(m)];
@@ -382,8 +400,10 @@ private:
         };
         for (std::size_t a = 0; a < dest_.Animations.size(); ++a)
             if (!shift.IntoRemoved(std::int64_t(a))) retarget(dest_.Animations[a].NextAnimation, "animation " + N(std::int64_t(a)));
+        // The replaced movable's own dispatches are left behind unused.
+        const std::vector<bool> leftBehind = DispatchesOf(shift.RemovedFirst, shift.RemovedEnd);
         for (std::size_t d = 0; d < dest_.Dispatches.size(); ++d)
-            retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + N(std::int64_t(d)));
+            if (!leftBehind[d]) retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + N(std::int64_t(d)));
         for (std::size_t i = 0; i < movables.size(); ++i) {
             if (movables[i].Animation < 0) continue;
             const std::int64_t moved = shift.Map(movables[i].Animation, i >= position);

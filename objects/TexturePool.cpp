@@ -35,7 +35,7 @@ TexturePool::TexturePool(TWad& dest) : dest_(dest) {
     const std::size_t wholePages = bitmap_.size() / kTexturePageBytes;
     for (std::uint32_t p = 0; p < wholePages; ++p)
         pages_.emplace(PageHash(std::span(bitmap_).subspan(std::size_t(p) * kTexturePageBytes, kTexturePageBytes)), p);
-    for (std::uint32_t e = 0; e < dest.Textures.size(); ++e) entries_.emplace(EntryKey(dest.Textures[e]), e);
+    for (std::uint32_t e = 0; e < dest.Textures.size(); ++e) entries_[EntryKey(dest.Textures[e])].push_back(e);
 }
 
 std::uint16_t TexturePool::Page(std::span<const std::uint8_t> texels) {
@@ -59,8 +59,10 @@ std::uint16_t TexturePool::Page(std::span<const std::uint8_t> texels) {
 }
 
 std::uint32_t TexturePool::Entry(const TWadTexture& entry, bool mirroredQuad) {
-    for (auto [it, end] = entries_.equal_range(EntryKey(entry)); it != end; ++it)
-        if (!mirroredQuad || it->second != 0) return it->second;
+    // The lowest such entry, so that equal meshes get equal texture words.
+    if (const auto known = entries_.find(EntryKey(entry)); known != entries_.end())
+        for (const std::uint32_t index : known->second)
+            if (!mirroredQuad || index != 0) return index;
     // A mirrored quad's first entry goes at 1 or later: entry 0 gets a copy.
     if (mirroredQuad && dest_.Textures.empty()) AppendEntry(entry);
     return AppendEntry(entry);
@@ -72,7 +74,7 @@ std::uint32_t TexturePool::AppendEntry(const TWadTexture& entry) {
         throw PellomarError("the texture table would outgrow TextureCount");
     dest_.Textures.push_back(entry);
     dest_.TextureCount = std::int32_t(dest_.Textures.size());
-    entries_.emplace(EntryKey(entry), index);
+    entries_[EntryKey(entry)].push_back(index);
     return index;
 }
 

@@ -34,5 +34,5 @@ private:
     std::vector<std::uint8_t> bitmap_;
     bool changed_ = false;
     std::unordered_multimap<std::uint64_t, std::uint32_t> pages_;   // content hash -> page
-    std::unordered_multimap<std::uint64_t, std::uint32_t> entries_; // 8 bytes -> entry
+    std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> entries_; // 8 bytes -> entries, lowest first
 };

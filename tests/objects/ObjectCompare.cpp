@@ -72,6 +72,12 @@ void AddMesh(ObjectLook& look, const TWad& wad, std::int64_t pointer, const std:
     }
 }
 
+// An animation index as the object sees it: one of its own by its place
+// among them; another object's as "outside", since that one may move.
+std::string Relative(std::int64_t next, const AnimationRange& range) {
+    return range.Contains(next) ? std::to_string(next - range.First) : std::string("outside");
+}
+
 std::string Values(const KeyframeValues& v) {
     std::ostringstream out;
     out << "box";
@@ -116,7 +122,7 @@ ObjectLook LookOf(const TWad& wad, ObjectRef object) {
         std::ostringstream head;
         head << name << ": state " << anim.StateId << " frames " << anim.FrameStart << '-' << anim.FrameEnd
              << " rate " << int(anim.FrameRate) << " size " << int(anim.FrameSize) << " next "
-             << ((anim.NextAnimation - range.First) & 0xFFFF) << ':' << anim.NextFrame << " states " << anim.NumStateChanges
+             << Relative(anim.NextAnimation, range) << ':' << anim.NextFrame << " states " << anim.NumStateChanges
              << " commands " << anim.NumAnimCom;
         look.Lines.push_back(head.str());
         for (std::int64_t s = 0; s < anim.NumStateChanges; ++s) {
@@ -130,7 +136,7 @@ ObjectLook LookOf(const TWad& wad, ObjectRef object) {
                 if (dat >= wad.Dispatches.size()) break;
                 const TWadDispatch& dispatch = wad.Dispatches[dat];
                 sc << " [" << dispatch.Low << '-' << dispatch.High << " -> "
-                   << ((dispatch.NextAnimation - range.First) & 0xFFFF) << ':' << dispatch.NextFrame << ']';
+                   << Relative(dispatch.NextAnimation, range) << ':' << dispatch.NextFrame << ']';
             }
             look.Lines.push_back(sc.str());
         }
