@@ -1,6 +1,5 @@
-#include "CliBudget.h"
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
 
@@ -34,9 +33,9 @@ void ReportWarnings(const std::string& file, const MoveReport& report, std::ostr
 // Every extract is made and measured before the first is written, so that a
 // refused object leaves every output untouched; then each is made again and
 // saved, one at a time, to keep no more than one in memory.
-int ExtractAll(CliWadSession& session, const std::string& folder, CliStreams io) {
+int ExtractAll(WadSession& session, const std::string& folder, CliStreams io) {
     const std::vector<ObjectRef> objects = ObjectsOf(session.Wad());
-    InFileStep(session.Path(), FileStep::Extract, [&] {
+    InFileStep(session.Name(), FileStep::Extract, [&] {
         std::uint64_t written = 0;
         for (const ObjectRef& object : objects) {
             MoveReport ignored;
@@ -54,22 +53,22 @@ int ExtractAll(CliWadSession& session, const std::string& folder, CliStreams io)
     for (const ObjectRef& object : objects) {
         MoveReport report;
         const TWad extract =
-            InFileStep(session.Path(), FileStep::Extract, [&] { return ExtractObject(session.Wad(), object, report); });
+            InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(session.Wad(), object, report); });
         SaveWadTo(extract, (std::filesystem::path(folder) / ObjectFileName(session.Wad(), object, ".wad")).string(),
                   io.out);
-        ReportWarnings(session.Path(), report, io.err);
+        ReportWarnings(session.Name(), report, io.err);
     }
     io.err << "Extracted " << objects.size() << " objects into " << Printable(folder) << '\n';
     return kExitOk;
 }
 
 int RunExtract(const ExtractOptions& options, CliStreams io) {
-    CliWadSession session(options.in);
+    WadSession session = OpenInput(options.in);
     if (options.all) return ExtractAll(session, options.out, io);
     const ObjectRef object = options.movable ? ObjectRef{ObjectKind::Movable, *options.movable}
                                              : ObjectRef{ObjectKind::Static, *options.staticMesh};
     MoveReport report;
-    const TWad extract = InFileStep(session.Path(), FileStep::Extract, [&] {
+    const TWad extract = InFileStep(session.Name(), FileStep::Extract, [&] {
         // The extract is built beside the record, then written.
         session.RequireWithinBudget("the extract", 2 * session.InputBytes());
         TWad result = ExtractObject(session.Wad(), object, report);
@@ -77,7 +76,7 @@ int RunExtract(const ExtractOptions& options, CliStreams io) {
         return result;
     });
     SaveWadTo(extract, options.out, io.out);
-    ReportWarnings(session.Path(), report, io.err);
+    ReportWarnings(session.Name(), report, io.err);
     return kExitOk;
 }
 

@@ -1,6 +1,5 @@
-#include "CliBudget.h"
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
 
@@ -27,18 +26,17 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
     // Every input is read before anything is merged: the budget is that of
     // their summed size, and a source that cannot be read stops the merge
     // before the work.
-    std::optional<CliWadSession> target;
-    if (!options.into.empty()) target.emplace(options.into);
-    std::vector<std::unique_ptr<CliWadSession>> sources;
+    std::optional<WadSession> target;
+    if (!options.into.empty()) target.emplace(options.into, CliLimits());
+    std::vector<std::unique_ptr<WadSession>> sources;
     std::uint64_t inputBytes = target ? target->InputBytes() : 0;
     for (const std::string& path : options.sources) {
-        sources.push_back(std::make_unique<CliWadSession>(path));
+        sources.push_back(std::make_unique<WadSession>(path, CliLimits()));
         inputBytes += sources.back()->InputBytes();
     }
-    const std::string& first = options.sources.front();
-    InFileStep(options.into.empty() ? first : options.into, FileStep::Merge, [&] {
+    InFileStep(target ? target->Name() : sources.front()->Name(), FileStep::Merge, [&] {
         // The target, a working copy of it and the result are held at once.
-        if (!LimitsLifted()) RequireWithinBudget("the merged WAD", 3 * inputBytes, inputBytes, kLiftLimits);
+        RequireWithinLimits(CliLimits(), "the merged WAD", 3 * inputBytes, inputBytes);
     });
 
     TWad merged;
@@ -48,13 +46,13 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
         merged.Loaded = true;
         merged.Version = sources.front()->Wad().Version;
     }
-    const std::string targetName = target ? target->Path() : std::string("the new WAD");
+    const std::string targetName = target ? target->Name() : std::string("the new WAD");
     MoveOptions move;
     move.Replace = options.replace;
     move.ReplaceHint = "--replace replaces it";
     for (const auto& source : sources) {
         MoveReport report;
-        InFileStep(source->Path(), FileStep::Merge, [&] {
+        InFileStep(source->Name(), FileStep::Merge, [&] {
             if (source->Wad().Version != merged.Version)
                 throw PellomarError("it is version " + std::to_string(source->Wad().Version) + ", " + targetName +
                                     " version " + std::to_string(merged.Version) +
@@ -62,7 +60,7 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
             MergeWad(merged, source->Wad(), move, report);
         });
         for (const std::string& warning : report.Warnings)
-            io.err << Printable(source->Path()) << ": warning: " << Printable(warning) << '\n';
+            io.err << Printable(source->Name()) << ": warning: " << Printable(warning) << '\n';
     }
     SaveWadTo(merged, options.out, io.out);
     FreeWad(merged);

@@ -8,15 +8,9 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kStandardInputName = "standard input";
 inline constexpr const char* kStandardOutputName = "standard output";
 
 inline bool IsStandardStream(const std::string& path) { return path == "-"; }
-
-// Standard input read whole, refused past `limit` bytes ("more than N
-// bytes; ..."), since a pipe has no size to check the counts against
-// beforehand. Errors give the reason only; the caller names standard input.
-std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit);
 
 // Writes to a stream; a failed write throws the reason ("No space left on
 // device"); the caller names standard output and the step.

@@ -194,7 +194,7 @@ private:
             for (const MeshPolygon& polygon : mesh.Polygons) {
                 const PolygonTextureUse use = TextureUseOf(polygon);
                 const std::uint32_t entry = (use.MirroredQuad ? maps.MirroredEntries : maps.PlainEntries).at(use.Entry);
-                const std::optional<std::uint16_t> word = TextureWordNaming(polygon, entry);
+                const std::optional<std::uint16_t> word = RenumberTextureWord(polygon.Texture, polygon.Corners, std::int32_t(entry));
                 if (!word)
                     throw PellomarError(std::string(use.Triangle ? "a triangle" : "a quad") + " of the mesh at offset " +
                                         N(offset) + " would name texture entry " + N(entry) + ", but " +
@@ -234,7 +234,7 @@ private:
             for (const auto& [entry, unused] : uses) {
                 if (into.count(entry)) continue;
                 TWadTexture copy = source.Textures[entry];
-                SetEntryPage(copy, PageOf(source, EntryPage(source.Textures[entry]), entry));
+                SetEntryPage(copy, PageOf(source, ReadTextureEntry(source.Textures[entry]).Page, entry));
                 into.emplace(entry, textures_.Entry(copy, mirror));
             }
         };
@@ -487,7 +487,7 @@ private:
 };
 
 void RequireVersion(const TWad& wad, const char* which) {
-    if (wad.Version != kMovableWadVersion)
+    if (!HasTextureFacts(wad))
         throw PellomarError(std::string(which) + " is version " + N(wad.Version) + "; objects are moved only between "
                             "version 129 WADs, the version whose texture words are known");
 }

@@ -15,6 +15,8 @@
 // was. References that leave an object (a NextAnimation into another
 // movable's animations) are kept at the same distance from the object's first
 // animation, so that a merge back in place restores them, and are reported.
+// Only WADs of version 129 are moved, the version whose texture words are
+// known (pose/Textures.h).
 #include "wad/Wad.h"
 
 #include <cstdint>
@@ -29,9 +31,6 @@ struct ObjectRef {
     std::int64_t Index = 0; // element index among the record's movables or static meshes
     friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
 };
-
-// Only version 129 is moved: its texture words are the ones known here.
-inline constexpr std::int32_t kMovableWadVersion = 129;
 
 struct MoveOptions {
     // Replace an object whose ObjectId (movable) or IdObj (static) the target

@@ -31,6 +31,8 @@ struct DecodedMesh {
     std::vector<MeshVertex> Vertices;
     std::int32_t NormalCount = 0; // normals or shades, one per vertex in a well-formed mesh
     bool Shaded = false;          // shades (one word each) instead of normals
+    std::vector<MeshVertex> Normals;   // when not Shaded: one per vertex, pointing outward
+    std::vector<std::int16_t> Shades;  // when Shaded: 0 fully lit to 8191 darkest
     std::vector<MeshPolygon> Polygons;
     std::uint64_t End = 0;        // byte offset just past the mesh and its padding to 4 bytes
 };

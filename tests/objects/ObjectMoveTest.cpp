@@ -4,6 +4,7 @@
 #include "ObjectCompare.h"
 
 #include "objects/ObjectMove.h"
+#include "pose/Textures.h"
 #include "support/ErrorOf.h"
 #include "support/ObjectWads.h"
 #include "wad/ByteSink.h"
@@ -21,7 +22,7 @@ constexpr ObjectRef kFirst{ObjectKind::Movable, 0}, kSecond{ObjectKind::Movable,
 TWad EmptyWad() {
     TWad wad;
     wad.Loaded = true;
-    wad.Version = kMovableWadVersion;
+    wad.Version = kTexturedVersion;
     return wad;
 }
 
