@@ -27,6 +27,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include <numbers>
 #include <set>
 
 namespace {
@@ -375,7 +376,7 @@ private slots:
         QCOMPARE(p.MeshesPicker->itemText(1), QStringLiteral("Movable 1 (object 11, 2 meshes)"));
         QCOMPARE(p.Subject().Meshes().At(0)->Vertices[1].X, 100);
         p.MeshesPicker->setCurrentIndex(1);
-        QCOMPARE(p.Subject().MeshDonor(), 1);
+        QCOMPARE(p.Subject().MeshesFrom(), 1);
         QCOMPARE(p.Subject().Meshes().At(0)->Vertices[1].X, 200);
         QCOMPARE(p.Subject().Animation()->Index, 0); // the rig and animation stay
         p.MeshesPicker->setCurrentIndex(0);
@@ -383,12 +384,11 @@ private slots:
 
         p.ObjectPicker->setCurrentIndex(2);
         QVERIFY(p.Subject().IsStatic());
-        QCOMPARE(p.Subject().Meshes().At(0)->Vertices[1].X, 200);
-        QCOMPARE(*p.Subject().VisibilityBox(), (PreviewBox{-210, 210, -220, 220, -5, 5}));
-        QCOMPARE(*p.Subject().CollisionBox(), (PreviewBox{-100, 100, 0, 0, 0, 0}));
-        QVERIFY(p.Problem().isEmpty());
+        QVERIFY(p.Subject().StaticMesh());
+        QCOMPARE(p.Subject().StaticMesh()->Vertices[1].X, 200);
+        QCOMPARE(p.Subject().StaticRecord().IdObj, 12);
+        QVERIFY2(p.Problem().isEmpty(), qPrintable(p.Problem()));
         QVERIFY(!p.PlayButton->isEnabled() && !p.AnimationPicker->isEnabled() && !p.MeshesPicker->isEnabled());
-        QVERIFY(p.Subject().FrameAt(p.Frame()).Posed);
     }
 
     void TheTextureViewShowsThePagesAndNamesTheRectangles() {
@@ -433,11 +433,11 @@ private slots:
         p.View->setFocus();
         QTest::keyClick(p.View, Qt::Key_3);
         QTest::keyClick(p.View, Qt::Key_K);
-        QCOMPARE(p.ViewOptions(), (PreviewViewOptions{PreviewShading::Wire, false, true}));
+        QCOMPARE(p.ViewOptions(), (PreviewViewOptions{ViewMode::Wire, false, true}));
         p.ViewMenu->actions()[1]->trigger(); // Flat-shaded
         QVERIFY(p.ViewMenu->actions()[1]->isChecked() && !p.ViewMenu->actions()[2]->isChecked());
         QTest::keyClick(p.View, Qt::Key_B);
-        const PreviewViewOptions chosen{PreviewShading::Flat, false, false};
+        const PreviewViewOptions chosen{ViewMode::Flat, false, false};
         QCOMPARE(p.ViewOptions(), chosen);
         const TWad wad = PreviewWad().Wad();
         PreviewWindow next(wad); // the next preview, as after a restart
@@ -472,6 +472,7 @@ private slots:
         picture.Meshes = &p.Subject().Meshes();
         picture.Posed = &*frame.Posed;
         PreviewCamera camera = FrameCamera(*frame.Posed, p.Subject().Meshes());
+        camera.Yaw = std::numbers::pi; // the quads run clockwise seen from behind: they face -Z
         draw.Draw(painter, image.rect(), picture, camera);
         painter.end();
         // The lit quads are the only warm colour: background and grid are

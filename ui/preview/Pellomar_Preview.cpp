@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QMenu>
 #include <QScreen>
 #include <QTreeView>
 
@@ -36,27 +37,30 @@ void TPellomarMain::ConnectPreview() {
     });
 }
 
+void TPellomarMain::MakeRoomForPreview() {
+    // Docked beside the outline, the preview takes its width from the window:
+    // the window grows by it, as far as the screen allows.
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen || PreviewPane->isFloating() || isMaximized() || isFullScreen()) return;
+    const QRect room = screen->availableGeometry();
+    const int frame = frameGeometry().width() - width();
+    const int wanted = std::min(room.width() - frame, minimumWidth() + PreviewPane->sizeHint().width());
+    if (wanted <= width()) return;
+    resize(wanted, height());
+    // Kept whole on the screen: moved left as far as it now reaches past the right edge.
+    const int past = frameGeometry().x() + wanted + frame - room.right() - 1;
+    if (past > 0) move(std::max(room.left(), frameGeometry().x() - past), frameGeometry().y());
+}
+
 void TPellomarMain::PreviewCommand() {
     if (Busy_) return;
     if (!PreviewPane) {
         PreviewPane = new PreviewDock(Wad, this);
         Preview = &PreviewPane->Preview();
-        if (!restoreDockWidget(PreviewPane)) {
-            addDockWidget(Qt::RightDockWidgetArea, PreviewPane);
-            // Room for the preview beside the outline, as far as the screen allows.
-            const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-            if (screen && !isMaximized() && !isFullScreen()) {
-                const QRect room = screen->availableGeometry();
-                const int frame = frameGeometry().width() - width();
-                const int wanted = std::min(room.width() - frame, width() + PreviewPane->sizeHint().width());
-                if (wanted > width()) {
-                    resize(wanted, height());
-                    // Kept whole on the screen: moved left as far as it now reaches past the right edge.
-                    const int past = frameGeometry().x() + wanted + frame - room.right() - 1;
-                    if (past > 0) move(std::max(room.left(), frameGeometry().x() - past), frameGeometry().y());
-                }
-            }
-        }
+        AddDock(PreviewPane, Qt::RightDockWidgetArea);
+        // View > Preview: the view modes, with the keys that work in the preview.
+        if (ViewMenu) ViewMenu->addMenu(Preview->ViewMenu);
+        MakeRoomForPreview();
     }
     Preview->Follow(TargetOf(*Model_, Store_, TreeView->currentIndex()));
     PreviewPane->show();

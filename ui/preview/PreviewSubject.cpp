@@ -1,5 +1,6 @@
 #include "preview/PreviewSubject.h"
 
+#include "pose/Subjects.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -23,48 +24,51 @@ std::int32_t PreviewSubject::OwnerOf(const TWad& wad, std::int64_t a) {
 }
 
 std::vector<std::int32_t> PreviewSubject::MeshDonors(const TWad& wad, std::int32_t m) {
-    std::vector<std::int32_t> donors;
-    const std::int32_t count = MovableCount(wad);
-    if (m < 0 || m >= count) return donors;
-    const std::uint16_t meshes = wad.Movables[std::size_t(m)].NumMeshes;
-    for (std::int32_t other = 0; other < count; ++other)
-        if (other != m && wad.Movables[std::size_t(other)].NumMeshes == meshes) donors.push_back(other);
+    if (m < 0 || m >= MovableCount(wad)) return {};
+    std::vector<std::int32_t> donors = MeshesFromChoices(wad, m);
+    std::erase(donors, m);
     return donors;
+}
+
+PreviewTextures::PreviewTextures(const TWad& wad)
+    : Usable(wad.Loaded && HasTextureFacts(wad)), Version(wad.Version) {
+    if (!Usable) return;
+    Table = wad.Textures;
+    if (wad.TextureBitmap && wad.TextureSize > 0)
+        Bitmap.assign(wad.TextureBitmap.get(), wad.TextureBitmap.get() + wad.TextureSize);
+    Pages = TexturePages(Bitmap);
 }
 
 void PreviewSubject::Clear() { *this = PreviewSubject(); }
 
-void PreviewSubject::LoadRig(const TWad& wad, const PreviewObject& object) {
+void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
     Clear();
-    Object_ = object;
+    Object_ = {PreviewObject::Kind::Static, s};
+    Textures_ = std::make_shared<const PreviewTextures>(wad);
+    if (s >= 0 && std::size_t(s) < wad.StaticMeshes.size()) StaticRecord_ = wad.StaticMeshes[std::size_t(s)];
     try {
-        if (object.What == PreviewObject::Kind::Movable) {
-            Rig_ = BuildRig(wad, object.Index);
-        } else {
-            // A static mesh is a rig of one mesh with no animation: its mesh
-            // pointer is checked by the decoding like any other.
-            MovableRig rig;
-            rig.Movable = -1;
-            rig.Meshes.push_back(RigMesh{wad.StaticMeshes[std::size_t(object.Index)].Mesh, -1, {}});
-            Rig_ = std::move(rig);
+        StaticMesh_ = DecodeStaticMesh(wad, s);
+    } catch (const PellomarError& e) {
+        RigProblem_ = e.what();
+    }
+}
+
+void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom) {
+    Clear();
+    Object_ = {PreviewObject::Kind::Movable, m};
+    Textures_ = std::make_shared<const PreviewTextures>(wad);
+    try {
+        Rig_ = BuildRig(wad, m);
+        if (meshesFrom >= 0 && meshesFrom != m) {
+            MeshDonor_ = meshesFrom;
+            Rig_ = WithMeshesOf(wad, *Rig_, meshesFrom);
         }
     } catch (const PellomarError& e) {
+        Rig_.reset();
         RigProblem_ = e.what();
         return;
     }
     Meshes_ = DecodeRigMeshes(wad, *Rig_);
-}
-
-void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
-    LoadRig(wad, {PreviewObject::Kind::Static, s});
-    const TWadStaticMesh& mesh = wad.StaticMeshes[std::size_t(s)];
-    Visibility_ = PreviewBox{mesh.VX1, mesh.VX2, mesh.VY1, mesh.VY2, mesh.VZ1, mesh.VZ2};
-    Collision_ = PreviewBox{mesh.CX1, mesh.CX2, mesh.CY1, mesh.CY2, mesh.CZ1, mesh.CZ2};
-}
-
-void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
-    LoadRig(wad, {PreviewObject::Kind::Movable, m});
-    if (!Rig_) return;
     for (std::int32_t a = Rig_->Animations.First; a < Rig_->Animations.End; ++a) {
         const TWadAnimation& animation = wad.Animations[std::size_t(a)];
         PreviewAnimationInfo info;
@@ -81,25 +85,6 @@ void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
         info.NextAnimation = animation.NextAnimation;
         info.NextFrame = animation.NextFrame;
         Animations_.push_back(info);
-    }
-}
-
-void PreviewSubject::UseMeshesOf(const TWad& wad, std::int32_t donor) {
-    if (!Rig_ || IsStatic() || donor == MeshDonor_) return;
-    if (MeshDonor_ < 0) OwnMeshes_ = Meshes_;
-    MeshDonor_ = -1;
-    Meshes_ = OwnMeshes_;
-    if (donor < 0 || donor >= MovableCount(wad)) return;
-    try {
-        const MovableRig other = BuildRig(wad, donor);
-        if (other.Meshes.size() != Rig_->Meshes.size()) return;
-        Meshes_ = DecodeRigMeshes(wad, other);
-        MeshDonor_ = donor;
-    } catch (const PellomarError& e) {
-        Meshes_ = {};
-        Meshes_.Index.assign(Rig_->Meshes.size(), -1);
-        Meshes_.Problems.push_back(std::string("the meshes of ") + e.what());
-        MeshDonor_ = donor;
     }
 }
 
@@ -155,8 +140,7 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
         return frame;
     }
     if (Animations_.empty()) {
-        // Nothing to play (a static mesh, or a movable without animations):
-        // every mesh unturned at its offset.
+        // Nothing to play: every mesh unturned at its offset.
         KeyframeValues rest;
         rest.Rotations.resize(Rig_->Meshes.size());
         frame.Posed = PoseRig(*Rig_, rest);

@@ -1,16 +1,18 @@
 #pragma once
 // What the preview shows, copied out of the record: one movable's rig and
 // decoded meshes (or another movable's meshes on its rig), and the keyframes
-// of one of its animations; or one static mesh with its two boxes. The record
-// may be reloaded or rebuilt while the preview is open; nothing here points
-// into it.
+// of one of its animations; or one static mesh with its record (for its two
+// boxes); and the record's textures. The record may be reloaded or rebuilt
+// while the preview is open; nothing here points into it.
 #include "pose/KeyframeValues.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "pose/Pose.h"
+#include "pose/Textures.h"
+#include "wad/WadRecords.h"
 
-#include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +36,21 @@ struct PreviewFrame {
     std::string Problem;                  // set when Posed is empty
 };
 
+// A copy of the record's texture table and bitmap, for drawing while the
+// record changes. Empty (and Usable false) for a version without the texture
+// facts: the preview then draws flat-shaded.
+struct PreviewTextures {
+    explicit PreviewTextures(const TWad& wad);
+    PreviewTextures(const PreviewTextures&) = delete;
+    PreviewTextures& operator=(const PreviewTextures&) = delete;
+
+    bool Usable = false;
+    std::int32_t Version = 0;
+    std::vector<TWadTexture> Table;
+    std::vector<std::uint8_t> Bitmap;
+    TexturePages Pages; // over Bitmap
+};
+
 // A thing the preview can show: a movable or a static mesh, by its index in
 // its own section.
 struct PreviewObject {
@@ -43,8 +60,6 @@ struct PreviewObject {
     friend bool operator==(const PreviewObject&, const PreviewObject&) = default;
 };
 
-using PreviewBox = std::array<std::int16_t, 6>; // X1, X2, Y1, Y2, Z1, Z2
-
 class PreviewSubject {
 public:
     // Movables and static meshes of the record (0 when none is loaded).
@@ -52,17 +67,17 @@ public:
     static std::int32_t StaticCount(const TWad& wad);
     // The movable that animation `a` belongs to, or -1.
     static std::int32_t OwnerOf(const TWad& wad, std::int64_t a);
-    // The movables other than `m` whose rigs have as many meshes as m's.
+    // The movables other than `m` whose meshes can dress m's rig.
     static std::vector<std::int32_t> MeshDonors(const TWad& wad, std::int32_t m);
 
     // Loads movable `m`: its rig, meshes and animation list. A movable whose
     // rig is broken keeps the reason in RigProblem() and has no animations.
-    void LoadMovable(const TWad& wad, std::int32_t m);
-    // Loads static mesh `s`: its one mesh, unturned, and its boxes.
+    // With `meshesFrom` (one of MeshDonors) its rig and animations are dressed
+    // in that movable's meshes.
+    void LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom = -1);
+    // Loads static mesh `s` instead of a movable: its mesh and record, or in
+    // RigProblem() why its mesh cannot be shown.
     void LoadStatic(const TWad& wad, std::int32_t s);
-    // Draws the loaded movable with the meshes of movable `donor` (one of
-    // MeshDonors), or with its own for -1. The rig and animations stay.
-    void UseMeshesOf(const TWad& wad, std::int32_t donor);
     // Reads every keyframe of animation `a` (one of the movable's).
     void LoadAnimation(const TWad& wad, std::int32_t a);
     void Clear();
@@ -71,15 +86,20 @@ public:
     bool IsStatic() const { return Object_.What == PreviewObject::Kind::Static; }
     // The movable shown, or -1 for a static mesh or nothing.
     std::int32_t Movable() const { return IsStatic() ? -1 : Object_.Index; }
-    std::int32_t MeshDonor() const { return MeshDonor_; }
+    // The static mesh shown, or -1 for a movable or nothing.
+    std::int32_t Static() const { return IsStatic() ? Object_.Index : -1; }
+    std::int32_t MeshesFrom() const { return MeshDonor_; } // -1 when its own meshes
     bool HasRig() const { return Rig_.has_value(); }
     const MovableRig& Rig() const { return *Rig_; }
     const RigMeshes& Meshes() const { return Meshes_; }
     const std::string& RigProblem() const { return RigProblem_; }
     const std::vector<PreviewAnimationInfo>& Animations() const { return Animations_; }
-    // A static mesh's visibility and collision boxes (VX1..VZ2, CX1..CZ2).
-    const std::optional<PreviewBox>& VisibilityBox() const { return Visibility_; }
-    const std::optional<PreviewBox>& CollisionBox() const { return Collision_; }
+    // The static mesh's record and decoded mesh (nullptr when it does not
+    // decode or a movable is shown).
+    const TWadStaticMesh& StaticRecord() const { return StaticRecord_; }
+    const DecodedMesh* StaticMesh() const { return StaticMesh_ ? &*StaticMesh_ : nullptr; }
+    // The textures of the record as loaded; never null after a Load.
+    const std::shared_ptr<const PreviewTextures>& Textures() const { return Textures_; }
 
     // The animation loaded by LoadAnimation, or nullptr.
     const PreviewAnimationInfo* Animation() const;
@@ -99,15 +119,14 @@ public:
     PreviewFrame KeyframeAt(std::int32_t k) const;
 
 private:
-    void LoadRig(const TWad& wad, const PreviewObject& object);
-
     PreviewObject Object_;
     std::int32_t MeshDonor_ = -1;
     std::optional<MovableRig> Rig_;
     RigMeshes Meshes_;
-    RigMeshes OwnMeshes_; // kept while another movable's are shown
     std::string RigProblem_;
-    std::optional<PreviewBox> Visibility_, Collision_;
+    TWadStaticMesh StaticRecord_{};
+    std::optional<DecodedMesh> StaticMesh_;
+    std::shared_ptr<const PreviewTextures> Textures_;
     std::vector<PreviewAnimationInfo> Animations_;
     std::int32_t AnimationRow_ = -1; // in Animations_
     struct Keyframe {

@@ -3,17 +3,17 @@
 #include <QSettings>
 
 namespace {
-constexpr PreviewShading kShadings[] = {PreviewShading::Textured, PreviewShading::Flat, PreviewShading::Wire};
+constexpr ViewMode kShadings[] = {ViewMode::Textured, ViewMode::Flat, ViewMode::Wire};
 const QString kShadingKey = QStringLiteral("preview/shading");
 const QString kSkeletonKey = QStringLiteral("preview/skeleton");
 const QString kBoxKey = QStringLiteral("preview/box");
 } // namespace
 
-QString ShadingName(PreviewShading shading) {
+QString ShadingName(ViewMode shading) {
     switch (shading) {
-    case PreviewShading::Textured: return QStringLiteral("textured");
-    case PreviewShading::Flat: return QStringLiteral("flat");
-    case PreviewShading::Wire: return QStringLiteral("wire");
+    case ViewMode::Textured: return QStringLiteral("textured");
+    case ViewMode::Flat: return QStringLiteral("flat");
+    case ViewMode::Wire: return QStringLiteral("wire");
     }
     return {};
 }
@@ -22,7 +22,7 @@ PreviewViewOptions LoadViewOptions() {
     const QSettings settings;
     PreviewViewOptions options;
     const QString stored = settings.value(kShadingKey).toString();
-    for (PreviewShading shading : kShadings)
+    for (ViewMode shading : kShadings)
         if (stored == ShadingName(shading)) options.Shading = shading;
     options.Skeleton = settings.value(kSkeletonKey, options.Skeleton).toBool();
     options.Box = settings.value(kBoxKey, options.Box).toBool();

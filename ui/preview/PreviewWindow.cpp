@@ -65,6 +65,7 @@ PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent)
     CreateControls();
     CreateViewMenu();
     LayOut();
+    View->SetOptions(Options_.Render());
 
     Timer_ = new QTimer(this);
     Timer_->setTimerType(Qt::PreciseTimer);
@@ -161,12 +162,12 @@ void PreviewWindow::CreateViewMenu() {
     ViewMenu = new QMenu(QStringLiteral("Pre&view"), this);
     Shadings_ = new QActionGroup(this);
     const struct {
-        PreviewShading Shading;
+        ViewMode Shading;
         QString Text;
         Qt::Key Key;
-    } shadings[] = {{PreviewShading::Textured, QStringLiteral("&Textured"), Qt::Key_1},
-                    {PreviewShading::Flat, QStringLiteral("&Flat-shaded"), Qt::Key_2},
-                    {PreviewShading::Wire, QStringLiteral("&Wireframe"), Qt::Key_3}};
+    } shadings[] = {{ViewMode::Textured, QStringLiteral("&Textured"), Qt::Key_1},
+                    {ViewMode::Flat, QStringLiteral("&Flat-shaded"), Qt::Key_2},
+                    {ViewMode::Wire, QStringLiteral("&Wireframe"), Qt::Key_3}};
     for (const auto& s : shadings) {
         QAction* item = ViewMenu->addAction(s.Text);
         item->setCheckable(true);
@@ -280,9 +281,12 @@ void PreviewWindow::FillTextures() {
 
 void PreviewWindow::OutlineObjectTextures() {
     std::vector<std::int32_t> entries;
-    for (const DecodedMesh& mesh : Subject_.Meshes().Distinct)
+    const auto add = [&entries](const DecodedMesh& mesh) {
         for (const MeshPolygon& polygon : mesh.Polygons)
             entries.push_back(DecodeTextureWord(polygon.Texture, polygon.Corners).Entry);
+    };
+    for (const DecodedMesh& mesh : Subject_.Meshes().Distinct) add(mesh);
+    if (const DecodedMesh* mesh = Subject_.StaticMesh()) add(*mesh);
     Textures->SetOutlined(std::move(entries));
 }
 
@@ -303,13 +307,13 @@ void PreviewWindow::FillMeshDonors() {
     if (Subject_.Movable() >= 0)
         for (std::int32_t donor : PreviewSubject::MeshDonors(Wad_, Subject_.Movable()))
             MeshesPicker->addItem(MovableLabel(Wad_, donor), donor);
-    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshDonor())));
+    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
     Filling_ = false;
 }
 
 void PreviewWindow::WadChanged() {
     const PreviewObject object = Subject_.Object();
-    const std::int32_t donor = Subject_.MeshDonor();
+    const std::int32_t donor = Subject_.MeshesFrom();
     const PreviewAnimationInfo* shown = Subject_.Animation();
     const std::int32_t animation = shown ? shown->Index : -1;
     const std::int32_t frame = Frame_;
@@ -408,9 +412,16 @@ void PreviewWindow::ShowStatic(std::int32_t s) {
 }
 
 void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
-    Subject_.UseMeshesOf(Wad_, donor);
+    const std::int32_t m = Subject_.Movable();
+    if (m < 0 || donor == Subject_.MeshesFrom()) return;
+    // The rig and its animation stay; only the meshes hung on it change.
+    const PreviewAnimationInfo* shown = Subject_.Animation();
+    const std::int32_t animation = shown ? shown->Index : -1, frame = Frame_;
+    Subject_.LoadMovable(Wad_, m, donor);
+    if (animation >= 0) Subject_.LoadAnimation(Wad_, animation);
+    Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
     Filling_ = true;
-    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshDonor())));
+    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
     Filling_ = false;
     OutlineObjectTextures();
     FrameView();
@@ -527,7 +538,7 @@ void PreviewWindow::SetViewOptions(const PreviewViewOptions& options) {
     SkeletonItem_->setChecked(options.Skeleton);
     BoxItem_->setChecked(options.Box);
     SaveViewOptions(options);
-    ShowFrame();
+    View->SetOptions(options.Render());
 }
 
 QString PreviewWindow::Problem() const { return Problem_; }
@@ -541,11 +552,18 @@ void PreviewWindow::SetNote(const QString& note) {
 
 void PreviewWindow::FrameView() {
     // Framed around the animation's first keyframe, so playing does not sway the view.
-    const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{};
-    if (first.Posed) {
-        const PreviewCamera framed = FrameCamera(*first.Posed, Subject_.Meshes());
-        View->Camera().Target = framed.Target;
-        View->Camera().Radius = framed.Radius;
+    std::optional<PreviewCamera> framed;
+    if (const DecodedMesh* mesh = Subject_.StaticMesh()) {
+        PreviewPicture picture;
+        picture.StaticMesh = mesh;
+        picture.StaticRecord = Subject_.StaticRecord();
+        framed = FramePicture(picture);
+    } else if (const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{}; first.Posed) {
+        framed = FrameCamera(*first.Posed, Subject_.Meshes());
+    }
+    if (framed) {
+        View->Camera().Target = framed->Target;
+        View->Camera().Radius = framed->Radius;
     }
     View->update();
 }
@@ -562,7 +580,7 @@ void PreviewWindow::ShowFrame() {
     } else {
         Shown_ = Subject_.FrameAt(Frame_);
         caption = ObjectPicker->itemText(ObjectPicker->currentIndex());
-        if (Subject_.MeshDonor() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshDonor());
+        if (Subject_.MeshesFrom() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshesFrom());
         const PreviewAnimationInfo* a = Subject_.Animation();
         if (a) {
             const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
@@ -574,8 +592,10 @@ void PreviewWindow::ShowFrame() {
         } else if (Subject_.HasRig() && !Subject_.IsStatic()) {
             caption += QStringLiteral("\nNo animations: shown in its rest pose");
         }
+        if (const auto& textures = Subject_.Textures(); textures && !textures->Usable)
+            caption += FlatShadedReason(textures->Version);
         if (!Subject_.RigProblem().empty()) problems << QString::fromStdString(Subject_.RigProblem());
-        else if (!Shown_.Posed) problems << QString::fromStdString(Shown_.Problem);
+        else if (!Shown_.Posed && !Subject_.IsStatic()) problems << QString::fromStdString(Shown_.Problem);
         // The first few broken meshes by name, the rest counted.
         constexpr std::size_t kNamed = 3;
         const std::vector<std::string>& broken = Subject_.Meshes().Problems;
@@ -594,9 +614,12 @@ void PreviewWindow::ShowFrame() {
         picture.Meshes = &Subject_.Meshes();
     }
     picture.Posed = Shown_.Posed ? &*Shown_.Posed : nullptr;
-    if (Options_.Box) {
-        if (Shown_.Values) picture.Box = Shown_.Values->Box;
-        else if (Subject_.VisibilityBox()) picture.Box = *Subject_.VisibilityBox();
+    if (Shown_.Values) picture.Box = Shown_.Values->Box;
+    picture.StaticMesh = Subject_.StaticMesh();
+    picture.StaticRecord = Subject_.StaticRecord();
+    if (const auto& textures = Subject_.Textures(); textures && textures->Usable) {
+        picture.Table = textures->Table;
+        picture.Pages = &textures->Pages;
     }
     picture.Caption = caption;
     // The problem is told once, in the label under the view, not again in the picture.
