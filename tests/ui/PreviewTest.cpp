@@ -420,6 +420,18 @@ private slots:
         QWidget* sheet = t.findChild<QScrollArea*>()->widget();
         QTest::mouseMove(sheet, t.SheetPoint(0, 3, 2) + QPoint(2, 2));
         QTRY_COMPARE(t.HoverText(), QStringLiteral("Texture 0 on page 0: x 2, y 1, 4 x 3 texels"));
+        // Hovering a polygon of the 3-D view names its entry too (the quads
+        // face -Z: seen from behind).
+        p.View->Camera().Yaw = std::numbers::pi;
+        p.View->grab(); // draws, as the window does
+        QString named;
+        for (int y = 0; y < p.View->height() && named.isEmpty(); y += 4)
+            for (int x = 0; x < p.View->width() && named.isEmpty(); x += 4) named = p.PolygonAt({x, y});
+        QVERIFY2(named.startsWith(QStringLiteral("Mesh ")) &&
+                     named.endsWith(QStringLiteral(", polygon 0: Texture 0 on page 0: x 2, y 1, 4 x 3 texels")),
+                 qPrintable(named));
+        QCOMPARE(p.PolygonAt({0, 0}), QString()); // the background names nothing
+
         p.ShowTextureEntry(1);
         QVERIFY(!t.isHidden());
         QCOMPARE(t.HoverText(), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));

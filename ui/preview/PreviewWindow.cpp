@@ -14,12 +14,14 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
 #include <QSplitter>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -66,6 +68,8 @@ PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent)
     CreateViewMenu();
     LayOut();
     View->SetOptions(Options_.Render());
+    View->setMouseTracking(true);
+    View->installEventFilter(this);
 
     Timer_ = new QTimer(this);
     Timer_->setTimerType(Qt::PreciseTimer);
@@ -539,6 +543,35 @@ void PreviewWindow::SetViewOptions(const PreviewViewOptions& options) {
     BoxItem_->setChecked(options.Box);
     SaveViewOptions(options);
     View->SetOptions(options.Render());
+}
+
+QString PreviewWindow::PolygonAt(QPoint at) const {
+    const std::optional<PreviewHit> hit = View->HitAt(at);
+    if (!hit) return {};
+    const QString polygon = hit->Mesh >= 0 ? QStringLiteral("Mesh %1, polygon %2").arg(hit->Mesh).arg(hit->Polygon)
+                                           : QStringLiteral("Polygon %1").arg(hit->Polygon);
+    if (!hit->Texture) return polygon;
+    const PolygonTexture& texture = *hit->Texture;
+    if (texture.Fault == TextureFault::EntryPastTable)
+        return QStringLiteral("%1: texture %2: %3").arg(polygon).arg(texture.Entry).arg(QLatin1String(TextureFaultText(texture.Fault)));
+    QString text = QStringLiteral("%1: %2").arg(polygon, TextureEntryText(texture.Entry, texture.Rectangle));
+    if (texture.Fault != TextureFault::None) text += QStringLiteral(": ") + QLatin1String(TextureFaultText(texture.Fault));
+    return text;
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == View && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() == Qt::NoButton) {
+            const QPoint at = move->position().toPoint();
+            const std::optional<PreviewHit> hit = View->HitAt(at);
+            Textures->MarkEntry(hit && hit->Texture ? hit->Texture->Entry : -1);
+            const QString text = PolygonAt(at);
+            if (text.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(move->globalPosition().toPoint(), text, View);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString PreviewWindow::Problem() const { return Problem_; }

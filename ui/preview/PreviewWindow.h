@@ -81,6 +81,10 @@ public:
     QString Problem() const;
     // A remark on playback, such as why it stopped (empty when there is none).
     QString Note() const;
+    // What lies under `at`, a point of the 3-D view: the polygon and its
+    // texture entry, page and rectangle (empty over the background). Hovering
+    // shows it as the view's tool tip and marks the entry in the texture view.
+    QString PolygonAt(QPoint at) const;
 
     PreviewView* View = nullptr;
     TextureView* Textures = nullptr;      // beside View, shown by TexturesButton
@@ -101,6 +105,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();

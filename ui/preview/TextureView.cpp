@@ -125,6 +125,12 @@ void TextureView::ShowEntry(std::int32_t entry) {
     Sheet_->update();
 }
 
+void TextureView::MarkEntry(std::int32_t entry) {
+    if (entry == Marked_) return;
+    Marked_ = entry >= 0 && std::size_t(entry) < Table_.size() ? entry : -1;
+    Sheet_->update();
+}
+
 void TextureView::ShowPage(std::int32_t page) {
     if (page < 0 || page >= PageCount()) return;
     Marked_ = -1;
@@ -193,9 +199,12 @@ QString TextureView::Describe(QPoint at) const {
                 break;
             }
     if (found < 0) return QStringLiteral("Page %1, texel %2, %3").arg(page).arg(u).arg(v);
-    const TextureEntry& e = Table_[std::size_t(found)];
+    return TextureEntryText(found, Table_[std::size_t(found)]);
+}
+
+QString TextureEntryText(std::int32_t entry, const TextureEntry& e) {
     return QStringLiteral("Texture %1 on page %2: x %3, y %4, %5 x %6 texels%7")
-        .arg(found)
+        .arg(entry)
         .arg(e.Page)
         .arg(e.X)
         .arg(e.Y)

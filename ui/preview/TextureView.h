@@ -15,6 +15,10 @@
 
 class QLabel;
 
+// "Texture 12 on page 3: x 64, y 0, 32 x 32 texels": how an entry and its
+// rectangle are named wherever the preview names one.
+QString TextureEntryText(std::int32_t entry, const TextureEntry& rectangle);
+
 class TextureView final : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +32,8 @@ public:
     void SetOutlined(std::vector<std::int32_t> entries);
     // Scrolls to entry `entry` (outlined more strongly) or to the top of `page`.
     void ShowEntry(std::int32_t entry);
+    // Outlines entry `entry` more strongly where it is, without scrolling (-1: none).
+    void MarkEntry(std::int32_t entry);
     void ShowPage(std::int32_t page);
 
     void SetZoom(int zoom); // 1 to kMaxZoom
