@@ -437,6 +437,19 @@ private slots:
         QCOMPARE(t.HoverText(), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));
     }
 
+    void AFindingOnATextureEntryOrPageOpensTheTextureView() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("t.wad"), TexturedWad())});
+        QVERIFY(f.ShowActive());
+        QVERIFY(!w.ShowTextureOf("Animation", 0)); // not a texture: nothing opens
+        QVERIFY(!w.Preview);
+        QVERIFY(w.ShowTextureOf("Texture", 1));
+        QVERIFY(w.Preview && w.Preview->isVisible() && w.Preview->Textures->isVisible());
+        QCOMPARE(w.Preview->Textures->HoverText(), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));
+        QVERIFY(w.ShowTextureOf("TexturePage", 0));
+        QVERIFY(!w.ShowTextureOf("Texture", std::int64_t(1) << 40)); // no such entry, nothing read
+    }
+
     void ViewModesByKeyAndMenuAreRemembered() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});

@@ -1,6 +1,7 @@
 // The preview's place in the window: the Preview command (context menu, F5,
-// double-click on an animation or keyframe line) opens it as a dock, and the
-// preview follows the tree's current line.
+// double-click on an animation, keyframe or static mesh line) opens it as a
+// dock, the preview follows the tree's current line, and a finding on a
+// texture entry or page opens its texture view there.
 #include "window/Pellomar_Main.h"
 
 #include "tree/OutlineModel.h"
@@ -15,6 +16,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -35,6 +37,16 @@ void TPellomarMain::ConnectPreview() {
             target.What == PreviewTarget::Kind::Static)
             PreviewCommand();
     });
+}
+
+bool TPellomarMain::ShowTextureOf(const std::string& record, std::int64_t index) {
+    // The outline has no line per texture entry or page: the texture view shows them.
+    const bool entry = record == "Texture", page = record == "TexturePage";
+    if (!(entry || page) || index < 0 || index > INT32_MAX || Busy_) return false;
+    PreviewCommand();
+    if (entry) Preview->ShowTextureEntry(std::int32_t(index));
+    else Preview->ShowTexturePage(std::int32_t(index));
+    return true;
 }
 
 void TPellomarMain::MakeRoomForPreview() {

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -164,6 +165,10 @@ public:
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
+    // For a finding on texture entry or page `index` (record "Texture" or
+    // "TexturePage"): opens the preview's texture view on it. False for any
+    // other record.
+    bool ShowTextureOf(const std::string& record, std::int64_t index);
     // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
     void ShortcutCommand(QAction* item);
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
