@@ -12,6 +12,8 @@ program="$root/$build/ui/pellomar"
 [ -x "$program" ] || { echo "window-check: no $program; build first" >&2; exit 1; }
 display=":${DISPLAY_NUMBER:-91}"
 work=$(mktemp -d)
+# What the window remembers (view modes, places) goes to a scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 shots=${SHOTS:-$work/shots}
 mkdir -p "$shots"
 pids=()

@@ -53,15 +53,22 @@ void TPellomarMain::MakeRoomForPreview() {
     // Docked beside the outline, the preview takes its width from the window:
     // the window grows by it, as far as the screen allows.
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (!screen || PreviewPane->isFloating() || isMaximized() || isFullScreen()) return;
-    const QRect room = screen->availableGeometry();
-    const int frame = frameGeometry().width() - width();
-    const int wanted = std::min(room.width() - frame, minimumWidth() + PreviewPane->sizeHint().width());
-    if (wanted <= width()) return;
-    resize(wanted, height());
-    // Kept whole on the screen: moved left as far as it now reaches past the right edge.
-    const int past = frameGeometry().x() + wanted + frame - room.right() - 1;
-    if (past > 0) move(std::max(room.left(), frameGeometry().x() - past), frameGeometry().y());
+    if (!screen || PreviewPane->isFloating()) return;
+    if (!isMaximized() && !isFullScreen()) {
+        const QRect room = screen->availableGeometry();
+        const int frame = frameGeometry().width() - width();
+        const int wanted = std::min(room.width() - frame, minimumWidth() + PreviewPane->sizeHint().width());
+        if (wanted > width()) {
+            resize(wanted, height());
+            // Kept whole on the screen: moved left as far as it now reaches past the right edge.
+            const int past = frameGeometry().x() + wanted + frame - room.right() - 1;
+            if (past > 0) move(std::max(room.left(), frameGeometry().x() - past), frameGeometry().y());
+        }
+    }
+    // The outline keeps the window's designed width where there is room for
+    // both, and never less than a third of the window.
+    const int outline = std::max(width() / 3, std::min(minimumWidth(), width() - PreviewPane->minimumSizeHint().width()));
+    resizeDocks({PreviewPane}, {std::max(PreviewPane->minimumSizeHint().width(), width() - outline)}, Qt::Horizontal);
 }
 
 void TPellomarMain::PreviewCommand() {

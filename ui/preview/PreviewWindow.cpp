@@ -121,12 +121,13 @@ void PreviewWindow::CreateControls() {
     for (QComboBox* picker : {ObjectPicker, MeshesPicker, AnimationPicker}) {
         // Wide enough for the longest line, whatever is listed: the row stays still.
         picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        picker->setMinimumContentsLength(24);
+        picker->setMinimumContentsLength(16);
         picker->setMaxVisibleItems(20);
     }
 
     FrameSlider = new QSlider(Qt::Horizontal, this);
     FrameSlider->setTickPosition(QSlider::TicksBelow);
+    FrameSlider->setMinimumWidth(160);
     FrameSlider->setToolTip(QStringLiteral("Frame, by the animation's own numbers; a tick at every keyframe"));
     PlayButton = new QToolButton(this);
     PlayButton->setCheckable(true);
@@ -236,10 +237,13 @@ void PreviewWindow::LayOut() {
     playback->addWidget(PlayButton);
     playback->addWidget(FrameSlider, 1);
     playback->addWidget(FrameLabel);
-    playback->addWidget(SpeedPicker);
-    playback->addWidget(AtEndPicker);
-    playback->addWidget(ViewButton);
-    playback->addWidget(TexturesButton);
+    auto* options = new QHBoxLayout;
+    options->addWidget(new QLabel(QStringLiteral("Speed"), this));
+    options->addWidget(SpeedPicker);
+    options->addWidget(AtEndPicker);
+    options->addStretch();
+    options->addWidget(ViewButton);
+    options->addWidget(TexturesButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The messages sit between the view and the controls: when they come and
@@ -249,6 +253,7 @@ void PreviewWindow::LayOut() {
     layout->addWidget(NoteLabel);
     layout->addLayout(pickers);
     layout->addLayout(playback);
+    layout->addLayout(options);
 
     setTabOrder(View, Textures);
     setTabOrder(Textures, ObjectPicker);

@@ -78,8 +78,6 @@ private:
 TextureView::TextureView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TextureView"));
     setFocusPolicy(Qt::StrongFocus);
-    setToolTip(QStringLiteral("The texture pages: Ctrl and the wheel, or + and -, zoom; the shown object's "
-                              "rectangles are outlined"));
     Scroll_ = new QScrollArea(this);
     Sheet_ = new Sheet(*this);
     Scroll_->setWidget(Sheet_);
@@ -87,6 +85,8 @@ TextureView::TextureView(QWidget* parent) : QWidget(parent) {
     Scroll_->setFocusPolicy(Qt::NoFocus);
     HoverLabel_ = new QLabel(this);
     HoverLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long name may be cut; it never widens the view (and the dock) around it.
+    HoverLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(Scroll_, 1);
