@@ -103,6 +103,9 @@ PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent)
 void PreviewWindow::CreateControls() {
     Views = new QSplitter(Qt::Horizontal, this);
     View = new PreviewView(Views);
+    // Small enough that the docked preview and its controls fit a small
+    // screen (or a scale factor of 2) with the outline beside them.
+    View->setMinimumSize(160, 120);
     Textures = new TextureView(Views);
     Views->addWidget(View);
     Views->addWidget(Textures);
