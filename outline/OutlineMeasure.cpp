@@ -39,7 +39,6 @@ constexpr std::uint64_t kRotationText = 39;     // "Mesh NN: " and a rotation, a
 constexpr std::uint64_t kKeyframeHeadings[] = {11, 6, 9}; // "BoundingBox", "Offset", "Rotations"
 constexpr std::uint64_t kKeyframeLabels = 6 * 4 + 3 * 3;  // "X1: " ... "Z2: ", "X: " ... "Z: "
 constexpr std::uint64_t kFieldLinesPerKeyframe = 9;
-constexpr std::uint64_t kFixedLinesPerKeyframe = 1 + 3 + kFieldLinesPerKeyframe;
 
 // Sums what the lines need: the lines, the dump's bytes (a tab per level,
 // the text, CR LF), and what the store keeps of them (see OutlineStore): a

@@ -110,7 +110,7 @@ void TPellomarMain::MarkRepairedLines() {
     if (Store_.Empty() || !RepairsMade_)
         return;
     for (const WadRepair& repair : Repairs_) {
-        const OutlineStore::NodeIndex line = LineOfValue(Store_, repair.Record, repair.Index, repair.Field);
+        const OutlineStore::NodeIndex line = LineOfValue(Store_, Wad, repair.Record, repair.Index, repair.Field);
         QString& note = RepairedLines_[line];
         if (!note.isEmpty())
             note += QLatin1Char('\n');
@@ -148,5 +148,5 @@ void TPellomarMain::GoToFinding(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= findings.size() || !Model_->Attached())
         return;
     const WadFinding& finding = findings[static_cast<std::size_t>(row)];
-    RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, finding.Record, finding.Index, finding.Field));
+    RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, Wad, finding.Record, finding.Index, finding.Field));
 }
