@@ -203,7 +203,7 @@ bool Any(const std::vector<WadFinding>& findings, bool WadFinding::*blocks) {
 std::int64_t RepackedFrameWords(const TWad& wad) {
     std::int64_t words = 0;
     for (const TWadAnimation& a : wad.Animations)
-        if (FrameCountDefined(a)) words += std::int64_t{StoredFrameCount(a)} * a.FrameSize;
+        if (FrameCountDefined(a)) words += std::int64_t{CopiedKeyframeCount(a)} * a.FrameSize;
     return words;
 }
 

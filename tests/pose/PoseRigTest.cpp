@@ -161,6 +161,8 @@ TEST(ReadKeyframe, RefusesWhatLiesOutsideTheData) {
     // 20 words of Frames; each case's animation is the only one.
     const Case cases[] = {
         {"PastTheCount", Anim().Size(10).Frames(0, 1).Rate(2), 2, 1, "keyframe 2 does not exist: the animation has 2 keyframes"},
+        // Frames 0 to 2 at rate 1 store 3 keyframes, although the outline lists 4.
+        {"PastTheStoredCount", Anim().Size(4).Frames(0, 2).Rate(1), 3, 1, "keyframe 3 does not exist: the animation has 3 keyframes"},
         {"NegativeIndex", Anim().Size(10), -1, 1, "keyframe -1 does not exist"},
         {"UndefinedCount", Anim().Size(10).Frames(0, 4), 0, 1, "FrameRate is 0 while FrameStart 0 differs from FrameEnd 4"},
         {"NegativeOffset", Anim().Offset(-2).Size(10), 0, 1, "FrameOffset -2 is below 0"},
@@ -184,6 +186,16 @@ TEST(ReadKeyframe, RefusesWhatLiesOutsideTheData) {
             EXPECT_THAT(e.what(), ::testing::StartsWith("animation 0 ")) << c.name;
         }
     }
+}
+
+TEST(KeyframeCount, CountsTheStoredKeyframes) {
+    WadFixture f;
+    // 3 listed, 4 stored: the one at frame 12 that frames 9 and 10 move towards.
+    f.Animations = {Anim().Size(10).Frames(0, 10).Rate(4)};
+    f.Frames.assign(40, 0x4000);
+    const TWad wad = f.Wad();
+    EXPECT_EQ(KeyframeCount(wad, 0), 4);
+    EXPECT_EQ(ReadKeyframe(wad, 0, 3, 1).Rotations.size(), 1u);
 }
 
 TEST(Interpolate, TakesTheShorterWayAcrossTheSeam) {
