@@ -51,6 +51,7 @@ enum class FileStep {
     Dump,    // "cannot dump": writing the outline's text
     Pose,    // "cannot pose"
     Write,   // "cannot write": results that did not reach standard output
+    Diff,    // "cannot diff": comparing two outlines
 };
 
 constexpr std::string_view FileStepText(FileStep step) {
@@ -63,6 +64,7 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Dump: return "cannot dump";
     case FileStep::Pose: return "cannot pose";
     case FileStep::Write: return "cannot write";
+    case FileStep::Diff: return "cannot diff";
     }
     return "failed";
 }
