@@ -53,6 +53,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "      - Mesh 07: (7,0,0,-80)\n"
         "      + Mesh 07: (0,0,0,-80)\n"
         "    (\"@ 1\": the path keeps the first label of the one before, \"WAD\", and goes on from there)\n"
+        "  pellomar-cli extract level.wad --movable 18 -o lara.wad\n"
+        "  pellomar-cli extract level.wad --all -o objects\n"
+        "  pellomar-cli merge --into level.wad lara.wad --replace -o level.wad\n"
         "  pellomar-cli --no-limits dump huge.wad -o huge.txt");
 
     bool noLimits = false;
@@ -69,6 +72,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterRebuildCommand(app, io, action);
     RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
+    RegisterExtractCommand(app, io, action);
+    RegisterMergeCommand(app, io, action);
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::string names;
