@@ -1,6 +1,8 @@
 #pragma once
 // The -o option that dump, fix and rebuild share, and where their bytes go:
 // a file, replaced atomically, or standard output for "-".
+#include "wad/PellomarError.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
@@ -20,5 +22,7 @@ void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOu
 
 // Refuses an output that is the input file itself, under any name (a link,
 // a hard link, another path): writing text over it would destroy the WAD.
-// Throws "<out>: cannot dump: it is the input file; ...".
-void RefuseOutputOverInput(const std::string& in, const std::string& out);
+// Throws "<out>: cannot dump: it is the input file; ..." (or the step given,
+// naming `what` is written: "the dump", "the export").
+void RefuseOutputOverInput(const std::string& in, const std::string& out, FileStep step = FileStep::Dump,
+                           const std::string& what = "the dump");

@@ -42,6 +42,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "  pellomar-cli fix - -o - < in.wad > out.wad\n"
         "  pellomar-cli rebuild lara.wad -o lara-rebuilt.wad\n"
         "  pellomar-cli diff lara.wad lara-rebuilt.wad\n"
+        "  pellomar-cli export tut1.wad --movable 0 --meshes-from 8 -o lara.glb\n"
+        "  pellomar-cli export tut1.wad --all -o tut1-gltf\n"
         "  pellomar-cli --no-limits dump huge.wad -o huge.txt");
 
     bool noLimits = false;
@@ -58,6 +60,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterRebuildCommand(app, io, action);
     RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
+    RegisterExportCommand(app, io, action);
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::string names;

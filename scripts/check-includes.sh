@@ -2,8 +2,10 @@
 # Fails on an include that goes against the layering of the libraries:
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
-#   ui, cli  include wad, outline and pose
-# and wad, outline and pose include nothing of Qt. System headers of POSIX
+#   png      includes nothing of the others
+#   gltf     includes wad, pose and png
+#   ui, cli  include wad, outline, pose, png and gltf
+# and wad, outline, pose, png and gltf include nothing of Qt. System headers of POSIX
 # (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
 # only in files under a posix/ or windows/ folder, the few system calls'
 # own forms, so that everything else, the window's code included, stays
@@ -19,14 +21,16 @@ declare -A allowed=(
   [wad]="wad"
   [outline]="wad outline"
   [pose]="wad pose"
-  [ui]="wad outline pose ui"
-  [cli]="wad outline pose cli"
+  [png]="png"
+  [gltf]="wad pose png gltf"
+  [ui]="wad outline pose png gltf ui"
+  [cli]="wad outline pose png gltf cli"
 )
-qt_free=" wad outline pose "
+qt_free=" wad outline pose png gltf "
 posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'
 windows_headers='(windows|winbase|winnt|io|direct|shellapi|shlobj|conio|process)\.h'
 
-project_prefixes=" wad outline pose ui cli samples support fuzz tests bench "
+project_prefixes=" wad outline pose png gltf ui cli samples support fuzz tests bench "
 
 bad=0
 complain() { echo "$1: $2"; bad=1; }
