@@ -107,14 +107,8 @@ public:
     // Exports one object to `path`; a failure throws the line that names it.
     void Export(ExportTarget target, const std::string& path) {
         RefuseOutputOverInput(o_.in, path, FileStep::Export, "the export");
-        const ExportedFile file = InFileStep(session_.Path(), FileStep::Export, [&] {
-            try {
-                return ExportObject(session_.Wad(), target, options_, pages_);
-            } catch (const PellomarError& e) {
-                // In a run over every object, the line says which failed.
-                throw PellomarError(o_.all ? ExportTargetName(target) + ": " + e.what() : e.what());
-            }
-        });
+        const ExportedFile file = InFileStep(session_.Path(), FileStep::Export,
+                                             [&] { return ExportObject(session_.Wad(), target, options_, pages_); });
         if (!file.Warnings.empty()) DrawProgress(io_.err, "");
         for (const std::string& warning : file.Warnings)
             io_.err << Printable(session_.Path()) << ": warning: " << ExportTargetName(target) << ": " << warning << '\n';
@@ -136,9 +130,10 @@ private:
 int ExportAll(const ExportCommandOptions& o, CliStreams io, CliWadSession& session, GltfFormat format) {
     InFileStep(o.out, FileStep::Export, [&] {
         std::error_code ec;
+        if (std::filesystem::exists(o.out, ec) && !std::filesystem::is_directory(o.out, ec))
+            throw PellomarError("it is not a folder");
         std::filesystem::create_directories(o.out, ec);
-        if (!std::filesystem::is_directory(o.out))
-            throw PellomarError(ec ? "cannot make the folder: " + ec.message() : std::string("it is not a folder"));
+        if (ec) throw PellomarError("cannot make the folder: " + ec.message());
     });
     Exporter exporter(o, io, session, format);
     std::vector<ExportTarget> targets;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace {
 
@@ -121,7 +122,7 @@ void RequireBudget(const ExportOptions& options, const std::string& who, std::ui
                    std::uint64_t images) {
     if (!options.RequireWithinBudget) return;
     const std::uint64_t file = GltfFileBytesBound(buffer, images, json, options.Format);
-    options.RequireWithinBudget("the export of " + who, buffer + json + file + images);
+    options.RequireWithinBudget(who + ": its export", buffer + json + file + images);
 }
 
 std::uint64_t MeshesBound(const RigMeshes& meshes) {
@@ -269,8 +270,16 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
 ExportedFile ExportObject(const TWad& wad, ExportTarget target, const ExportOptions& options, PageImages& pages) {
     return TranslateOutOfMemory([&] {
         RequireVersion(wad);
-        return target.Kind == ExportKind::Movable ? ExportMovable(wad, target.Index, options, pages)
-                                                  : ExportStatic(wad, target.Index, options, pages);
+        try {
+            return target.Kind == ExportKind::Movable ? ExportMovable(wad, target.Index, options, pages)
+                                                      : ExportStatic(wad, target.Index, options, pages);
+        } catch (const PellomarError& e) {
+            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
+            const std::string who = ExportTargetName(target);
+            if (std::string_view(e.what()).starts_with(who + ' ') || std::string_view(e.what()).starts_with(who + ':'))
+                throw;
+            throw PellomarError(who + ": " + e.what());
+        }
     });
 }
 

@@ -5,7 +5,7 @@
 std::array<float, 3> GltfSpace::Direction(Vec3 d) {
     const double length = std::sqrt(Dot(d, d));
     if (length == 0) return {0, 0, 0};
-    return {float(-d.X / length), float(-d.Y / length), float(d.Z / length)};
+    return {float(-d.X / length + 0.0), float(-d.Y / length + 0.0), float(d.Z / length + 0.0)};
 }
 
 std::array<float, 4> GltfSpace::Rotation(const Transform& t) {

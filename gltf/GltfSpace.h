@@ -10,7 +10,8 @@ struct GltfSpace {
     double Scale = 1.0 / 1024; // one 1024-unit sector is one metre
 
     std::array<float, 3> Point(Vec3 p) const {
-        return {float(-p.X * Scale), float(-p.Y * Scale), float(p.Z * Scale)};
+        // + 0.0 turns the -0 of a negated 0 into 0, which reads better in the JSON.
+        return {float(-p.X * Scale + 0.0), float(-p.Y * Scale + 0.0), float(p.Z * Scale + 0.0)};
     }
     // A direction of unit length (the half turn, no scale); (0, 0, 0) stays.
     static std::array<float, 3> Direction(Vec3 d);
