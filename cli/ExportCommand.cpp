@@ -2,15 +2,15 @@
 // WAD, as glTF 2.0 files for Blender, game engines and web viewers.
 #include "CliCommands.h"
 #include "CliProgress.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
 #include "StandardStreams.h"
 
 #include "gltf/GltfExport.h"
 #include "gltf/PageImages.h"
+#include "objects/ObjectFileNames.h"
 #include "wad/AtomicFile.h"
-#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 
 #include <charconv>
@@ -94,7 +94,7 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, 
 
 class Exporter {
 public:
-    Exporter(const ExportCommandOptions& o, CliStreams io, CliWadSession& session, GltfFormat format)
+    Exporter(const ExportCommandOptions& o, CliStreams io, WadSession& session, GltfFormat format)
         : o_(o), io_(io), session_(session), pages_(session.Wad()) {
         options_.Space.Scale = ScaleOf(o.scale);
         options_.Format = format;
@@ -105,29 +105,29 @@ public:
     }
 
     // Exports one object to `path`; a failure throws the line that names it.
-    void Export(ExportTarget target, const std::string& path) {
+    void Export(ObjectRef target, const std::string& path) {
         RefuseOutputOverInput(o_.in, path, FileStep::Export, "the export");
-        const ExportedFile file = InFileStep(session_.Path(), FileStep::Export,
+        const ExportedFile file = InFileStep(session_.Name(), FileStep::Export,
                                              [&] { return ExportObject(session_.Wad(), target, options_, pages_); });
         if (!file.Warnings.empty()) DrawProgress(io_.err, "");
         for (const std::string& warning : file.Warnings)
-            io_.err << Printable(session_.Path()) << ": warning: " << ExportTargetName(target) << ": " << warning << '\n';
+            io_.err << Printable(session_.Name()) << ": warning: " << ExportObjectName(target) << ": " << warning << '\n';
         WriteFile(path, file.Bytes, io_.out);
     }
 
-    std::string FileName(ExportTarget target) const {
-        return ExportFileName(session_.Wad(), target, options_.Format);
+    std::string FileName(ObjectRef target) const {
+        return ObjectFileName(session_.Wad(), target, GltfExtension(options_.Format));
     }
 
 private:
     const ExportCommandOptions& o_;
     CliStreams io_;
-    CliWadSession& session_;
+    WadSession& session_;
     PageImages pages_;
     ExportOptions options_;
 };
 
-int ExportAll(const ExportCommandOptions& o, CliStreams io, CliWadSession& session, GltfFormat format) {
+int ExportAll(const ExportCommandOptions& o, CliStreams io, WadSession& session, GltfFormat format) {
     InFileStep(o.out, FileStep::Export, [&] {
         std::error_code ec;
         if (std::filesystem::exists(o.out, ec) && !std::filesystem::is_directory(o.out, ec))
@@ -136,10 +136,7 @@ int ExportAll(const ExportCommandOptions& o, CliStreams io, CliWadSession& sessi
         if (ec) throw PellomarError("cannot make the folder: " + ec.message());
     });
     Exporter exporter(o, io, session, format);
-    std::vector<ExportTarget> targets;
-    for (std::size_t m = 0; m < session.Wad().Movables.size(); ++m) targets.push_back({ExportKind::Movable, std::int64_t(m)});
-    for (std::size_t s = 0; s < session.Wad().StaticMeshes.size(); ++s)
-        targets.push_back({ExportKind::Static, std::int64_t(s)});
+    const std::vector<ObjectRef> targets = ObjectsOf(session.Wad());
     std::size_t failed = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         const std::string name = exporter.FileName(targets[i]);
@@ -154,7 +151,7 @@ int ExportAll(const ExportCommandOptions& o, CliStreams io, CliWadSession& sessi
     }
     DrawProgress(io.err, "");
     if (failed > 0) {
-        io.err << Printable(session.Path()) << ": " << failed << " of " << targets.size() << " objects not exported\n";
+        io.err << Printable(session.Name()) << ": " << failed << " of " << targets.size() << " objects not exported\n";
         return kExitError;
     }
     return kExitOk;
@@ -171,14 +168,13 @@ int RunExport(const ExportCommandOptions& o, CliStreams io) {
             throw PellomarFileError(Printable(o.out), FileStep::Export, "the name's extension disagrees with --format");
         format = byName;
     }
-    CliWadSession session(o.in);
+    WadSession session = OpenInput(o.in);
     // The record as the window shows it: with the outline's repairs.
-    TWad& wad = session.Wad();
-    for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(wad, repair);
+    session.Repair();
     const GltfFormat chosen = format.value_or(GltfFormat::Binary);
     if (o.all) return ExportAll(o, io, session, chosen);
     Exporter exporter(o, io, session, chosen);
-    exporter.Export(o.movable ? ExportTarget{ExportKind::Movable, *o.movable} : ExportTarget{ExportKind::Static, *o.staticMesh},
+    exporter.Export(o.movable ? ObjectRef{ObjectKind::Movable, *o.movable} : ObjectRef{ObjectKind::Static, *o.staticMesh},
                     o.out);
     return kExitOk;
 }

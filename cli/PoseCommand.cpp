@@ -1,7 +1,7 @@
 // pellomar-cli pose: one keyframe of a movable as JSON, the pivots of its
 // posed meshes and the box around every decoded vertex.
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -50,11 +50,11 @@ void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, c
 }
 
 int RunPose(const PoseOptions& o, CliStreams io) {
-    CliWadSession session(o.in);
+    WadSession session = OpenInput(o.in);
     TWad& wad = session.Wad();
     // The record as the window shows it: with the outline's repairs.
-    for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(wad, repair);
-    InFileStep(session.Path(), FileStep::Pose, [&] {
+    session.Repair();
+    InFileStep(session.Name(), FileStep::Pose, [&] {
         const MovableRig rig = BuildRig(wad, o.movable);
         if (!rig.Animations.Contains(o.animation))
             throw PellomarError("animation " + std::to_string(o.animation) + " is not one of movable " +

@@ -44,6 +44,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "  pellomar-cli diff lara.wad lara-rebuilt.wad\n"
         "  pellomar-cli export tut1.wad --movable 0 --meshes-from 8 -o lara.glb\n"
         "  pellomar-cli export tut1.wad --all -o tut1-gltf\n"
+        "  pellomar-cli extract level.wad --movable 18 -o lara.wad\n"
+        "  pellomar-cli extract level.wad --all -o objects\n"
+        "  pellomar-cli merge --into level.wad lara.wad --replace -o level.wad\n"
         "  pellomar-cli --no-limits dump huge.wad -o huge.txt");
 
     bool noLimits = false;
@@ -61,6 +64,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
     RegisterExportCommand(app, io, action);
+    RegisterExtractCommand(app, io, action);
+    RegisterMergeCommand(app, io, action);
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::string names;

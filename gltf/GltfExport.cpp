@@ -110,7 +110,7 @@ private:
 
 // The samples an animation will have at most, from its fields alone.
 std::uint64_t SamplesBound(const TWadAnimation& a) {
-    const std::uint64_t stored = std::uint64_t(StoredFrameCount(a));
+    const std::uint64_t stored = FrameCountDefined(a) ? std::uint64_t(StoredKeyframeCount(a)) : 1;
     const std::uint64_t rate = std::max<std::uint64_t>(1, a.FrameRate);
     const std::uint64_t span = a.FrameEnd > a.FrameStart ? std::uint64_t(a.FrameEnd - a.FrameStart) : 0;
     return std::min(stored, span / rate + 1) + 1;
@@ -267,15 +267,15 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
 
 } // namespace
 
-ExportedFile ExportObject(const TWad& wad, ExportTarget target, const ExportOptions& options, PageImages& pages) {
+ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions& options, PageImages& pages) {
     return TranslateOutOfMemory([&] {
         RequireVersion(wad);
         try {
-            return target.Kind == ExportKind::Movable ? ExportMovable(wad, target.Index, options, pages)
+            return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
                                                       : ExportStatic(wad, target.Index, options, pages);
         } catch (const PellomarError& e) {
             // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
-            const std::string who = ExportTargetName(target);
+            const std::string who = ExportObjectName(target);
             if (std::string_view(e.what()).starts_with(who + ' ') || std::string_view(e.what()).starts_with(who + ':'))
                 throw;
             throw PellomarError(who + ": " + e.what());
@@ -283,15 +283,8 @@ ExportedFile ExportObject(const TWad& wad, ExportTarget target, const ExportOpti
     });
 }
 
-std::string ExportFileName(const TWad& wad, ExportTarget target, GltfFormat format) {
-    const std::string extension = format == GltfFormat::Binary ? ".glb" : ".gltf";
-    if (target.Kind == ExportKind::Movable)
-        return "movable-" + Padded(target.Index, 3) + "-object-" +
-               Padded(wad.Movables.at(std::size_t(target.Index)).ObjectId, 3) + extension;
-    return "static-" + Padded(target.Index, 3) + "-object-" +
-           Padded(wad.StaticMeshes.at(std::size_t(target.Index)).IdObj, 3) + extension;
-}
+const char* GltfExtension(GltfFormat format) { return format == GltfFormat::Binary ? ".glb" : ".gltf"; }
 
-std::string ExportTargetName(ExportTarget target) {
-    return (target.Kind == ExportKind::Movable ? "movable " : "static mesh ") + N(target.Index);
+std::string ExportObjectName(ObjectRef target) {
+    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + N(target.Index);
 }

@@ -7,6 +7,8 @@
 #include "GltfDocument.h"
 #include "GltfSpace.h"
 
+#include "objects/ObjectMove.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,13 +17,6 @@
 
 struct TWad;
 class PageImages;
-
-enum class ExportKind { Movable, Static };
-
-struct ExportTarget {
-    ExportKind Kind = ExportKind::Movable;
-    std::int64_t Index = 0; // element index among the movables or the static meshes
-};
 
 struct ExportOptions {
     GltfSpace Space;                          // the scale (1/1024 by default)
@@ -43,11 +38,10 @@ struct ExportedFile {
 // layout the level editor writes). Throws PellomarError with the reason when
 // the object cannot be exported at all. `pages` must view this record; it
 // keeps the page images for later exports of the same run.
-ExportedFile ExportObject(const TWad& wad, ExportTarget target, const ExportOptions& options, PageImages& pages);
+ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions& options, PageImages& pages);
 
-// "movable-018-object-041.glb", "static-004-object-012.gltf": the element
-// index and the object id, three digits or more. The target must exist.
-std::string ExportFileName(const TWad& wad, ExportTarget target, GltfFormat format);
+// ".glb" or ".gltf".
+const char* GltfExtension(GltfFormat format);
 
 // "movable 18", "static mesh 4": how messages name the target.
-std::string ExportTargetName(ExportTarget target);
+std::string ExportObjectName(ObjectRef target);

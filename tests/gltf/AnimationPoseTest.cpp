@@ -89,7 +89,7 @@ TEST(AnimationPose, EverySampleOfTut1PosesAsThePoseCore) {
         const MovableRig rig = BuildRig(wad, m);
         if (rig.Animations.Count() == 0) continue;
         std::vector<std::string> warnings;
-        const GltfReadBack file = Exported(wad, {ExportKind::Movable, m}, options, pages, &warnings);
+        const GltfReadBack file = Exported(wad, {ObjectKind::Movable, m}, options, pages, &warnings);
         const auto& animations = file.Json.value("animations", nlohmann::json::array());
         // Every animation is either in the file or named in a warning.
         ASSERT_EQ(std::int64_t(animations.size() + warnings.size()), rig.Animations.Count()) << "movable " << m;

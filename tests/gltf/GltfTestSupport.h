@@ -18,7 +18,7 @@ inline TWad Repaired(TWad wad) {
     return wad;
 }
 
-inline GltfReadBack Exported(const TWad& wad, ExportTarget target, ExportOptions options, PageImages& pages,
+inline GltfReadBack Exported(const TWad& wad, ObjectRef target, ExportOptions options, PageImages& pages,
                              std::vector<std::string>* warnings = nullptr) {
     const ExportedFile file = ExportObject(wad, target, options, pages);
     if (warnings) *warnings = file.Warnings;

@@ -17,10 +17,10 @@
 
 namespace {
 
-std::vector<ExportTarget> EveryObject(const TWad& wad) {
-    std::vector<ExportTarget> all;
-    for (std::size_t m = 0; m < wad.Movables.size(); ++m) all.push_back({ExportKind::Movable, std::int64_t(m)});
-    for (std::size_t s = 0; s < wad.StaticMeshes.size(); ++s) all.push_back({ExportKind::Static, std::int64_t(s)});
+std::vector<ObjectRef> EveryObject(const TWad& wad) {
+    std::vector<ObjectRef> all;
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m) all.push_back({ObjectKind::Movable, std::int64_t(m)});
+    for (std::size_t s = 0; s < wad.StaticMeshes.size(); ++s) all.push_back({ObjectKind::Static, std::int64_t(s)});
     return all;
 }
 
@@ -63,7 +63,7 @@ TEST(Tut1Export, ImagesAreTheBitmapsPagesEncodedOnceAndUvsLieOnTheEntriesCorners
     PageImages pages(wad);
     std::set<std::int32_t> used;
     std::int64_t triangles = 0;
-    for (const ExportTarget target : EveryObject(wad)) {
+    for (const ObjectRef target : EveryObject(wad)) {
         const GltfReadBack file = Exported(wad, target, {}, pages);
         std::set<std::int64_t> checked; // textures of this file compared with the bitmap
         const auto& materials = file.Json.value("materials", nlohmann::json::array());
@@ -112,9 +112,9 @@ TEST(ExportFile, GlbAndGltfHoldTheSameDocument) {
     const TWad wad = Repaired(LoadedWad(DemoWadPath()));
     PageImages pages(wad);
     ExportOptions options;
-    const GltfReadBack glb = Exported(wad, {ExportKind::Movable, 0}, options, pages);
+    const GltfReadBack glb = Exported(wad, {ObjectKind::Movable, 0}, options, pages);
     options.Format = GltfFormat::Json;
-    const GltfReadBack gltf = Exported(wad, {ExportKind::Movable, 0}, options, pages);
+    const GltfReadBack gltf = Exported(wad, {ObjectKind::Movable, 0}, options, pages);
     ASSERT_GT(glb.Json["images"].size(), 0u);
     for (std::size_t i = 0; i < glb.Json["images"].size(); ++i) EXPECT_EQ(glb.Image(std::int64_t(i)), gltf.Image(std::int64_t(i)));
     // The .glb's buffer holds the same data, then the images.
@@ -126,7 +126,7 @@ TEST(ExportFile, GlbAndGltfHoldTheSameDocument) {
               (nlohmann::json{{"magFilter", 9728}, {"minFilter", 9728}, {"wrapS", 33071}, {"wrapT", 33071}}));
 }
 
-TEST(ExportFile, NamesAndRefusals) {
+TEST(ExportFile, ReasonsNameTheObject) {
     WadFixture f;
     f.Movables = {MovableRec(41)};
     f.Movables.resize(19, MovableRec(41));
@@ -134,19 +134,15 @@ TEST(ExportFile, NamesAndRefusals) {
     f.StaticMeshes[4].IdObj = 12;
     f.StaticMeshes[4].Mesh = 3;
     TWad wad = f.Wad();
-    EXPECT_EQ(ExportFileName(wad, {ExportKind::Movable, 18}, GltfFormat::Binary), "movable-018-object-041.glb");
-    EXPECT_EQ(ExportFileName(wad, {ExportKind::Static, 4}, GltfFormat::Json), "static-004-object-012.gltf");
-    wad.Movables[18].ObjectId = 1234;
-    EXPECT_EQ(ExportFileName(wad, {ExportKind::Movable, 18}, GltfFormat::Binary), "movable-018-object-1234.glb");
 
     PageImages pages(wad);
-    const auto reason = [&](ExportTarget target) { return ErrorOf([&] { ExportObject(wad, target, {}, pages); }); };
-    EXPECT_EQ(reason({ExportKind::Static, 4}), "static mesh 4 uses mesh pointer 3, but MeshPointers holds 0");
-    EXPECT_EQ(reason({ExportKind::Static, 5}), "static mesh 5 does not exist: the WAD has 5 static meshes");
-    EXPECT_EQ(reason({ExportKind::Movable, 0}),
+    const auto reason = [&](ObjectRef target) { return ErrorOf([&] { ExportObject(wad, target, {}, pages); }); };
+    EXPECT_EQ(reason({ObjectKind::Static, 4}), "static mesh 4 uses mesh pointer 3, but MeshPointers holds 0");
+    EXPECT_EQ(reason({ObjectKind::Static, 5}), "static mesh 5 does not exist: the WAD has 5 static meshes");
+    EXPECT_EQ(reason({ObjectKind::Movable, 0}),
               "movable 0: its 1 meshes from StartMesh 0 run past the end of MeshPointers (0 pointers)");
     wad.Version = 130;
-    EXPECT_EQ(reason({ExportKind::Movable, 0}),
+    EXPECT_EQ(reason({ObjectKind::Movable, 0}),
               "the WAD is version 130; only version 129, the version the level editor writes, has the texture "
               "layout the export reads");
 }
