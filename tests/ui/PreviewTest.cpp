@@ -11,11 +11,13 @@
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
 #include "UiTestMain.h"
+#include "support/SharedWads.h"
 #include "WindowFixture.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -468,6 +470,26 @@ private slots:
         PreviewWindow next(wad); // the next preview, as after a restart
         QCOMPARE(next.ViewOptions(), chosen);
         next.SetViewOptions({});
+    }
+
+    void Tut1sMovable0PlaysInTheMeshesOfMovable8() {
+        if (!QFile::exists(QString::fromStdString(Tut1WadPath()))) QSKIP("tut1.wad not found");
+        TWad wad = LoadedWad(Tut1WadPath());
+        PreviewWindow p(wad);
+        const int objects = p.ObjectPicker->count();
+        QCOMPARE(objects, 109 + 11);
+        QCOMPARE(p.ObjectPicker->itemText(objects - 1), QStringLiteral("Static 10 (object 50)"));
+        // Movable 0 holds the animations, movable 8 the body, with as many meshes.
+        p.ShowAnimation(103, 0);
+        QCOMPARE(p.Subject().Movable(), 0);
+        QVERIFY(p.MeshesPicker->findData(8) > 0);
+        p.ShowMeshesOf(8);
+        QCOMPARE(p.Subject().MeshesFrom(), 8);
+        QCOMPARE(p.Subject().Animation()->Index, 103);
+        QCOMPARE(p.FrameSlider->minimum(), int(wad.Animations[103].FrameStart));
+        QCOMPARE(p.FrameSlider->maximum(), int(wad.Animations[103].FrameEnd));
+        QVERIFY2(p.Problem().isEmpty(), qPrintable(p.Problem()));
+        FreeWad(wad);
     }
 
     void FollowsTheShownWad() {
