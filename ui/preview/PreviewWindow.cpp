@@ -351,7 +351,8 @@ void PreviewWindow::WadChanged() {
     } else {
         LoadObject(movables > 0 ? PreviewObject{PreviewObject::Kind::Movable, std::clamp(object.Index, 0, movables - 1)}
                                 : PreviewObject{PreviewObject::Kind::Static, 0});
-        if (donor >= 0 && object == Subject_.Object()) ShowMeshesOf(donor);
+        // The meshes of the same other movable, while it still has as many.
+        if (donor >= 0 && object == Subject_.Object() && MeshesPicker->findData(donor) > 0) ShowMeshesOf(donor);
         if (animation >= 0 && Subject_.HasRig() && Subject_.Rig().Animations.Contains(animation)) LoadAnimation(animation);
     }
     SetFrame(frame);
