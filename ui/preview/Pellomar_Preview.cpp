@@ -58,11 +58,15 @@ void TPellomarMain::MakeRoomForPreview() {
         const QRect room = screen->availableGeometry();
         const int frame = frameGeometry().width() - width();
         const int wanted = std::min(room.width() - frame, minimumWidth() + PreviewPane->sizeHint().width());
-        if (wanted > width()) {
-            resize(wanted, height());
-            // Kept whole on the screen: moved left as far as it now reaches past the right edge.
-            const int past = frameGeometry().x() + wanted + frame - room.right() - 1;
-            if (past > 0) move(std::max(room.left(), frameGeometry().x() - past), frameGeometry().y());
+        // The preview's controls sit at the dock's bottom: the window's bottom stays on the screen.
+        const int tallest = std::max(minimumHeight(), room.height() - (frameGeometry().height() - height()));
+        if (wanted > width() || height() > tallest) {
+            resize(std::max(width(), wanted), std::min(height(), tallest));
+            // Kept whole on the screen: moved left and up as far as it now reaches past the edges.
+            const QRect placed = frameGeometry();
+            const int left = placed.right() > room.right() ? std::max(room.left(), placed.x() - (placed.right() - room.right())) : placed.x();
+            const int top = placed.bottom() > room.bottom() ? std::max(room.top(), placed.y() - (placed.bottom() - room.bottom())) : placed.y();
+            if (left != placed.x() || top != placed.y()) move(left, top);
         }
     }
     // The outline keeps the window's designed width where there is room for
