@@ -37,6 +37,14 @@ WadFixture KeyframesFarPastTheData() {
     return f;
 }
 
+// Four animations of 65536 keyframes of 10 words past the end of Frames: a
+// rebuild writes 5.2 MB, whose outline of 3.7 million lines would not fit.
+WadFixture KeyframesPastTheDataWithALongOutline() {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations.assign(4, Anim().Frames(0, 65535 - 1).Rate(1).Size(10).Offset(1 << 20));
+    return f;
+}
+
 // A mesh tree nested `depth` deep: the dump's tabs grow with the square of it.
 WadFixture DeepMeshTree(int depth) {
     WadFixture f = WadFixture::SingleObject(3);
@@ -51,9 +59,7 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
     const std::string listed = Write("listed.wad", KeyframesListedOverAndOver());
     const std::string past = Write("past.wad", KeyframesFarPastTheData());
     const std::string deep = Write("deep.wad", DeepMeshTree(100'000));
-    WadFixture fewPast = WadFixture::SingleObject(3);
-    fewPast.Animations.assign(4, Anim().Frames(0, 65535 - 1).Rate(1).Size(10).Offset(1 << 20));
-    const std::string pastButSmall = Write("past-small.wad", fewPast);
+    const std::string pastButSmall = Write("past-small.wad", KeyframesPastTheDataWithALongOutline());
     // 100 x 65536 keyframes of 14 lines: 91,750,400 lines and a few more.
     // 11 x 65536 x 255 words: 367,656,960 bytes, 351 MiB. 100,000 mesh lines
     // at depths growing by one: 5 x 10^9 tabs, 4.7 GiB.
@@ -71,8 +77,7 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
         // diff measures its whole work, one outline here (the same WAD twice), against both inputs' sizes.
         {{"diff", listed, listed}, "cannot diff: comparing outlines of 91752", "64 MiB for a file of 8.5 KiB"},
         {{"rebuild", past, "-o", folder_ / "out.wad"}, "not rebuilt: the rebuilt WAD would need 351 MiB", "64 MiB"},
-        // 5.2 MB of keyframes past the end of Frames, whose 3.7 million lines after the rebuild would not fit:
-        // refused before the rebuild, not by the outline after it.
+        // Refused before the rebuild, not by the outline after it.
         {{"rebuild", pastButSmall, "-o", folder_ / "out.wad"}, "not rebuilt: the outline of the rebuilt WAD, ", "64 MiB"},
         {{"dump", deep}, "cannot dump: the dump of 100065 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
     };
@@ -112,6 +117,7 @@ TEST_F(Budget, CheckReportsTheExcessAsAnErrorBlockingWhatItStops) {
     } cases[] = {
         {Write("listed.wad", KeyframesListedOverAndOver()), "OutlineMemory", "[\"outline\",\"rebuild\"]"},
         {Write("past.wad", KeyframesFarPastTheData()), "RebuiltBytes", "[\"rebuild\"]"},
+        {Write("past-small.wad", KeyframesPastTheDataWithALongOutline()), "OutlineMemory", "[\"rebuild\"]"},
         {Write("deep.wad", DeepMeshTree(100'000)), "DumpBytes", "[]"},
     };
     for (const Case& c : cases) {
