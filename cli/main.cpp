@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     std::ostream out(&standardOutput);
     int code = RunCli(static_cast<int>(arguments.size()), pointers.data(), out, std::cerr);
     // The close can report what the writes did not (a full disk over NFS).
-    if (!standardOutput.Close() && standardOutput.Used() && code != kExitError) {
-        std::cerr << kStandardOutputName << ": " << standardOutput.Failure() << '\n';
-        code = kExitError;
+    if (!standardOutput.Close() && standardOutput.Used() && code != TroubleExit()) {
+        std::cerr << kStandardOutputName << ": cannot write: " << standardOutput.Failure() << '\n';
+        code = TroubleExit();
     }
     return code;
 }

@@ -54,17 +54,10 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
     run.Take(start, start + length);
 }
 
-// Keyframes that any reader of an animation may walk: the stored count
-// ceil((FrameEnd - FrameStart) / FrameRate) + 1 and the outline's
-// RealFrameCount, whichever is larger.
+// Keyframes that any reader of an animation may walk: the stored count and
+// the outline's RealFrameCount, whichever is larger (what a rebuild copies).
 std::int64_t KeyframesRead(const TWadAnimation& a) {
-    if (!FrameCountDefined(a)) return 0;
-    std::int64_t stored = 1;
-    if (a.FrameStart != a.FrameEnd) {
-        const std::int64_t d = std::int64_t{a.FrameEnd} - a.FrameStart;
-        stored = d < 0 ? 0 : (d + a.FrameRate - 1) / a.FrameRate + 1;
-    }
-    return std::max<std::int64_t>(stored, ListedFrameCount(a));
+    return FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
 }
 
 // The word just past the last keyframe word that the outline, the poses or

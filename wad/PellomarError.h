@@ -52,6 +52,7 @@ enum class FileStep {
     Pose,    // "cannot pose"
     Export,  // "cannot export": writing an object as glTF
     Write,   // "cannot write": results that did not reach standard output
+    Diff,    // "cannot diff": comparing two outlines
     Extract, // "cannot extract": taking an object out of a WAD
     Merge,   // "cannot merge": putting a WAD's objects into another
 };
@@ -67,6 +68,7 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Pose: return "cannot pose";
     case FileStep::Export: return "cannot export";
     case FileStep::Write: return "cannot write";
+    case FileStep::Diff: return "cannot diff";
     case FileStep::Extract: return "cannot extract";
     case FileStep::Merge: return "cannot merge";
     }
