@@ -12,6 +12,12 @@
 
 namespace {
 
+// diff's exit statuses are those of diff and cmp, not the other commands':
+// 1 always means "they differ", so trouble is 2.
+constexpr int kDiffEqual = 0;
+constexpr int kDiffDiffers = 1;
+constexpr int kDiffTrouble = 2;
+
 struct DiffOptions {
     std::string first, second;
     bool quick = false;
@@ -42,13 +48,12 @@ int RunDiff(const DiffOptions& options, CliStreams io) {
         second.emplace(options.second, CliLimits());
         second->BuildOutline(options.quick, OutlineRepairs::Omit);
     } catch (const PellomarError& e) {
-        // As diff and cmp do: trouble is 2, so that 1 always means "they differ".
         io.err << Printable(e.what()) << '\n';
-        return kExitUsage;
+        return kDiffTrouble;
     }
     const std::uint64_t changes =
         DiffOutlines(first->Outline(), second->Outline(), [&](const OutlineChange& c) { WriteChange(io.out, c); });
-    return changes == 0 ? kExitOk : kExitError;
+    return changes == 0 ? kDiffEqual : kDiffDiffers;
 }
 
 } // namespace
