@@ -36,7 +36,7 @@ std::vector<std::string> Diff(const std::string& a, const std::string& b) {
     std::vector<std::string> changes;
     const std::uint64_t count = DiffOutlines(first, second, [&](const OutlineChange& c) {
         const char* kind = c.kind == OutlineChange::Changed ? "changed" : c.kind == OutlineChange::OnlyInFirst ? "-" : "+";
-        changes.push_back(std::string(kind) + " " + c.path + " | " + std::string(c.first) + " | " +
+        changes.push_back(std::string(kind) + " " + std::string(c.path) + " | " + std::string(c.first) + " | " +
                           std::string(c.second) + " | " + std::to_string(c.lines));
     });
     EXPECT_EQ(count, changes.size());
