@@ -36,6 +36,7 @@ void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterRebuildCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterDiffCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action);
+void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterMergeCommand(CLI::App& app, CliStreams io, CliAction& action);
 

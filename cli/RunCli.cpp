@@ -53,6 +53,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "      - Mesh 07: (7,0,0,-80)\n"
         "      + Mesh 07: (0,0,0,-80)\n"
         "    (\"@ 1\": the path keeps the first label of the one before, \"WAD\", and goes on from there)\n"
+        "  pellomar-cli export tut1.wad --movable 0 --meshes-from 8 -o lara.glb\n"
+        "  pellomar-cli export tut1.wad --all -o tut1-gltf\n"
         "  pellomar-cli extract level.wad --movable 18 -o lara.wad\n"
         "  pellomar-cli extract level.wad --all -o objects\n"
         "  pellomar-cli merge --into level.wad lara.wad --replace -o level.wad\n"
@@ -72,6 +74,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterRebuildCommand(app, io, action);
     RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
+    RegisterExportCommand(app, io, action);
     RegisterExtractCommand(app, io, action);
     RegisterMergeCommand(app, io, action);
 

@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliProgress.h"
 #include "FdOutput.h"
 #include "ProcessSetup.h"
 #include "StandardStreams.h"
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     for (const std::string& a : arguments) pointers.push_back(a.c_str());
     pointers.push_back(nullptr);
 
+    ShowProgress(StandardErrorIsTerminal());
     std::ios::sync_with_stdio(false);
     FdOutputBuffer standardOutput(1);
     std::ostream out(&standardOutput);

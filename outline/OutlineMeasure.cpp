@@ -10,6 +10,7 @@
 #include "wad/Wad.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -38,7 +39,6 @@ constexpr std::uint64_t kRotationText = 39;     // "Mesh NN: " and a rotation, a
 constexpr std::uint64_t kKeyframeHeadings[] = {11, 6, 9}; // "BoundingBox", "Offset", "Rotations"
 constexpr std::uint64_t kKeyframeLabels = 6 * 4 + 3 * 3;  // "X1: " ... "Z2: ", "X: " ... "Z: "
 constexpr std::uint64_t kFieldLinesPerKeyframe = 9;
-constexpr std::uint64_t kFixedLinesPerKeyframe = 1 + 3 + kFieldLinesPerKeyframe;
 
 // Sums what the lines need: the lines, the dump's bytes (a tab per level,
 // the text, CR LF), and what the store keeps of them (see OutlineStore): a
@@ -57,24 +57,32 @@ public:
         dump_ += count * (depth + 2) + text;
         text_ += count + text;
     }
-    void IndexedChildren(std::uint64_t count) { indexed_ += count; }
+    // `parents` lines whose children have children, `children` each: the
+    // index keeps a block of one count and the later children for each, and
+    // a row for each later child.
+    void IndexedParents(std::uint64_t parents, std::uint64_t children) {
+        if (children == 0) return;
+        indexSlots_ += parents * children;
+        indexRows_ += parents * (children - 1);
+    }
     void Depth(std::uint64_t depth) { deepest_ = std::max(deepest_, depth); }
 
     OutlineNeed Need() const {
         // Nodes and texts in chunks, the index's blocks and rows, one bit and a
         // rank word per 64 nodes, and the path to the node added last (a vector
-        // that may hold twice its length), with room for the chunks' ends.
-        constexpr std::uint64_t kNodeBytes = 8, kIndexBytes = 8, kSlack = 64 * 1024;
+        // whose capacity doubles), with room for the chunks' ends.
+        constexpr std::uint64_t kNodeBytes = 8, kIndexEntryBytes = 4, kRankBytes = 12, kSlack = 64 * 1024;
         OutlineNeed need;
         need.Lines = lines_;
         need.DumpBytes = dump_;
-        need.MemoryBytes = lines_ * kNodeBytes + text_ + indexed_ * kIndexBytes + (lines_ / 64 + 1) * 12 +
-                           (deepest_ + 1) * 8 + kSlack;
+        need.MemoryBytes = lines_ * kNodeBytes + text_ + (indexSlots_ + indexRows_) * kIndexEntryBytes +
+                           (lines_ / 64 + 1) * kRankBytes + std::bit_ceil(deepest_ + 1) * sizeof(std::uint32_t) +
+                           kSlack;
         return need;
     }
 
 private:
-    std::uint64_t lines_ = 0, dump_ = 0, text_ = 0, indexed_ = 0, deepest_ = 0;
+    std::uint64_t lines_ = 0, dump_ = 0, text_ = 0, indexSlots_ = 0, indexRows_ = 0, deepest_ = 0;
 };
 
 std::uint64_t Count(std::int32_t count) { return count > 0 ? static_cast<std::uint64_t>(count) : 0; }
@@ -97,7 +105,7 @@ void MeasureItems(const TWad& wad, const OutlineRootLine& line, OutlineRepairs r
             need.Lines(1, 3, field.Label.size() + DecimalLength(value));
         }
     }
-    if (!layout.Fields.empty()) need.IndexedChildren(count); // the items have lines below them
+    if (!layout.Fields.empty()) need.IndexedParents(1, count); // the items have lines below them
 }
 
 // The mesh-tree listing simulated line by line with the builder's own
@@ -140,32 +148,40 @@ void MeasureMeshTree(const TWad& wad, NeedSum& need) {
                        DecimalLength(group.Dy) + DecimalLength(group.Dz));
     }
     for (const Node& n : nodes)
-        if (n.Grandchildren) need.IndexedChildren(n.Children);
+        if (n.Grandchildren) need.IndexedParents(1, n.Children);
 }
 
-// What a keyframe's lines need beyond the fixed ones, looked up in constant
-// time: the characters of its nine box and offset values and its rotation
-// entries. Entries: the walk from word 9 steps one or two words by each
-// entry's first word, so the steps from every word form a forest whose
-// parent is the next entry; an entry count is a difference of depths, and
-// whether the walk passes a word is an ancestor test (pre-order numbers).
+// What a keyframe's lines need beyond the fixed ones: the characters of its
+// nine box and offset values and its rotation entries. Entries are counted
+// by walking them, as the listing does, while that costs no more than a few
+// times Frames; past that, in constant time: the walk from word 9 steps one
+// or two words by each entry's first word, so the steps from every word form
+// a forest whose parent is the next entry; an entry count is a difference of
+// depths, and whether the walk passes a word is an ancestor test (pre-order
+// numbers).
 class KeyframeWords {
 public:
-    explicit KeyframeWords(std::span<const std::uint16_t> frames) : frames_(frames) {
-        digits_.resize(frames.size() + 1);
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            digits_[i + 1] = digits_[i] + (DecimalLength(static_cast<std::int16_t>(frames[i])));
-    }
+    explicit KeyframeWords(std::span<const std::uint16_t> frames) : frames_(frames) {}
+
+    std::uint64_t Words() const { return frames_.size(); }
+    // From here on, count entries in constant time (after one pass over Frames).
+    void IndexEntries() { Index(); }
 
     std::uint64_t ValueDigits(std::int64_t start) const {
-        const auto s = static_cast<std::size_t>(start);
-        return digits_[s + kFieldLinesPerKeyframe] - digits_[s];
+        std::uint64_t digits = 0;
+        for (std::uint64_t j = 0; j < kFieldLinesPerKeyframe; ++j)
+            digits += DecimalLength(static_cast<std::int16_t>(frames_[static_cast<std::size_t>(start) + j]));
+        return digits;
     }
 
     // Entries of the keyframe at `start` (inside Frames) of `frameSize` words.
-    std::uint64_t Entries(std::int64_t start, std::int64_t frameSize) {
+    std::uint64_t Entries(std::int64_t start, std::int64_t frameSize) const {
         if (frameSize <= kFirstRotationWord + 1) return 1; // the walk tests after the first entry
-        Index();
+        if (depth_.empty()) {
+            std::uint64_t entries = 0;
+            WalkRotationEntries(frames_, start, frameSize, [&](std::uint16_t, std::uint16_t) { ++entries; });
+            return entries;
+        }
         const auto from = static_cast<std::size_t>(start + kFirstRotationWord);
         const auto last = static_cast<std::size_t>(start + frameSize - 1);
         // The walk ends on start + FrameSize, or one past it when it reaches
@@ -205,7 +221,6 @@ private:
     }
 
     std::span<const std::uint16_t> frames_;
-    std::vector<std::uint64_t> digits_; // prefix sums of the values' characters
     std::vector<std::uint32_t> size_, pre_, depth_;
 };
 
@@ -218,28 +233,54 @@ struct KeyframeRun {
 
 // Entries and value characters of many runs. Runs of one FrameSize whose
 // starts agree modulo that size step over the same keyframe positions, so
-// each such class is swept once with prefix sums: linear in Frames per class,
-// however many animations share it.
+// each stretch of such runs is swept once with prefix sums: every keyframe
+// position that some animation lists is worked out once, however many
+// animations list it.
 struct RunTotals {
     std::uint64_t Entries = 0;
     std::uint64_t Digits = 0;
 };
 
-RunTotals MeasureRuns(std::vector<KeyframeRun>& runs, KeyframeWords& words) {
-    RunTotals total;
-    std::sort(runs.begin(), runs.end(), [](const KeyframeRun& a, const KeyframeRun& b) {
-        if (a.Size != b.Size) return a.Size < b.Size;
-        return a.Start % a.Size < b.Start % b.Size;
-    });
-    std::vector<RunTotals> prefix;
+// Calls visit(first, end, size, lo, hi) for each stretch of the sorted runs:
+// runs [first, end) of one FrameSize and start modulo it whose keyframes
+// overlap or touch, at positions lo to hi - 1 (keyframe position k starts at
+// word residue + k * size). Runs apart are apart stretches, so the gaps
+// between them cost nothing.
+template <class Visit>
+void ForEachStretch(const std::vector<KeyframeRun>& runs, Visit visit) {
     for (std::size_t first = 0; first < runs.size();) {
         const std::int64_t size = runs[first].Size, residue = runs[first].Start % size;
-        std::size_t end = first;
-        std::int64_t lo = std::numeric_limits<std::int64_t>::max(), hi = 0; // keyframe positions k, at residue + k * size
-        for (; end < runs.size() && runs[end].Size == size && runs[end].Start % size == residue; ++end) {
-            lo = std::min(lo, runs[end].Start / size);
+        const std::int64_t lo = runs[first].Start / size;
+        std::int64_t hi = lo + static_cast<std::int64_t>(runs[first].Count);
+        std::size_t end = first + 1;
+        for (; end < runs.size() && runs[end].Size == size && runs[end].Start % size == residue &&
+               runs[end].Start / size <= hi;
+             ++end)
             hi = std::max(hi, runs[end].Start / size + static_cast<std::int64_t>(runs[end].Count));
-        }
+        visit(first, end, size, lo, hi);
+        first = end;
+    }
+}
+
+RunTotals MeasureRuns(std::vector<KeyframeRun>& runs, KeyframeWords& words) {
+    std::sort(runs.begin(), runs.end(), [](const KeyframeRun& a, const KeyframeRun& b) {
+        if (a.Size != b.Size) return a.Size < b.Size;
+        if (a.Start % a.Size != b.Start % b.Size) return a.Start % a.Size < b.Start % b.Size;
+        return a.Start < b.Start;
+    });
+    // Walking the entries of every position of every stretch, against one
+    // pass over Frames for the forest.
+    std::uint64_t walking = 0;
+    ForEachStretch(runs, [&](std::size_t, std::size_t, std::int64_t size, std::int64_t lo, std::int64_t hi) {
+        walking += static_cast<std::uint64_t>(hi - lo) *
+                   static_cast<std::uint64_t>(std::max<std::int64_t>(size - kFirstRotationWord, 1));
+    });
+    if (walking > 4 * words.Words() + 65536) words.IndexEntries();
+
+    RunTotals total;
+    std::vector<RunTotals> prefix;
+    ForEachStretch(runs, [&](std::size_t first, std::size_t end, std::int64_t size, std::int64_t lo, std::int64_t hi) {
+        const std::int64_t residue = runs[first].Start % size;
         prefix.assign(static_cast<std::size_t>(hi - lo + 1), {});
         for (std::int64_t k = lo; k < hi; ++k) {
             const std::int64_t start = residue + k * size;
@@ -254,8 +295,7 @@ RunTotals MeasureRuns(std::vector<KeyframeRun>& runs, KeyframeWords& words) {
             total.Entries += prefix[to].Entries - prefix[from].Entries;
             total.Digits += prefix[to].Digits - prefix[from].Digits;
         }
-        first = end;
-    }
+    });
     return total;
 }
 
@@ -303,7 +343,7 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, NeedSum& need) {
         const std::uint64_t inside = KeyframesInside(frames, first, size, static_cast<std::uint64_t>(count));
         if (inside < static_cast<std::uint64_t>(count)) need.Lines(1, 3, kOutsideLineText);
         if (inside == 0) continue;
-        need.IndexedChildren(inside + (inside < static_cast<std::uint64_t>(count) ? 1 : 0));
+        need.IndexedParents(1, inside + (inside < static_cast<std::uint64_t>(count) ? 1 : 0));
         keyframes += inside;
         if (size == 0) {
             // Every keyframe is the same words, with one entry.
@@ -313,20 +353,20 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, NeedSum& need) {
             runs.push_back({first, size, inside});
         }
     }
-    if (keyframes > 0) need.IndexedChildren(animations);
+    if (keyframes > 0) need.IndexedParents(1, animations);
     const RunTotals totals = MeasureRuns(runs, words);
     need.Lines(keyframes, 3, kFrameLineText);
     for (const std::uint64_t heading : kKeyframeHeadings) need.Lines(keyframes, 4, heading);
     need.LinesOfTotal(keyframes * kFieldLinesPerKeyframe, 5, keyframes * kKeyframeLabels + totals.Digits + zeroSizeDigits);
     need.Lines(totals.Entries + fixedEntries, 5, kRotationText);
-    need.IndexedChildren(keyframes * 3); // the headings of each keyframe have lines below them
+    need.IndexedParents(keyframes, 3); // the headings of each keyframe have lines below them
     if (keyframes > 0) need.Depth(5);
 }
 
 OutlineNeed Measure(const TWad& wad, bool quickLoad, OutlineRepairs repairs) {
     NeedSum need;
     need.Lines(1, 0, 3); // "WAD"
-    need.IndexedChildren(kRootLineCount);
+    need.IndexedParents(1, kRootLineCount);
     need.Depth(3);
     for (const OutlineRootLine& line : OutlineRootLines()) {
         need.Lines(1, 1, line.Text.size() + (line.Value == RootValue::None ? 0 : DecimalLength(RootLineValue(line, wad))));
