@@ -22,6 +22,10 @@ struct MeshPolygon {
     std::array<std::uint16_t, 4> Vertices{}; // the first Corners are used, each below the vertex count
     std::uint16_t Texture = 0;
     std::uint8_t Attributes = 0;
+    std::uint64_t At = 0; // byte offset of the polygon (its shape word) in MeshData
+
+    // Byte offset in MeshData of the texture word: after the shape and the vertex indices.
+    std::uint64_t TextureAt() const { return At + 2 + 2ull * Corners; }
 };
 
 struct DecodedMesh {
