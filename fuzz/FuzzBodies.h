@@ -53,6 +53,13 @@ inline constexpr std::int64_t kFuzzRebuildWordLimit = 16'000'000;
 // real WADs, whose outlines are larger than the targets allow.
 void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 
+// Load, decode every mesh the mesh pointers name, decode each polygon's
+// texture, check meshes and textures, and draw the meshes textured: a
+// polygon with no texture fault has its corners on its rectangle and the
+// rectangle inside the bitmap, and (under AddressSanitizer) no texel is read
+// outside the bitmap for any input.
+void FuzzTextures(FuzzBytes input);
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);
