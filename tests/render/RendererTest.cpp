@@ -187,4 +187,30 @@ TEST(Renderer, FindsThePolygonUnderAPixel) {
     EXPECT_FALSE(f.R.PolygonAt(-1, kSide));
 }
 
+TEST(Renderer, KeepsFarAndCrossingGeometryAndLargeScenesBounded) {
+    Frame f;
+    f.Options = RenderOptions{ViewMode::Textured, true, true, true};
+    f.Camera.Zoom = 20;
+    const DecodedMesh square = Square(0, 100, kAllRed);
+    Scene scene;
+    Transform far, crossing;
+    far.Translation = {1e12, -1e12, 0};
+    crossing.Translation = {0, 0, 400}; // its corners on both sides of the camera, which stands at z = 423
+    scene.Meshes = {{&square, far, 0}, {&square, crossing, 1}};
+    scene.Bones = {{Vec3{-1e12, 0, 0}, Vec3{1e12, 0, 1e6}}};
+    scene.Joints = {Vec3{1e15, 1e15, 10}};
+    scene.Table = f.T.Table;
+    scene.Pages = &f.T.Pages;
+    f.R.Render(scene, f.Camera, f.Options, kSide, kSide);
+    EXPECT_EQ(f.R.Skipped(), 0u);
+
+    // A damaged rig repeating a mesh: the frame stops at its polygon limit.
+    DecodedMesh many = Square(0, 1, kAllRed); // a pixel or so, to keep the frame quick
+    many.Polygons.resize(1000, many.Polygons.front());
+    f.Camera.Zoom = 1;
+    scene.Meshes.assign(Renderer::kMaxPolygons / 1000 + 3, {&many, Transform{}, 0});
+    f.R.Render(scene, f.Camera, f.Options, kSide, kSide);
+    EXPECT_EQ(f.R.Skipped(), 3000u);
+}
+
 } // namespace
