@@ -145,7 +145,7 @@ void CheckUse(const TWad& wad, const TexturePages& pages, const TWadOffsets& off
                 continue;
             }
             out.push_back(Finding(WadSeverity::Error, "Mesh", std::int64_t(pointer), "Texture", polygon.Texture,
-                                  "< " + N(std::int64_t(wad.Textures.size())) + " entries", meshData + polygon.TextureAt(),
+                                  "< " + N(std::int64_t(wad.Textures.size())) + " entries", meshData + polygon.TextureAt,
                                   "a " + std::string(polygon.Corners == 3 ? "triangle" : "quad") + " at byte " +
                                       N(std::int64_t(polygon.At)) + " of MeshData names texture entry " + N(word.Entry) +
                                       ", past the texture table (" + N(std::int64_t(wad.Textures.size())) + " entries)"));
