@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSide = 64;
 constexpr std::uint32_t Argb(Rgb c) { return 0xFF000000u | std::uint32_t(c.R) << 16 | std::uint32_t(c.G) << 8 | c.B; }
-constexpr Rgb kRed{200, 0, 0}, kGreen{0, 200, 0}, kBlue{0, 0, 200}, kWhite{240, 240, 240}, kSeeThrough{255, 0, 255};
+constexpr Rgb kRed{200, 0, 0}, kGreen{0, 200, 0}, kBlue{0, 0, 200}, kSeeThrough{255, 0, 255};
 
 // A square of side 2 * half in the plane z, facing +Z (towards the front
 // view's camera), every vertex fully lit (shade 0), one quad naming `word`.
