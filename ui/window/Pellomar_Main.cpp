@@ -152,6 +152,7 @@ void TPellomarMain::CreateComponents() {
     CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
+    CreateGltfExport();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);
