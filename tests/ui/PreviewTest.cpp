@@ -531,6 +531,34 @@ private slots:
                 warm += c.red() > c.blue() + 15;
             }
         QVERIFY2(warm > 2000, qPrintable(QString::number(warm)));
+
+        // The polygon under a warm pixel is one of the rig's two quads, without a texture
+        // (the picture has none); the background holds none.
+        QPoint onQuad(-1, -1);
+        for (int y = 0; y < image.height() && onQuad.x() < 0; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y).red() > image.pixelColor(x, y).blue() + 15) {
+                    onQuad = {x, y};
+                    break;
+                }
+        const std::optional<PreviewHit> hit = draw.HitAt(onQuad);
+        QVERIFY(hit);
+        QVERIFY(hit->Mesh == 0 || hit->Mesh == 1);
+        QCOMPARE(hit->Polygon, 0u);
+        QVERIFY(!hit->Texture);
+        QVERIFY(!draw.HitAt({0, 0}));
+    }
+
+    void AnotherVersionIsDrawnWithoutTextures() {
+        WadFixture f = PreviewWad();
+        const TWad textured = f.Wad();
+        PreviewWindow p(textured);
+        QVERIFY(p.Subject().Textures()->Usable);
+        f.Version = 130;
+        const TWad other = f.Wad();
+        PreviewWindow q(other);
+        QVERIFY(!q.Subject().Textures()->Usable);
+        QVERIFY(FlatShadedReason(130).contains(QStringLiteral("version 129 only, this is version 130")));
     }
 };
 

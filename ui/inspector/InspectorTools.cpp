@@ -13,6 +13,7 @@
 #include "outline/BudgetFindings.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"
+#include "pose/BodyCheck.h"
 #include "wad/ByteSink.h"
 #include "wad/PellomarError.h"
 
@@ -84,7 +85,7 @@ void TPellomarMain::InspectRecord() {
     RepairsMade_ = false;
     if (Wad.Loaded) {
         try {
-            findings = CheckWadWithinBudget(Wad, LoadedFileBytes());
+            findings = WithBudgetFindings(CheckWadAndBodies(Wad), Wad, LoadedFileBytes());
             Repairs_ = ListOutlineRepairs(Wad);
         } catch (const std::exception&) {
             // Out of memory, or the record out of step with itself (a
