@@ -53,6 +53,15 @@ inline constexpr std::int64_t kFuzzRebuildWordLimit = 16'000'000;
 // real WADs, whose outlines are larger than the targets allow.
 void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 
+// Load (any version is taken as 129, so that every input reaches the mover),
+// then extract each of the first few objects and merge the extract back,
+// replacing the object. An extract or merge either succeeds with a record
+// within its invariants that saves and loads again, holding the one object,
+// or is refused with the target as it was; an extract merged into an empty
+// WAD is never refused.
+void FuzzObjectsRoundTrip(FuzzBytes input);
+inline constexpr std::int64_t kFuzzObjectsMoved = 4; // movables, and as many static meshes
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);
