@@ -54,27 +54,15 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
     run.Take(start, start + length);
 }
 
-// Keyframes that any reader of an animation may walk: the stored count
-// ceil((FrameEnd - FrameStart) / FrameRate) + 1 and the outline's
-// RealFrameCount, whichever is larger.
-std::int64_t KeyframesRead(const TWadAnimation& a) {
-    if (!FrameCountDefined(a)) return 0;
-    std::int64_t stored = 1;
-    if (a.FrameStart != a.FrameEnd) {
-        const std::int64_t d = std::int64_t{a.FrameEnd} - a.FrameStart;
-        stored = d < 0 ? 0 : (d + a.FrameRate - 1) / a.FrameRate + 1;
-    }
-    return std::max<std::int64_t>(stored, StoredFrameCount(a));
-}
-
 // The word just past the last keyframe word that the outline, the poses or
 // the rebuild read for animation `a` of a movable of `meshes` meshes: whole
-// keyframes, the rotation walk of the last one, and the poses' reading of one
-// entry per mesh, which may run past FrameSize.
+// keyframes (as many as the rebuild copies: the stored count or the
+// outline's, whichever is larger), the rotation walk of the last one, and
+// the poses' reading of one entry per mesh, which may run past FrameSize.
 std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes) {
     const std::int64_t size = std::int64_t(frames.size());
     const std::int64_t start = a.FrameOffset / 2;
-    const std::int64_t count = KeyframesRead(a);
+    const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
     std::int64_t reach = start + count * a.FrameSize;
     if (count > 0) {
         const std::int64_t last = KeyframeStartWord(a, count - 1);

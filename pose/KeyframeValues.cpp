@@ -43,7 +43,7 @@ std::int32_t KeyframeCount(const TWad& wad, std::int64_t a) {
     if (!FrameCountDefined(animation))
         throw PellomarError("animation " + N(a) + " has no keyframe count: FrameRate is 0 while FrameStart " +
                             N(animation.FrameStart) + " differs from FrameEnd " + N(animation.FrameEnd));
-    return StoredFrameCount(animation);
+    return StoredKeyframeCount(animation);
 }
 
 namespace {

@@ -75,10 +75,13 @@ public:
         for (std::size_t a = 0; a < r_.Animations.size(); ++a) {
             const TWadAnimation& anim = r_.Animations[a];
             if (!FrameCountDefined(anim) || anim.FrameOffset < 0) continue; // the plan reports these
-            const std::int64_t count = StoredFrameCount(anim);
+            // The outline lists and walks ListedFrameCount keyframes; a rebuild
+            // copies CopiedKeyframeCount, one more for some animations.
+            const std::int64_t count = ListedFrameCount(anim);
             if (count == 0) continue;
             CheckFrameSize(a, anim, count);
-            Walked w{Keyframes{a, KeyframeStartWord(anim, 0), anim.FrameSize, CheckExtent(a, anim, count)}, {}, {}};
+            const std::int64_t inside = CheckExtent(a, anim, CopiedKeyframeCount(anim));
+            Walked w{Keyframes{a, KeyframeStartWord(anim, 0), anim.FrameSize, std::min(count, inside)}, {}, {}};
             WalkTail(w);
             if (w.K.Size >= 10) bySize[w.K.Size].push_back(w);
             else Report(w);
@@ -106,7 +109,8 @@ private:
                      "offset, so every reader takes them from the words that follow it");
     }
 
-    // Reports keyframes past the end of Frames and returns how many lie wholly inside it.
+    // Reports the copied keyframes past the end of Frames, which a rebuild
+    // fills with zeros, and returns how many of them lie wholly inside it.
     std::int64_t CheckExtent(std::size_t a, const TWadAnimation& anim, std::int64_t count) {
         const std::int64_t start = KeyframeStartWord(anim, 0), size = anim.FrameSize, words = count * size;
         if (size == 0) return count; // the walk itself tells whether a reader leaves Frames

@@ -12,9 +12,24 @@
 // Callers test this first to name the animation in their own message.
 bool FrameCountDefined(const TWadAnimation& animation);
 
-// Keyframes an animation stores, never below 0: RealFrameCount with "none"
-// folded into 0, the number of keyframes a reader walks.
-std::int32_t StoredFrameCount(const TWadAnimation& animation);
+// Keyframes the outline lists for an animation: RealFrameCount with "none"
+// folded into 0. The outline and its measure walk this many.
+std::int32_t ListedFrameCount(const TWadAnimation& animation);
+
+// Keyframes an animation stores, the ones the game reads: one for every
+// FrameRate frames from FrameStart, and the one at or after FrameEnd that the
+// last frames are interpolated towards, ceil((FrameEnd - FrameStart) /
+// FrameRate) + 1. One when FrameStart equals FrameEnd (whatever FrameRate
+// holds), none when FrameEnd lies before FrameStart. At most 65536. Throws
+// PellomarError, as RealFrameCount does, when the count is undefined.
+//
+// It differs from RealFrameCount by at most one: one fewer for FrameRate 1,
+// one more when 0 < (FrameEnd - FrameStart) mod FrameRate < FrameRate - 1.
+std::int32_t StoredKeyframeCount(const TWadAnimation& animation);
+
+// Keyframes a rebuild copies: the larger of the two counts above, so that it
+// keeps every keyframe the game reads and every one the outline lists.
+std::int32_t CopiedKeyframeCount(const TWadAnimation& animation);
 
 // A keyframe: six bounding-box words, three offset words, then rotation
 // entries from word 9 until FrameSize words are covered (at least one entry,

@@ -127,7 +127,7 @@ void CheckCommandRun(const TWad& wad, FindingList& out, std::size_t a, const TWa
 void PlanFrames(const TWad& wad, FindingList& out, std::size_t a, const TWadAnimation& anim, RepackPlan& plan,
                 bool& reportedTotal) {
     if (!FrameCountDefined(anim) || anim.FrameOffset < 0) return;
-    const std::int64_t words = std::int64_t{StoredFrameCount(anim)} * anim.FrameSize;
+    const std::int64_t words = std::int64_t{CopiedKeyframeCount(anim)} * anim.FrameSize;
     const std::int64_t stored = std::clamp<std::int64_t>(wad.FrameWordCount - KeyframeStartWord(anim, 0), 0, words);
     plan.FilledFrameWords += words - stored;
     if (words > stored) ++plan.FilledAnimations;

@@ -41,7 +41,7 @@ wadrules::RepackPlan PlanRebuild(const TWad& wad) {
 }
 
 std::int64_t FrameWordsOf(const TWadAnimation& a) {
-    return std::int64_t{StoredFrameCount(a)} * a.FrameSize;
+    return std::int64_t{CopiedKeyframeCount(a)} * a.FrameSize;
 }
 
 // The sections a rebuild re-packs; they are built aside in a record of

@@ -374,7 +374,7 @@ TEST(Tut1, InfoAndCheckReportItsRealCounts) {
             ++pastEnd;
         }
     }
-    EXPECT_EQ(pastEnd, 27);
+    EXPECT_EQ(pastEnd, 28);
 }
 
 } // namespace

@@ -97,6 +97,18 @@ TEST(PoseRig, PushAndPopNestTheMeshes) {
     EXPECT_THAT(pose.Pivot(7), Near(112, 0, 0));
 }
 
+TEST(PoseRig, DamagedFlagHangsTheMeshBelowThePreviousOneAsTheOutlineDoes) {
+    // Mesh 1 pushes mesh 0; mesh 2's flag 5 is damage and reads as 0, so it
+    // hangs from mesh 1 (read as bits, its pop bit would take mesh 0 back).
+    // Mesh 3's flag 6 likewise pushes nothing: its pop takes mesh 0 back.
+    WadFixture f = RigFixture({{2, 1, 0, 0}, {5, 2, 0, 0}, {6, 4, 0, 0}, {1, 8, 0, 0}},
+                              {Keyframe({0, 0, 0}, {0x4000, 0x4000, 0x4000, 0x4000, 0x4000})});
+    const TWad wad = f.Wad();
+    std::vector<std::int32_t> parents;
+    for (const RigMesh& m : BuildRig(wad, 0).Meshes) parents.push_back(m.Parent);
+    EXPECT_THAT(parents, ElementsAre(-1, 0, 1, 2, 0));
+}
+
 TEST(PoseRig, FlagTwoKeepsTheParentForTheMeshAfterThePop) {
     // Mesh 1 pushes mesh 0 and is turned a quarter about Z; mesh 2 hangs from
     // it at (10, 0, 0), which the turn carries to (0, 10, 0); mesh 3 pops back
@@ -149,6 +161,8 @@ TEST(ReadKeyframe, RefusesWhatLiesOutsideTheData) {
     // 20 words of Frames; each case's animation is the only one.
     const Case cases[] = {
         {"PastTheCount", Anim().Size(10).Frames(0, 1).Rate(2), 2, 1, "keyframe 2 does not exist: the animation has 2 keyframes"},
+        // Frames 0 to 2 at rate 1 store 3 keyframes, although the outline lists 4.
+        {"PastTheStoredCount", Anim().Size(4).Frames(0, 2).Rate(1), 3, 1, "keyframe 3 does not exist: the animation has 3 keyframes"},
         {"NegativeIndex", Anim().Size(10), -1, 1, "keyframe -1 does not exist"},
         {"UndefinedCount", Anim().Size(10).Frames(0, 4), 0, 1, "FrameRate is 0 while FrameStart 0 differs from FrameEnd 4"},
         {"NegativeOffset", Anim().Offset(-2).Size(10), 0, 1, "FrameOffset -2 is below 0"},
@@ -172,6 +186,16 @@ TEST(ReadKeyframe, RefusesWhatLiesOutsideTheData) {
             EXPECT_THAT(e.what(), ::testing::StartsWith("animation 0 ")) << c.name;
         }
     }
+}
+
+TEST(KeyframeCount, CountsTheStoredKeyframes) {
+    WadFixture f;
+    // 3 listed, 4 stored: the one at frame 12 that frames 9 and 10 move towards.
+    f.Animations = {Anim().Size(10).Frames(0, 10).Rate(4)};
+    f.Frames.assign(40, 0x4000);
+    const TWad wad = f.Wad();
+    EXPECT_EQ(KeyframeCount(wad, 0), 4);
+    EXPECT_EQ(ReadKeyframe(wad, 0, 3, 1).Rotations.size(), 1u);
 }
 
 TEST(Interpolate, TakesTheShorterWayAcrossTheSeam) {

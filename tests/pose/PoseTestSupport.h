@@ -40,8 +40,8 @@ inline WadFixture RigFixture(const std::vector<std::array<std::int32_t, 4>>& gro
         k.resize(size, 0);
         f.Frames.insert(f.Frames.end(), k.begin(), k.end());
     }
-    // At rate 1, frames 0 to n - 2 make n keyframes (one more than frames).
-    const auto end = static_cast<std::uint16_t>(keyframes.size() < 2 ? 0 : keyframes.size() - 2);
+    // At rate 1, frames 0 to n - 1 store n keyframes, one a frame.
+    const auto end = static_cast<std::uint16_t>(keyframes.empty() ? 0 : keyframes.size() - 1);
     f.Animations = {Anim().Size(static_cast<std::uint8_t>(size)).Frames(0, end).Rate(1)};
     return f;
 }

@@ -113,6 +113,11 @@ TEST(RebuildWad, TakesAsManyKeyframesAsTheCountSays) {
         {Anim().Size(3).Frames(9, 2).Rate(1), 0, 0},      // none
         {Anim().Offset(7).Size(2).Frames(1, 1), 2, 3},    // byte offset 7 is word 3
         {Anim().Offset(100).Size(0).Frames(0, 9).Rate(1), 0, 0},
+        // Frames 0 to 10 at rate 4 list 3 keyframes but store 4: the one at
+        // frame 12, which frames 9 and 10 move towards, is kept too.
+        {Anim().Size(2).Frames(0, 10).Rate(4), 8, 0},
+        {Anim().Size(2).Frames(0, 1).Rate(3), 4, 0}, // 1 listed, 2 stored
+        {Anim().Size(2).Frames(0, 11).Rate(4), 8, 0}, // 4 of each
     };
     for (const Case& c : cases) {
         WadFixture f = OneMesh();
@@ -234,12 +239,12 @@ TEST(RebuildWad, RealWadReportsItsOverlongKeyframeRuns) {
 
     int overlong = 0;
     for (const TWadAnimation& a : wad.Animations)
-        if (a.FrameOffset / 2 + std::int64_t{StoredFrameCount(a)} * a.FrameSize > wad.FrameWordCount) ++overlong;
-    EXPECT_EQ(overlong, 27);
+        if (a.FrameOffset / 2 + std::int64_t{CopiedKeyframeCount(a)} * a.FrameSize > wad.FrameWordCount) ++overlong;
+    EXPECT_EQ(overlong, 28);
 
     const TRebuildReport report = RebuildWad(wad);
     std::cout << "tut1.wad: " << report.FilledFrameWords << " keyframe words filled with 0\n";
-    EXPECT_EQ(report.FilledFrameWords, 7448);
+    EXPECT_EQ(report.FilledFrameWords, 7597);
     EXPECT_EQ(RecordBytes(wad.Movables), RecordBytes(original.Movables));
     EXPECT_EQ(RecordBytes(wad.MeshData), RecordBytes(original.MeshData));
     EXPECT_EQ(TextureBytes(wad), TextureBytes(original));

@@ -372,11 +372,11 @@ TEST(CheckWad, DemoWadHasExactlyItsTwoDamagedValues) {
     for (const WadFinding& x : findings) EXPECT_EQ(x.Severity, WadSeverity::Warning);
 }
 
-// tut1.wad: 27 animations whose keyframes run past the end of Frames (the
-// last object's animations point at the final keyframes), which the rebuild
-// fills with zeros: warnings. 76 animations with FrameSize 0 and keyframes
+// tut1.wad: 28 animations whose copied keyframes run past the end of Frames
+// (the last object's animations point at the final keyframes), which the
+// rebuild fills with zeros: warnings. 76 animations with FrameSize 0 and keyframes
 // with an odd padding word are notes. Nothing stops a command.
-TEST(CheckWad, Tut1HasTwentySevenWarningsAndNoError) {
+TEST(CheckWad, Tut1HasTwentyEightWarningsAndNoError) {
     SKIP_WITHOUT_TUT1();
     TWad w;
     InitWad(w);
@@ -392,7 +392,7 @@ TEST(CheckWad, Tut1HasTwentySevenWarningsAndNoError) {
         frameSizeZero += x.Field == "FrameSize";
         straddles += x.Field.rfind("Frames[", 0) == 0;
     }
-    EXPECT_EQ(pastEnd, 27);
+    EXPECT_EQ(pastEnd, 28);
     EXPECT_EQ(frameSizeZero, 76);
     EXPECT_GT(straddles, 0);
 }
