@@ -152,6 +152,7 @@ void TPellomarMain::CreateComponents() {
     CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
+    CreateObjectCommands();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);
