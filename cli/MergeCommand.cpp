@@ -1,7 +1,7 @@
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "MoveWarnings.h"
 #include "OutputOption.h"
-#include "PrintableText.h"
 
 #include "objects/ObjectMove.h"
 #include "wad/PellomarError.h"
@@ -59,8 +59,7 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
                                     "; objects move only between WADs of one version");
             MergeWad(merged, source->Wad(), move, report);
         });
-        for (const std::string& warning : report.Warnings)
-            io.err << Printable(source->Name()) << ": warning: " << Printable(warning) << '\n';
+        ReportMoveWarnings(source->Name(), report, io.err);
     }
     SaveWadTo(merged, options.out, io.out);
     FreeWad(merged);

@@ -41,6 +41,12 @@ std::optional<ObjectRef> ObjectOfLine(const OutlineStore& store, OutlineStore::N
 
 QString Text(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
 
+QString WarningsText(const MoveReport& report) {
+    QStringList lines;
+    for (const std::string& warning : report.Warnings) lines << Text(warning);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 void TPellomarMain::CreateObjectCommands() {
@@ -99,11 +105,8 @@ void TPellomarMain::ExtractObjectCommand() {
         return;
     const QString name = Text(ObjectFileName(Wad, *object, ".wad"));
     const QString what = QStringLiteral("Extracted ") + Text(ObjectName(Wad, *object));
-    if (SaveAndOpen(extract, name, what) && !report.Warnings.empty()) {
-        QStringList lines;
-        for (const std::string& warning : report.Warnings) lines << Text(warning);
-        Platform_.ShowInformation(this, QStringLiteral("Extracted with warnings"), lines.join(QLatin1Char('\n')));
-    }
+    if (SaveAndOpen(extract, name, what) && !report.Warnings.empty())
+        Platform_.ShowInformation(this, QStringLiteral("Extracted with warnings"), WarningsText(report));
 }
 
 void TPellomarMain::MergeObjectsCommand() {
@@ -151,9 +154,6 @@ void TPellomarMain::MergeObjectsCommand() {
         return;
     const QString name = QFileInfo(ShownFile_).completeBaseName() + QStringLiteral("-merged.wad");
     const QString what = QStringLiteral("Merged %1 objects of %2").arg(chosen.size()).arg(QFileInfo(*sourcePath).fileName());
-    if (SaveAndOpen(merged, name, what) && !report.Warnings.empty()) {
-        QStringList lines;
-        for (const std::string& warning : report.Warnings) lines << Text(warning);
-        Platform_.ShowInformation(this, QStringLiteral("Merged with warnings"), lines.join(QLatin1Char('\n')));
-    }
+    if (SaveAndOpen(merged, name, what) && !report.Warnings.empty())
+        Platform_.ShowInformation(this, QStringLiteral("Merged with warnings"), WarningsText(report));
 }
