@@ -130,7 +130,7 @@ public:
         const std::string who = ObjectName(source, object);
         try {
             if (object.Kind == ObjectKind::Movable) MoveMovable(source, object.Index, who);
-            else MoveStatic(source, object.Index, who);
+            else MoveStatic(source, object.Index);
         } catch (const PellomarError& e) {
             throw PellomarError(who + ": " + e.what());
         }
@@ -261,8 +261,7 @@ private:
         return std::nullopt;
     }
 
-    void MoveStatic(const TWad& source, std::int64_t s, const std::string& who) {
-        (void)who;
+    void MoveStatic(const TWad& source, std::int64_t s) {
         const TWadStaticMesh& original = source.StaticMeshes[std::size_t(s)];
         if (original.Mesh >= source.MeshPointers.size())
             throw PellomarError("its Mesh " + N(original.Mesh) + " is past the " +

@@ -91,7 +91,7 @@ private slots:
                  qPrintable(f.Desktop.ChoiceNotes.front()));
         QCOMPARE(w.ShownFile(), out);
         QCOMPARE(w.Wad.MovableCount, 3);
-        QCOMPARE(w.Wad.Movables[1].ObjectId, 7u);
+        QCOMPARE(+w.Wad.Movables[1].ObjectId, 7u); // a copy: the packed field may be misaligned
         QCOMPARE(ReadFile(level), before);
 
         // Over the WAD shown only when the user says so.
