@@ -69,6 +69,21 @@ void FuzzOutlineMeasure(FuzzBytes input);
 void FuzzObjectsRoundTrip(FuzzBytes input);
 inline constexpr std::int64_t kFuzzObjectsMoved = 4; // movables, and as many static meshes
 
+// Load the input and a copy with one byte changed, outline both without
+// repairs and diff them both ways and each with itself: a WAD never differs
+// from itself, each change's relative path adds up to its whole path, and
+// the report stays within MeasureOutlineDiff's bound (DiffFuzzBody.cpp).
+void FuzzDiffPair(FuzzBytes input);
+
+// Load, repair as the outline does, export every object (the first
+// kFuzzExportObjects) as .glb and as .gltf, each refused when it would need
+// more than kFuzzExportBytes: a refusal is a PellomarError naming the
+// object; an export is a whole file (a .glb's lengths add up to its size,
+// a .gltf is one JSON object) and the two forms carry the same warnings.
+void FuzzExport(FuzzBytes input);
+inline constexpr std::size_t kFuzzExportObjects = 16;
+inline constexpr std::uint64_t kFuzzExportBytes = std::uint64_t{8} << 20;
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);

@@ -152,6 +152,7 @@ void TPellomarMain::CreateComponents() {
     CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
+    CreateGltfExport();
     CreateObjectCommands();
 
     const QString programFolder = QCoreApplication::applicationDirPath();

@@ -73,6 +73,8 @@ public:
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
+    WadFileDialog* GltfDialog = nullptr;   // File > Export to glTF
+    QAction* ExportGltfItem = nullptr;     // context menu and File > Export to glTF...
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
 
@@ -162,6 +164,8 @@ public:
     void DumpCommand();
     // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
     void ExportOutlineCommand();
+    // Writes the object of the selected line as glTF, to a file chosen in GltfDialog.
+    void ExportGltfCommand();
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
@@ -232,6 +236,7 @@ private:
     void PlaceComponents(QSize client);
     void PlaceComponents();
     void CreateInspectorTools();
+    void CreateGltfExport();
     // Right after a load, before the outline repairs it: the check's findings
     // and the repairs the outline will make. Forget: no WAD shown.
     void InspectRecord();
