@@ -7,7 +7,7 @@
 #include "pose/MovableRig.h"
 #include "pose/Pose.h"
 #include "pose/PoseBounds.h"
-#include "wad/OutlineRepairs.h"
+#include "wad/RepairedWad.h"
 #include "wad/PellomarError.h"
 
 #include <cstdio>
@@ -51,10 +51,10 @@ void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, c
 
 int RunPose(const PoseOptions& o, CliStreams io) {
     CliWadSession session(o.in);
-    TWad& wad = session.Wad();
-    // The record as the window shows it: with the outline's repairs.
-    for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(wad, repair);
     InFileStep(session.Path(), FileStep::Pose, [&] {
+        // The record as the commands see it, as the preview and the screenshot tool pose it too.
+        const RepairedWad repaired(session.Wad());
+        const RecordView wad = repaired.View();
         const MovableRig rig = BuildRig(wad, o.movable);
         if (!rig.Animations.Contains(o.animation))
             throw PellomarError("animation " + std::to_string(o.animation) + " is not one of movable " +
@@ -64,7 +64,7 @@ int RunPose(const PoseOptions& o, CliStreams io) {
                                      : " (" + std::to_string(rig.Animations.First) + " to " +
                                            std::to_string(rig.Animations.End - 1) + ")"));
         const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
-        const RigMeshes meshes = DecodeRigMeshes(wad, rig);
+        const RigMeshes meshes = DecodeRigMeshes(wad.Wad, rig);
         for (const std::string& problem : meshes.Problems)
             io.err << o.in << ": " << problem << "; left out of the bounds\n";
         WritePose(io.out, o, rig, pose, PosedBounds(pose, meshes));

@@ -2,6 +2,7 @@
 
 #include "wad/Keyframes.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 #include <cassert>
@@ -35,7 +36,7 @@ MeshAngles EntryAngles(std::uint16_t first, std::uint16_t second) {
     return {((v >> 20) & 0x3FF) / 1024.0, ((v >> 10) & 0x3FF) / 1024.0, (v & 0x3FF) / 1024.0};
 }
 
-std::int32_t KeyframeCount(const TWad& wad, std::int64_t a) {
+std::int32_t KeyframeCount(const RecordView& wad, std::int64_t a) {
     if (a < 0 || a >= std::int64_t(wad.Animations.size()))
         throw PellomarError("animation " + N(a) + " does not exist: the WAD has " + N(std::int64_t(wad.Animations.size())) +
                             " animations");
@@ -48,13 +49,13 @@ std::int32_t KeyframeCount(const TWad& wad, std::int64_t a) {
 
 namespace {
 
-KeyframeValues KeyframeAt(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+KeyframeValues KeyframeAt(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
     const std::int32_t count = KeyframeCount(wad, a);
     const std::string which = "animation " + N(a) + " keyframe " + N(k);
     if (k < 0 || k >= count)
         throw PellomarError(which + " does not exist: the animation has " + N(count) + " keyframes");
     const TWadAnimation& animation = wad.Animations[std::size_t(a)];
-    const std::vector<std::uint16_t>& frames = wad.Frames;
+    const std::vector<std::uint16_t>& frames = wad.Wad.Frames;
     const std::int64_t n = std::int64_t(frames.size());
     const std::string outside = which + " lies outside the frame data (Frames holds " + N(n) + " words): ";
     if (animation.FrameOffset < 0)
@@ -89,7 +90,7 @@ KeyframeValues KeyframeAt(const TWad& wad, std::int64_t a, std::int64_t k, std::
 
 } // namespace
 
-KeyframeValues ReadKeyframe(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+KeyframeValues ReadKeyframe(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
     return TranslateOutOfMemory([&] { return KeyframeAt(wad, a, k, meshes); });
 }
 

@@ -1,6 +1,7 @@
 #include "MovableRig.h"
 
 #include "wad/PellomarError.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 #include <algorithm>
@@ -23,9 +24,10 @@ const TWadMovable& MovableAt(const TWad& wad, std::int64_t m) {
 
 } // namespace
 
-AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
+AnimationRange MovableAnimations(const RecordView& view, std::int64_t m) {
+    const TWad& wad = view.Wad;
     const TWadMovable& movable = MovableAt(wad, m);
-    const std::int32_t count = std::int32_t(wad.Animations.size());
+    const std::int32_t count = std::int32_t(view.Animations.size());
     if (movable.Animation < 0) return {};
     std::int32_t end = count;
     for (std::size_t later = std::size_t(m) + 1; later < wad.Movables.size(); ++later)
@@ -39,7 +41,8 @@ AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
 
 namespace {
 
-MovableRig RigOf(const TWad& wad, std::int64_t m) {
+MovableRig RigOf(const RecordView& view, std::int64_t m) {
+    const TWad& wad = view.Wad;
     const TWadMovable& movable = MovableAt(wad, m);
     const std::string who = "movable " + N(m);
     const std::int64_t meshes = movable.NumMeshes;
@@ -48,7 +51,7 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
     if (movable.StartMesh + meshes > pointers)
         throw PellomarError(who + ": its " + N(meshes) + " meshes from StartMesh " + N(movable.StartMesh) +
                             " run past the end of MeshPointers (" + N(pointers) + " pointers)");
-    const std::int64_t treeWords = std::int64_t(wad.MeshTree.size());
+    const std::int64_t treeWords = std::int64_t(view.MeshTree.size());
     const std::int64_t firstWord = movable.MeshTree;
     if (firstWord + kGroupWords * (meshes - 1) > treeWords)
         throw PellomarError(who + ": the mesh-tree groups of its " + N(meshes - 1) + " meshes after the first, from word " +
@@ -56,7 +59,7 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
 
     MovableRig rig;
     rig.Movable = std::int32_t(m);
-    rig.Animations = MovableAnimations(wad, m);
+    rig.Animations = MovableAnimations(view, m);
     rig.Meshes.resize(std::size_t(meshes));
     for (std::int64_t i = 0; i < meshes; ++i) rig.Meshes[std::size_t(i)].MeshPointer = std::int32_t(movable.StartMesh + i);
 
@@ -65,7 +68,7 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
     std::vector<std::int32_t> stack;
     std::int32_t current = 0;
     for (std::int64_t i = 1; i < meshes; ++i) {
-        const std::int32_t* group = &wad.MeshTree[std::size_t(firstWord + kGroupWords * (i - 1))];
+        const std::int32_t* group = &view.MeshTree[std::size_t(firstWord + kGroupWords * (i - 1))];
         const auto flag = static_cast<std::uint32_t>(group[0]);
         if ((flag & kPopFlag) && !stack.empty()) {
             current = stack.back();
@@ -82,6 +85,6 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
 
 } // namespace
 
-MovableRig BuildRig(const TWad& wad, std::int64_t m) {
+MovableRig BuildRig(const RecordView& wad, std::int64_t m) {
     return TranslateOutOfMemory([&] { return RigOf(wad, m); });
 }

@@ -16,6 +16,7 @@
 // command runs through CommandRuns.h, dispatch runs by prefix sums, keyframe
 // walks in constant time each (a table per FrameSize when an animation's
 // keyframes outnumber the words).
+#include "RecordView.h"
 #include "WadCheck.h"
 #include "WadOffsets.h"
 
@@ -31,10 +32,7 @@ enum class Stops { Nothing, Rebuild, OutlineAndRebuild };
 
 // The record the rules judge: its sections, with the animations as the
 // command being predicted sees them (the check passes repaired ones).
-struct RuleRecord {
-    const TWad& Wad;
-    std::span<const TWadAnimation> Animations;
-};
+using RuleRecord = RecordView;
 
 // Where the rules put their findings. One that stops only on refusals throws
 // the first one as FirstRefusal and keeps nothing else.

@@ -32,7 +32,11 @@ void TPellomarMain::ConnectPreview() {
 
 void TPellomarMain::PreviewCommand() {
     if (Busy_) return;
-    if (!Preview) Preview = new PreviewWindow(Wad, this);
+    // The record holds the outline's repairs once a full outline has run;
+    // until then (a WAD in quick-load form) the preview applies them itself.
+    if (!Preview)
+        Preview = new PreviewWindow(
+            Wad, [this] { return RepairsMade_ ? std::vector<WadRepair>{} : Repairs_; }, this);
     Preview->Follow(TargetOf(*Model_, Store_, TreeView->currentIndex()));
     Preview->show();
     Preview->raise();

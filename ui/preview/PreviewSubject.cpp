@@ -1,6 +1,7 @@
 #include "preview/PreviewSubject.h"
 
 #include "wad/PellomarError.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ std::int32_t PreviewSubject::MovableCount(const TWad& wad) {
 
 void PreviewSubject::Clear() { *this = PreviewSubject(); }
 
-void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
+void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m) {
     Clear();
     Movable_ = m;
     try {
@@ -20,7 +21,7 @@ void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
         RigProblem_ = e.what();
         return;
     }
-    Meshes_ = DecodeRigMeshes(wad, *Rig_);
+    Meshes_ = DecodeRigMeshes(wad.Wad, *Rig_);
     for (std::int32_t a = Rig_->Animations.First; a < Rig_->Animations.End; ++a) {
         const TWadAnimation& animation = wad.Animations[std::size_t(a)];
         PreviewAnimationInfo info;
@@ -36,7 +37,7 @@ void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
     }
 }
 
-void PreviewSubject::LoadAnimation(const TWad& wad, std::int32_t a) {
+void PreviewSubject::LoadAnimation(const RecordView& wad, std::int32_t a) {
     Keyframes_.clear();
     AnimationProblem_.clear();
     AnimationRow_ = -1;

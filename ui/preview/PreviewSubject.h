@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct TWad;
+struct RecordView;
 
 // One line of the animation picker.
 struct PreviewAnimationInfo {
@@ -36,9 +36,9 @@ public:
 
     // Loads movable `m`: its rig, meshes and animation list. A movable whose
     // rig is broken keeps the reason in RigProblem() and has no animations.
-    void LoadMovable(const TWad& wad, std::int32_t m);
+    void LoadMovable(const RecordView& wad, std::int32_t m);
     // Reads every keyframe of animation `a` (one of the movable's).
-    void LoadAnimation(const TWad& wad, std::int32_t a);
+    void LoadAnimation(const RecordView& wad, std::int32_t a);
     void Clear();
 
     std::int32_t Movable() const { return Movable_; }

@@ -2,6 +2,7 @@
 
 #include "preview/PreviewView.h"
 
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
 
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -29,7 +31,8 @@ QString AnimationLabel(const PreviewAnimationInfo& a) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent, Qt::Window), Wad_(wad) {
+PreviewWindow::PreviewWindow(const TWad& wad, PendingRepairs pending, QWidget* parent)
+    : QWidget(parent, Qt::Window), Wad_(wad), Pending_(std::move(pending)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
     View = new PreviewView(this);
@@ -133,7 +136,8 @@ void PreviewWindow::WadChanged() {
 void PreviewWindow::Suspend() { SetPlaying(false); }
 
 void PreviewWindow::LoadMovable(std::int32_t m) {
-    Subject_.LoadMovable(Wad_, m);
+    const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
+    Subject_.LoadMovable(repaired.View(), m);
     Filling_ = true;
     MovablePicker->setCurrentIndex(m);
     AnimationPicker->clear();
@@ -143,7 +147,8 @@ void PreviewWindow::LoadMovable(std::int32_t m) {
 }
 
 void PreviewWindow::LoadAnimation(std::int32_t a) {
-    Subject_.LoadAnimation(Wad_, a);
+    const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
+    Subject_.LoadAnimation(repaired.View(), a);
     Filling_ = true;
     if (Subject_.HasRig()) AnimationPicker->setCurrentIndex(a - Subject_.Rig().Animations.First);
     FrameSlider->setRange(0, Subject_.FrameCount() - 1);

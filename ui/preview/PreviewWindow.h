@@ -9,9 +9,13 @@
 #include "preview/PreviewSubject.h"
 #include "preview/PreviewTarget.h"
 
+#include "wad/OutlineRepairs.h"
+
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 struct TWad;
 class PreviewView;
@@ -27,7 +31,12 @@ class PreviewWindow final : public QWidget {
 public:
     static constexpr int kTicksPerSecond = 30;
 
-    explicit PreviewWindow(const TWad& wad, QWidget* parent = nullptr);
+    // The repairs of the outline that the record does not hold yet: the
+    // preview poses the record with them applied, as the commands see it.
+    using PendingRepairs = std::function<std::vector<WadRepair>()>;
+
+    // With no `pending`, the record is taken as loaded: all its repairs are pending.
+    explicit PreviewWindow(const TWad& wad, PendingRepairs pending = {}, QWidget* parent = nullptr);
 
     // The record was loaded, rebuilt or released: shows its data anew, at the
     // same movable, animation and frame where they still exist.
@@ -72,6 +81,7 @@ private:
     void FrameView();
 
     const TWad& Wad_;
+    PendingRepairs Pending_;
     PreviewSubject Subject_;
     std::int32_t Frame_ = 0;
     PreviewFrame Shown_;
