@@ -1,11 +1,8 @@
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "EachFile.h"
 #include "JsonWriter.h"
 
-#include "CliBudget.h"
-
-#include "outline/BudgetFindings.h"
 #include "wad/PellomarError.h"
 #include "wad/WadCheck.h"
 
@@ -65,11 +62,8 @@ void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadF
 }
 
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
-    const CliWadSession session(in);
-    const std::vector<WadFinding> findings = InFileStep(session.Path(), FileStep::Check, [&] {
-        return LimitsLifted() ? CheckWad(session.Wad())
-                              : CheckWadWithinBudget(session.Wad(), session.InputBytes(), kLiftLimits);
-    });
+    const WadSession session = OpenInput(in);
+    const std::vector<WadFinding> findings = session.Check();
     const Tally t = Count(findings);
     if (json) {
         WriteJson(*json, in, findings, t);

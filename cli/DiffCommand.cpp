@@ -1,5 +1,5 @@
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "PrintableText.h"
 
 #include "outline/OutlineDiff.h"
@@ -35,11 +35,11 @@ void WriteChange(std::ostream& out, const OutlineChange& change) {
 // Both outlines show every value as the files have it: with the repairs, a
 // repaired FrameEnd would read the same on both sides.
 int RunDiff(const DiffOptions& options, CliStreams io) {
-    std::optional<CliWadSession> first, second;
+    std::optional<WadSession> first, second;
     try {
-        first.emplace(options.first);
+        first.emplace(options.first, CliLimits());
         first->BuildOutline(options.quick, OutlineRepairs::Omit);
-        second.emplace(options.second);
+        second.emplace(options.second, CliLimits());
         second->BuildOutline(options.quick, OutlineRepairs::Omit);
     } catch (const PellomarError& e) {
         // As diff and cmp do: trouble is 2, so that 1 always means "they differ".

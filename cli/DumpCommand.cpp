@@ -1,5 +1,5 @@
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "OutputOption.h"
 #include "StandardStreams.h"
 
@@ -20,12 +20,12 @@ struct DumpOptions {
 
 int RunDump(const DumpOptions& options, CliStreams io) {
     RefuseOutputOverInput(options.in, options.out);
-    CliWadSession session(options.in);
+    WadSession session = OpenInput(options.in);
     session.RequireDumpWithinBudget(options.quick);
     // The whole outline is built before the first byte goes out, so an
     // outline error leaves no partial dump behind.
     session.BuildOutline(options.quick);
-    const bool toStandardOutput = options.out.empty() || IsStandardStream(options.out);
+    const bool toStandardOutput = options.out.empty() || IsStandardOutputName(options.out);
     InFileStep(toStandardOutput ? std::string(kStandardOutputName) : options.out, FileStep::Dump, [&] {
         if (toStandardOutput) {
             StandardOutputSink sink(io.out);
@@ -35,7 +35,7 @@ int RunDump(const DumpOptions& options, CliStreams io) {
             SaveOutlineText(session.Outline(), options.out);
         }
     });
-    session.ReportRepairs(io.err);
+    ReportRepairs(io.err, session);
     return kExitOk;
 }
 

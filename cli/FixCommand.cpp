@@ -1,5 +1,5 @@
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "OutputOption.h"
 
 #include "wad/OutlineRepairs.h"
@@ -23,7 +23,7 @@ void WriteRepair(std::ostream& out, const WadRepair& repair) {
 }
 
 int RunFix(const FixOptions& options, CliStreams io) {
-    CliWadSession session(options.in);
+    WadSession session = OpenInput(options.in);
     // Listed from the record as loaded, before the outline changes it.
     const std::vector<WadRepair> repairs = options.dryRun ? ListOutlineRepairs(session.Wad()) : std::vector<WadRepair>{};
     // The full outline makes the repairs, in the record, exactly as opening
@@ -35,7 +35,7 @@ int RunFix(const FixOptions& options, CliStreams io) {
         return kExitOk;
     }
     SaveWadTo(session.Wad(), options.out, io.out);
-    session.ReportRepairs(io.err);
+    ReportRepairs(io.err, session);
     return kExitOk;
 }
 

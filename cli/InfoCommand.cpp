@@ -1,5 +1,5 @@
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "EachFile.h"
 #include "JsonWriter.h"
 
@@ -18,7 +18,7 @@ struct InfoOptions {
 };
 
 int ReportInfo(const std::string& in, CliStreams io, JsonWriter* json) {
-    const CliWadSession session(in);
+    const WadSession session = OpenInput(in);
     const TWad& w = session.Wad();
     // The version and the twelve counts, in the order they lie in the file.
     if (json) {
@@ -28,12 +28,12 @@ int ReportInfo(const std::string& in, CliStreams io, JsonWriter* json) {
             json->Key(row.Info.CountField);
             json->Int(row.Count(w));
         });
-        json->Key("Editable"); json->Bool(session.SingleObject());
+        json->Key("Editable"); json->Bool(session.Editable());
         return kExitOk;
     }
     io.out << "Version: " << w.Version << '\n';
     ForEachSection([&](const auto& row) { io.out << row.Info.CountField << ": " << row.Count(w) << '\n'; });
-    io.out << "Editable: " << (session.SingleObject() ? "yes" : "no") << '\n';
+    io.out << "Editable: " << (session.Editable() ? "yes" : "no") << '\n';
     return kExitOk;
 }
 

@@ -1,7 +1,7 @@
 // pellomar-cli pose: one keyframe of a movable as JSON, the pivots of its
 // posed meshes and the box around every decoded vertex.
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -50,8 +50,8 @@ void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, c
 }
 
 int RunPose(const PoseOptions& o, CliStreams io) {
-    CliWadSession session(o.in);
-    InFileStep(session.Path(), FileStep::Pose, [&] {
+    WadSession session = OpenInput(o.in);
+    InFileStep(session.Name(), FileStep::Pose, [&] {
         // The record as the commands see it, as the preview and the screenshot tool pose it too.
         const RepairedWad repaired(session.Wad());
         const RecordView wad = repaired.View();

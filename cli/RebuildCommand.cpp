@@ -1,5 +1,5 @@
 #include "CliCommands.h"
-#include "CliWadSession.h"
+#include "CliSession.h"
 #include "OutputOption.h"
 
 #include "wad/PellomarError.h"
@@ -20,8 +20,8 @@ struct RebuildOptions {
 // The rebuild moves keyframes while every movable keeps its FrameOffset and
 // MeshTree, so in a WAD of several objects all but one would point at the
 // wrong data afterwards.
-void RefuseUnlessSingleObject(const CliWadSession& session, bool force) {
-    if (force || session.SingleObject()) return;
+void RefuseUnlessEditable(const WadSession& session, bool force) {
+    if (force || session.Editable()) return;
     const TWad& wad = session.Wad();
     throw PellomarError("it holds " + std::to_string(wad.MovableCount) +
                         " movables and " + std::to_string(wad.StaticMeshCount) +
@@ -31,12 +31,12 @@ void RefuseUnlessSingleObject(const CliWadSession& session, bool force) {
 }
 
 int RunRebuild(const RebuildOptions& options, CliStreams io) {
-    CliWadSession session(options.in);
-    InFileStep(session.Path(), FileStep::Rebuild, [&] { RefuseUnlessSingleObject(session, options.force); });
+    WadSession session = OpenInput(options.in);
+    InFileStep(session.Name(), FileStep::Rebuild, [&] { RefuseUnlessEditable(session, options.force); });
     // The window's sequence: open (full outline), Rebuild (re-pack, outline
     // again), Save; the repairs of both outlines end up in the file.
     session.BuildOutline(false);
-    const TRebuildReport report = InFileStep(session.Path(), FileStep::Rebuild, [&] {
+    const TRebuildReport report = InFileStep(session.Name(), FileStep::Rebuild, [&] {
         const std::uint64_t rebuiltBytes = RebuiltWadBytes(session.Wad());
         // The re-packed sections are held beside the record, then written.
         session.RequireWithinBudget("the rebuilt WAD", session.InputBytes() + rebuiltBytes);
@@ -44,7 +44,7 @@ int RunRebuild(const RebuildOptions& options, CliStreams io) {
     });
     session.BuildOutline(false);
     SaveWadTo(session.Wad(), options.out, io.out);
-    session.ReportRepairs(io.err);
+    ReportRepairs(io.err, session);
     io.err << "Filled keyframe words: " << report.FilledFrameWords << '\n';
     return kExitOk;
 }

@@ -9,24 +9,12 @@
 #include <cstring>
 #include <ostream>
 
-std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit) {
-    std::vector<std::uint8_t> bytes;
-    constexpr std::size_t kChunk = std::size_t{1} << 16;
-    for (;;) {
-        if (bytes.size() > limit)
-            throw PellomarError("more than " + std::to_string(limit) +
-                                " bytes; use --no-limits to read it anyway");
-        const std::size_t used = bytes.size();
-        bytes.resize(used + kChunk);
-        const std::ptrdiff_t n = ReadSome(0, bytes.data() + used, kChunk);
-        if (n < 0 && errno == EINTR) {
-            bytes.resize(used);
-            continue;
-        }
-        if (n < 0) throw PellomarError(std::strerror(errno));
-        bytes.resize(used + static_cast<std::size_t>(n));
-        if (n == 0) return bytes;
-    }
+bool IsStandardOutputName(const std::string& path) {
+#ifdef _WIN32
+    return IsStandardStream(path);
+#else
+    return IsStandardStream(path) || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
+#endif
 }
 
 void StandardOutputSink::Write(const void* data, std::size_t size) {

@@ -8,15 +8,14 @@
 #include <string>
 #include <vector>
 
-inline constexpr const char* kStandardInputName = "standard input";
 inline constexpr const char* kStandardOutputName = "standard output";
 
 inline bool IsStandardStream(const std::string& path) { return path == "-"; }
 
-// Standard input read whole, refused past `limit` bytes ("more than N
-// bytes; ..."), since a pipe has no size to check the counts against
-// beforehand. Errors give the reason only; the caller names standard input.
-std::vector<std::uint8_t> ReadStandardInput(std::uint64_t limit);
+// Whether an output name means descriptor 1, written to directly: "-", and
+// on POSIX systems also /dev/stdout, /dev/fd/1 and /proc/self/fd/1, whose
+// file must never be replaced ("dump ... -o /dev/stdout >> log.txt" appends).
+bool IsStandardOutputName(const std::string& path);
 
 // Writes to a stream; a failed write throws the reason ("No space left on
 // device"); the caller names standard output and the step.

@@ -2,6 +2,7 @@
 
 #include "wad/Endian.h"
 #include "wad/Keyframes.h"
+#include "wad/MeshTree.h"
 #include "wad/WadOffsets.h"
 
 #include <algorithm>
@@ -13,85 +14,37 @@ namespace {
 
 using NodeIndex = OutlineStore::NodeIndex;
 
-#define PELLOMAR_FIELD(Record, Field) OutlineField{#Field, offsetof(Record, Field), sizeof(Record::Field)}
-
-constexpr OutlineField kAnimationFields[] = {
-    PELLOMAR_FIELD(TWadAnimation, FrameOffset), PELLOMAR_FIELD(TWadAnimation, FrameRate),
-    PELLOMAR_FIELD(TWadAnimation, FrameSize),   PELLOMAR_FIELD(TWadAnimation, StateId),
-    PELLOMAR_FIELD(TWadAnimation, Unknown0),    PELLOMAR_FIELD(TWadAnimation, Speed),
-    PELLOMAR_FIELD(TWadAnimation, AccelLo),     PELLOMAR_FIELD(TWadAnimation, AccelHi),
-    PELLOMAR_FIELD(TWadAnimation, Unknown1),    PELLOMAR_FIELD(TWadAnimation, Unknown2),
-    PELLOMAR_FIELD(TWadAnimation, Unknown3),    PELLOMAR_FIELD(TWadAnimation, Unknown4),
-    PELLOMAR_FIELD(TWadAnimation, FrameStart),  PELLOMAR_FIELD(TWadAnimation, FrameEnd),
-    PELLOMAR_FIELD(TWadAnimation, NextAnimation), PELLOMAR_FIELD(TWadAnimation, NextFrame),
-    PELLOMAR_FIELD(TWadAnimation, NumStateChanges), PELLOMAR_FIELD(TWadAnimation, StateChange),
-    PELLOMAR_FIELD(TWadAnimation, NumAnimCom),  PELLOMAR_FIELD(TWadAnimation, AnimCom),
+// What the places need of a root line: the record of its items, whether it
+// shows a count, and the section it describes.
+struct RootPlace {
+    std::string_view Record; // the record its items are named by, or "" for none
+    bool ShowsCount;
+    WadSection Section;
+    bool IsVersion;
 };
-constexpr OutlineField kStateChangeFields[] = {
-    PELLOMAR_FIELD(TWadStateChange, StateId),
-    PELLOMAR_FIELD(TWadStateChange, NumAnimDispatch),
-    PELLOMAR_FIELD(TWadStateChange, AnimDispatch),
-};
-constexpr OutlineField kDispatchFields[] = {
-    PELLOMAR_FIELD(TWadDispatch, Low),
-    PELLOMAR_FIELD(TWadDispatch, High),
-    PELLOMAR_FIELD(TWadDispatch, NextAnimation),
-    PELLOMAR_FIELD(TWadDispatch, NextFrame),
-};
-constexpr OutlineField kMovableFields[] = {
-    PELLOMAR_FIELD(TWadMovable, ObjectId),  PELLOMAR_FIELD(TWadMovable, NumMeshes),
-    PELLOMAR_FIELD(TWadMovable, StartMesh), PELLOMAR_FIELD(TWadMovable, MeshTree),
-    PELLOMAR_FIELD(TWadMovable, FrameOffset), PELLOMAR_FIELD(TWadMovable, Animation),
-};
-constexpr OutlineField kStaticMeshFields[] = {
-    PELLOMAR_FIELD(TWadStaticMesh, IdObj), PELLOMAR_FIELD(TWadStaticMesh, Mesh), PELLOMAR_FIELD(TWadStaticMesh, VX1),
-    PELLOMAR_FIELD(TWadStaticMesh, VX2),   PELLOMAR_FIELD(TWadStaticMesh, VY1),  PELLOMAR_FIELD(TWadStaticMesh, VY2),
-    PELLOMAR_FIELD(TWadStaticMesh, VZ1),   PELLOMAR_FIELD(TWadStaticMesh, VZ2),  PELLOMAR_FIELD(TWadStaticMesh, CX1),
-    PELLOMAR_FIELD(TWadStaticMesh, CX2),   PELLOMAR_FIELD(TWadStaticMesh, CY1),  PELLOMAR_FIELD(TWadStaticMesh, CY2),
-    PELLOMAR_FIELD(TWadStaticMesh, CZ1),   PELLOMAR_FIELD(TWadStaticMesh, CZ2),  PELLOMAR_FIELD(TWadStaticMesh, Flag),
-};
-#undef PELLOMAR_FIELD
-
-// The sixteen lines below the root, by row; the sections whose count they
-// show (their count fields are named by the section table).
-struct RootLine {
-    const char* Record; // the element record of its items, or "" for none
-    bool ShowsCount;    // false for the lines that show no count
-    int Section;        // WadSection of that count, or -1
-};
-constexpr std::array<RootLine, 16> kRootLines{{
-    {"", false, -1}, // Version
-    {"", true, int(WadSection::Textures)},
-    {"", false, int(WadSection::Textures)},
-    {"", true, int(WadSection::TextureBitmap)},
-    {"", false, int(WadSection::TextureBitmap)},
-    {"MeshPointer", true, int(WadSection::MeshPointers)},
-    {"", true, int(WadSection::MeshData)},
-    {"", false, int(WadSection::MeshData)},
-    {"Animation", true, int(WadSection::Animations)},
-    {"StateChange", true, int(WadSection::StateChanges)},
-    {"AnimDispatch", true, int(WadSection::Dispatches)},
-    {"Command", true, int(WadSection::Commands)},
-    {"MeshTree", true, int(WadSection::MeshTree)},
-    {"Frames", true, int(WadSection::Frames)},
-    {"Movable", true, int(WadSection::Movables)},
-    {"StaticMesh", true, int(WadSection::StaticMeshes)},
-}};
-constexpr const char* CountFieldOf(const RootLine& line) {
-    return line.ShowsCount ? SectionInfo(static_cast<WadSection>(line.Section)).CountField : "";
+RootPlace PlaceOfRootLine(std::uint32_t row) {
+    const OutlineRootLine& line = OutlineRootLines()[row];
+    std::string_view record;
+    if (line.Item != nullptr) record = line.Item->Record;
+    else if (line.Items == RootItems::MeshTree) record = "MeshTree";
+    else if (line.Items == RootItems::Keyframes) record = "Frames";
+    return {record, line.Value == RootValue::Count || line.Value == RootValue::MeshDataSize, line.Section,
+            line.Value == RootValue::Version};
 }
-constexpr std::uint32_t kRootRowMeshTree = 12;
-constexpr std::uint32_t kRootRowFrames = 13;
+const char* CountFieldOf(const RootPlace& line) { return line.ShowsCount ? SectionInfo(line.Section).CountField : ""; }
 
 int RootRowOfRecord(std::string_view record) {
-    for (std::size_t row = 0; row < kRootLines.size(); ++row)
-        if (record == kRootLines[row].Record) return static_cast<int>(row);
+    for (std::uint32_t row = 0; row < kRootLineCount; ++row)
+        if (!record.empty() && record == PlaceOfRootLine(row).Record) return static_cast<int>(row);
     return -1;
 }
 
 int RootRowOfCount(std::string_view field) {
-    for (std::size_t row = 0; row < kRootLines.size(); ++row)
-        if (kRootLines[row].ShowsCount && field == CountFieldOf(kRootLines[row])) return static_cast<int>(row);
+    for (std::uint32_t row = 0; row < kRootLineCount; ++row) {
+        const RootPlace line = PlaceOfRootLine(row);
+        if (line.ShowsCount && field == CountFieldOf(line)) return static_cast<int>(row);
+        if (line.IsVersion && field == "Version") return static_cast<int>(row);
+    }
     return -1;
 }
 
@@ -170,12 +123,8 @@ bool Holds(const Array& array, std::int64_t index) {
 } // namespace
 
 std::span<const OutlineField> OutlineFieldsOf(std::string_view record) {
-    if (record == "Animation") return kAnimationFields;
-    if (record == "StateChange") return kStateChangeFields;
-    if (record == "AnimDispatch") return kDispatchFields;
-    if (record == "Movable") return kMovableFields;
-    if (record == "StaticMesh") return kStaticMeshFields;
-    return {};
+    const OutlineItemLayout* item = ItemLayoutOfRecord(record);
+    return item != nullptr ? item->Fields : std::span<const OutlineField>{};
 }
 
 NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::int64_t index,
@@ -183,12 +132,12 @@ NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::i
     if (store.Empty()) return OutlineStore::kNoNode;
     const NodeIndex root = 0;
     const std::uint32_t rootLines = store.ChildCount(root);
-    int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
-    if (record == "WAD" && field == "Version") row = 0;
+    const int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
     if (row < 0 || static_cast<std::uint32_t>(row) >= rootLines) return root;
     const NodeIndex header = store.Child(root, static_cast<std::uint32_t>(row));
     if (record == "WAD") return header;
-    if (row == int(kRootRowMeshTree)) return index < 0 ? header : MeshGroupLine(store, header, index / 4);
+    if (row == int(RootRowOf(RootItems::MeshTree)))
+        return index < 0 ? header : MeshGroupLine(store, header, index / std::int64_t{kMeshGroupWords});
     if (index < 0 || static_cast<std::uint64_t>(index) >= store.ChildCount(header)) return header;
     const NodeIndex item = store.Child(header, static_cast<std::uint32_t>(index));
     const int fieldRow = FieldRow(OutlineFieldsOf(record), field);
@@ -210,24 +159,24 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         ++depth;
     }
     const std::uint32_t rootRow = rows[0];
-    if (rootRow >= kRootLines.size()) return v;
-    const RootLine& line = kRootLines[rootRow];
+    if (rootRow >= kRootLineCount) return v;
+    const RootPlace line = PlaceOfRootLine(rootRow);
     const TWadOffsets offsets(wad);
     if (depth == 1) {
-        if (rootRow == 0) {
+        if (line.IsVersion) {
             v = {"WAD", -1, "Version", 0, 4, FileBytes(wad.Version, 0, 4)};
         } else if (line.ShowsCount) {
-            const auto s = static_cast<WadSection>(line.Section);
+            const WadSection s = line.Section;
             v = {"WAD", -1, CountFieldOf(line), offsets.Count(s), 4, FileBytes(SectionCount(wad, s), 0, 4)};
         } else {
             // A section the outline does not list: where its elements start.
-            const auto s = static_cast<WadSection>(line.Section);
+            const WadSection s = line.Section;
             v = {"WAD", -1, SectionInfo(s).ArrayField, offsets.Element(s, 0), 0, ""};
         }
         return v;
     }
     const std::int64_t item = rows[1];
-    const auto section = static_cast<WadSection>(line.Section);
+    const WadSection section = line.Section;
     const std::string_view record = line.Record;
     if (record == "MeshPointer" && Holds(wad.MeshPointers, item)) {
         v = {"MeshPointer", item, "", offsets.Element(section, std::uint64_t(item)), 4,
@@ -235,11 +184,11 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
     } else if (record == "Command" && Holds(wad.Commands, item)) {
         v = {"Command", item, "", offsets.Element(section, std::uint64_t(item)), 2,
              FileBytes(wad.Commands[std::size_t(item)], 0, 2)};
-    } else if (rootRow == kRootRowMeshTree) {
+    } else if (rootRow == RootRowOf(RootItems::MeshTree)) {
         // The group of four words whose line this is, counted from "Mesh 00".
         const NodeIndex meshZero = store.Child(topLine, 0);
         if (node == meshZero) return v;
-        const std::int64_t word = 4 * MeshGroupOf(store, meshZero, node);
+        const std::int64_t word = std::int64_t{kMeshGroupWords} * MeshGroupOf(store, meshZero, node);
         if (!Holds(wad.MeshTree, word + 3)) return v;
         std::string bytes;
         for (int k = 0; k < 4; ++k) {
@@ -247,7 +196,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
             bytes += FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);
         }
         v = {"MeshTree", word, "", offsets.Element(section, std::uint64_t(word)), 16, bytes};
-    } else if (rootRow == kRootRowFrames) {
+    } else if (rootRow == RootRowOf(RootItems::Keyframes)) {
         // Animation line, keyframe, its group, the word or rotation entry.
         if (!Holds(wad.Animations, item)) return v;
         const TWadAnimation& a = wad.Animations[std::size_t(item)];

@@ -3,6 +3,7 @@
 // the outline shows: both worked out from the line's place (its section, item
 // and field rows), when asked, with the offsets from the record's one section
 // table. Nothing is kept per line.
+#include "OutlineLayout.h"
 #include "OutlineStore.h"
 
 #include "wad/Wad.h"
@@ -11,13 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-// A field of an element record, in the order the outline lists it.
-struct OutlineField {
-    const char* Name;     // as findings name it: the record's field name
-    std::uint32_t Offset; // bytes into the element
-    std::uint32_t Size;   // bytes
-};
 
 // The fields of the element records the outline lists under each item, in
 // its order; empty for records whose items have no field lines.

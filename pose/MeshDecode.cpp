@@ -74,7 +74,18 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
     const std::int16_t normals = r.Read<std::int16_t>("the normal count");
     mesh.Shaded = normals < 0;
     mesh.NormalCount = mesh.Shaded ? -std::int32_t{normals} : normals;
-    r.Skip((mesh.Shaded ? 2ull : 6ull) * std::uint64_t(mesh.NormalCount), mesh.Shaded ? "the shades" : "the normals");
+    r.Need((mesh.Shaded ? 2ull : 6ull) * std::uint64_t(mesh.NormalCount), mesh.Shaded ? "the shades" : "the normals");
+    if (mesh.Shaded) {
+        mesh.Shades.resize(std::size_t(mesh.NormalCount));
+        for (std::int16_t& s : mesh.Shades) s = r.Read<std::int16_t>("a shade");
+    } else {
+        mesh.Normals.resize(std::size_t(mesh.NormalCount));
+        for (MeshVertex& n : mesh.Normals) {
+            n.X = r.Read<std::int16_t>("a normal");
+            n.Y = r.Read<std::int16_t>("a normal");
+            n.Z = r.Read<std::int16_t>("a normal");
+        }
+    }
 
     const std::uint16_t polygons = r.Read<std::uint16_t>("the polygon count");
     // A triangle, the shortest polygon, takes 12 bytes.
@@ -95,6 +106,7 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
                                     " uses vertex " + N(index) + " of " + N(std::int64_t(mesh.Vertices.size())));
             polygon.Vertices[c] = index;
         }
+        polygon.TextureAt = r.Pos();
         polygon.Texture = r.Read<std::uint16_t>("a polygon's texture");
         polygon.Attributes = r.Read<std::uint8_t>("a polygon's attributes");
         r.Skip(1, "a polygon's last byte");

@@ -22,6 +22,7 @@ struct MeshPolygon {
     std::array<std::uint16_t, 4> Vertices{}; // the first Corners are used, each below the vertex count
     std::uint16_t Texture = 0;
     std::uint8_t Attributes = 0;
+    std::uint64_t TextureAt = 0; // byte offset of the texture word in MeshData, for tools that re-index it
 };
 
 struct DecodedMesh {
@@ -30,6 +31,8 @@ struct DecodedMesh {
     std::vector<MeshVertex> Vertices;
     std::int32_t NormalCount = 0; // normals or shades, one per vertex in a well-formed mesh
     bool Shaded = false;          // shades (one word each) instead of normals
+    std::vector<MeshVertex> Normals;   // when not Shaded: one per vertex, pointing outward
+    std::vector<std::int16_t> Shades;  // when Shaded: 0 fully lit to 8191 darkest
     std::vector<MeshPolygon> Polygons;
     std::uint64_t End = 0;        // byte offset just past the mesh and its padding to 4 bytes
 };

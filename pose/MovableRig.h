@@ -35,7 +35,6 @@ struct MovableRig {
 AnimationRange MovableAnimations(const RecordView& wad, std::int64_t m);
 
 // Throws PellomarError naming what is missing when the movable's meshes or
-// mesh-tree groups lie outside MeshPointers or MeshTree. The nesting flags
-// are read as bits, so give it the repaired view (RepairedWad.h), whose
-// flags are 0 to 3, to hang the meshes as the outline does.
+// mesh-tree groups lie outside MeshPointers or MeshTree. Give it the
+// repaired view (RepairedWad.h) to read the record as the commands do.
 MovableRig BuildRig(const RecordView& wad, std::int64_t m);

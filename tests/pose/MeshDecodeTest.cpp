@@ -70,6 +70,10 @@ TEST(DecodeMesh, ReadsEveryFieldOfAHandMadeMesh) {
     EXPECT_EQ(m.Vertices[3].Z, -100);
     EXPECT_EQ(m.NormalCount, 4);
     EXPECT_FALSE(m.Shaded);
+    ASSERT_EQ(m.Normals.size(), 4u);
+    EXPECT_EQ(m.Normals[1].X, 3);
+    EXPECT_EQ(m.Normals[3].Z, 11);
+    EXPECT_TRUE(m.Shades.empty());
     ASSERT_EQ(m.Polygons.size(), 2u);
     EXPECT_EQ(m.Polygons[0].Corners, 3);
     EXPECT_EQ(m.Polygons[0].Vertices, (std::array<std::uint16_t, 4>{0, 1, 2, 0}));
@@ -89,6 +93,8 @@ TEST(DecodeMesh, ReadsShadesInPlaceOfNormals) {
     const DecodedMesh d = DecodeMesh(m.bytes, 0);
     EXPECT_TRUE(d.Shaded);
     EXPECT_EQ(d.NormalCount, 1);
+    EXPECT_EQ(d.Shades, std::vector<std::int16_t>{0x1234});
+    EXPECT_TRUE(d.Normals.empty());
     EXPECT_TRUE(d.Polygons.empty());
     EXPECT_EQ(d.End, 24u); // already a multiple of four
 }

@@ -132,13 +132,20 @@ private slots:
         QTest::keyClick(&w, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
         // Every shortcut first runs PopupMenuPopup, which empties the panel;
-        // a dump or rebuild then says what it did.
-        const QString done = !acts ? QString()
-                             : key == Qt::Key_F4 ? QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Count())
-                             : key == Qt::Key_F10 ? QStringLiteral("  Rebuilt")
-                                                  : QString();
+        // a dump or rebuild then says what it did, and an unavailable command
+        // says why, with a beep.
+        const QString command = key == Qt::Key_S ? QStringLiteral("Save Wad File")
+                                : key == Qt::Key_F4 ? QStringLiteral("Dump Wad to Text File")
+                                                    : QStringLiteral("Rebuild Wad");
+        const QString done =
+            !acts ? QStringLiteral("  %1 is not available: the WAD holds 2 movables and 0 static meshes; only a WAD "
+                                   "with exactly one movable and no static mesh can be saved, dumped or rebuilt")
+                        .arg(command)
+            : key == Qt::Key_F4  ? QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Count())
+            : key == Qt::Key_F10 ? QStringLiteral("  Rebuilt")
+                                 : QString();
         QCOMPARE(f.Message(), done);
-        QCOMPARE(f.Desktop.Beeps, beeps);
+        QCOMPARE(f.Desktop.Beeps, beeps + (acts ? 0 : 1));
         QVERIFY(!w.PopupMenu->isVisible());
         const bool dialogRan = !f.Desktop.DialogsRun.isEmpty();
         switch (key) {

@@ -21,6 +21,13 @@ public:
     // The texts of the error boxes that offered "Open anyway", and the answer they get.
     QStringList BudgetQuestions;
     bool OpenAnywayAnswer = false;
+    // The questions asked, and their answers: "Replace?" answers ReplaceAnswer,
+    // "save the changes?" SaveChangesAnswer (Discard unless a test says otherwise).
+    QStringList ReplaceQuestions;
+    bool ReplaceAnswer = false;
+    QStringList SaveChangesQuestions;
+    UnsavedChoice SaveChangesAnswer = UnsavedChoice::Discard;
+    QStringList Information; // titles of the information boxes shown
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.
     std::function<void()> OnBeep;
@@ -31,6 +38,15 @@ public:
         BudgetQuestions.append(text);
         return OpenAnywayAnswer;
     }
+    bool AskReplace(QWidget*, const QString& text) override {
+        ReplaceQuestions.append(text);
+        return ReplaceAnswer;
+    }
+    UnsavedChoice AskSaveChanges(QWidget*, const QString& text) override {
+        SaveChangesQuestions.append(text);
+        return SaveChangesAnswer;
+    }
+    void ShowInformation(QWidget*, const QString& title, const QString&) override { Information.append(title); }
     void Beep() override {
         ++Beeps;
         if (OnBeep)

@@ -4,6 +4,7 @@
 // window empty and usable; a different WAD is simply what is shown.
 #include "tree/OutlineModel.h"
 #include "platform/PlatformServices.h"
+#include "platform/FileDialogs.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 
@@ -103,12 +104,12 @@ private slots:
             QCOMPARE(f.Desktop.Errors.size(), 1);
             QVERIFY2(f.Desktop.Errors.front().startsWith(chosen + QStringLiteral(": cannot open: ")),
                      qPrintable(f.Desktop.Errors.front()));
-            QCOMPARE(f.FileLabel(), QStringLiteral("Invalid File"));
-            QCOMPARE(w.TreeView->model()->rowCount(), 0);
-            QVERIFY(!w.Wad.Loaded);
-            QVERIFY(!w.WadEditable);
-            w.PopupMenuPopup({});
-            QVERIFY(!f.MenuEnabled(2) && !f.MenuEnabled(3) && !f.MenuEnabled(9));
+            // The WAD shown stays, and still names the next save and dump.
+            QCOMPARE(f.FileLabel(), good);
+            QCOMPARE(w.OpenDialog->FileName(), good);
+            QVERIFY(w.TreeView->model()->rowCount() > 0);
+            QVERIFY(w.Wad.Loaded);
+            QVERIFY(w.WadEditable);
         }
 
         // Still usable: the next file opens as usual.

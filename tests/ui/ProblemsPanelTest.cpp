@@ -67,10 +67,15 @@ private slots:
         // The details of the selected line: the sample's FrameEnd of
         // animation 4 is at 26418 (24 bytes of version and counts, 32 of texture table,
         // 24576 of bitmap, 32 of mesh pointers, 1568 of mesh data, four
-        // animations of 40 and 26 into the fifth), repaired to 76 in the record.
+        // animations of 40 and 26 into the fifth); the file holds 75 there,
+        // repaired to 76 in the record.
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameEnd: 76")));
         QCOMPARE(w.Problems->Details->text(),
-                 QStringLiteral("Animation 4, FrameEnd: offset 0x6732 (26418), 2 bytes: 4C 00"));
+                 QStringLiteral("Animation 4, FrameEnd: offset 0x6732 (26418), 2 bytes in the file: 4B 00, repaired to 4C 00"));
+        // A line the outline did not repair shows the bytes as they are.
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameStart: ")));
+        QVERIFY2(w.Problems->Details->text().contains(QStringLiteral(", 2 bytes: ")),
+                 qPrintable(w.Problems->Details->text()));
 
         QTest::mouseClick(w.Problems->ShowButton, Qt::LeftButton);
         QVERIFY(!w.Problems->IsOpen());

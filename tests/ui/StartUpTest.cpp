@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -102,7 +103,9 @@ private slots:
         QCOMPARE(w.size(), QSize(467, 555));
         QCOMPARE(w.minimumSize(), QSize(467, 171));
         QCOMPARE(w.StatusBar->height(), 21);
-        QCOMPARE(w.TreeView->geometry(), QRect(0, 48, 467, 486));
+        // Below the menu bar: the central area holds the designed components.
+        QCOMPARE(w.centralWidget()->height(), 555 - 21 - w.menuBar()->height());
+        QCOMPARE(w.TreeView->geometry(), QRect(0, 48, 467, w.centralWidget()->height() - 48));
         QCOMPARE(w.InFileG->geometry(), QRect(40, 8, 389, 33));
         QCOMPARE(w.QuickLoadSB->geometry(), QRect(433, 13, 28, 28));
         QCOMPARE(w.LoadFileSB->geometry(), QRect(8, 13, 28, 28));
@@ -120,7 +123,7 @@ private slots:
 
         w.resize(800, 700);
         QTRY_COMPARE(w.size(), QSize(800, 700));
-        QCOMPARE(w.TreeView->geometry(), QRect(0, 48, 800, 700 - 21 - 48));
+        QCOMPARE(w.TreeView->geometry(), QRect(0, 48, 800, 700 - 21 - w.menuBar()->height() - 48));
         QCOMPARE(w.InFileG->geometry(), QRect(40, 8, 800 - 78, 33));
         QCOMPARE(w.QuickLoadSB->geometry(), QRect(800 - 34, 13, 28, 28));
         QCOMPARE(w.LoadFileSB->geometry(), QRect(8, 13, 28, 28));

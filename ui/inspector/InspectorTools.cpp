@@ -24,22 +24,21 @@
 #include <QTreeView>
 
 void TPellomarMain::CreateInspectorTools() {
-    // A key of the whole window that does nothing while the window is busy.
-    const auto addKey = [this](const QKeySequence& key, auto act) {
-        auto* action = new QAction(this);
-        action->setShortcut(key);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, [this, act] {
-            if (!Busy_)
-                act();
-        });
-        addAction(action);
-    };
+    PopupMenu->addSeparator();
+    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
+    connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
+    EditMenu->insertAction(MenuEnds_.value(EditMenu), CopySubtreeItem);
+    // The tree's own keys, shown in the menus; the tree answers them itself.
+    ShowKeyOnly(AddCommand(EditMenu, QStringLiteral("&Copy Line"), {}, [this] { CopyLine(); }), QKeySequence::Copy);
+    ShowKeyOnly(AddCommand(ViewMenu, QStringLiteral("&Expand Below"), {},
+                           [this] { ExpandBelow(TreeView->currentIndex()); }),
+                QKeySequence(Qt::Key_Asterisk));
+    EditMenu->insertSeparator(MenuEnds_.value(EditMenu));
 
     SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
     BelowTree_.append(SearchBar);
     connect(SearchBar, &FindBar::Shown, this, [this] { PlaceComponents(); });
-    addKey(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
+    AddCommand(EditMenu, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
 
     Problems = new ProblemsPanel(Client_);
     BelowTree_.append(Problems);
@@ -49,16 +48,15 @@ void TPellomarMain::CreateInspectorTools() {
         if (byMouse)
             TreeView->setFocus(Qt::MouseFocusReason);
     });
-    addKey(QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
-    addKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { Problems->Step(false); });
-    addKey(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { Problems->SetOpen(!Problems->IsOpen()); });
+    AddCommand(EditMenu, QStringLiteral("Next &Problem"), QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
+    AddCommand(EditMenu, QStringLiteral("Pre&vious Problem"), QKeySequence(Qt::SHIFT | Qt::Key_F8),
+               [this] { Problems->Step(false); });
+    AddCommand(ViewMenu, QStringLiteral("&Problems"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
+               [this] { Problems->SetOpen(!Problems->IsOpen()); });
     connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
     Pictures_->SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
     Pictures_->SetToolTipRule([this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
 
-    PopupMenu->addSeparator();
-    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
-    connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
 }
 
 void TPellomarMain::CopySubtree() {
@@ -74,7 +72,13 @@ void TPellomarMain::CopySubtree() {
     });
 }
 
-void TPellomarMain::InspectLoadedRecord() {
+void TPellomarMain::CopyLine() {
+    const QModelIndex current = TreeView->currentIndex();
+    if (current.isValid())
+        QApplication::clipboard()->setText(current.data().toString());
+}
+
+void TPellomarMain::InspectRecord() {
     std::vector<WadFinding> findings;
     Repairs_.clear();
     RepairsMade_ = false;
@@ -93,6 +97,7 @@ void TPellomarMain::InspectLoadedRecord() {
         }
     }
     Problems->SetFindings(std::move(findings), true);
+    MarkRepairedLines(); // none until a full outline makes the repairs now listed
 }
 
 void TPellomarMain::ForgetInspection() {
@@ -104,15 +109,15 @@ void TPellomarMain::ForgetInspection() {
 
 void TPellomarMain::MarkRepairedLines() {
     RepairedLines_.clear();
-    // The quick-load form repairs nothing; the first full outline of the
-    // record makes them all (up to where it stops, as the list says).
-    RepairsMade_ = RepairsMade_ || !QuickLoadSB->isChecked();
+    TreeView->viewport()->update();
     if (Store_.Empty() || !RepairsMade_)
         return;
-    for (const WadRepair& repair : Repairs_) {
+    for (std::size_t r = 0; r < Repairs_.size(); ++r) {
+        const WadRepair& repair = Repairs_[r];
         const OutlineStore::NodeIndex line = LineOfValue(Store_, repair.Record, repair.Index, repair.Field);
-        QString& note = RepairedLines_[line];
-        if (!note.isEmpty())
+        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r});
+        QString& note = place->second.Note;
+        if (!first)
             note += QLatin1Char('\n');
         note += QStringLiteral("Repaired by the outline: %1 was %2, now %3")
                     .arg(QLatin1String(repair.Field))
@@ -129,7 +134,9 @@ QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
     QStringList parts;
     if (cutOff)
         parts << node.data().toString();
-    parts << RepairedLines_.value(OutlineModel::NodeOf(node));
+    const auto repaired = RepairedLines_.find(OutlineModel::NodeOf(node));
+    if (repaired != RepairedLines_.end())
+        parts << repaired->second.Note;
     parts << ValueDetails(node);
     parts.removeAll(QString());
     return parts.join(QLatin1Char('\n'));
@@ -138,7 +145,16 @@ QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
 QString TPellomarMain::ValueDetails(const QModelIndex& node) const {
     if (!node.isValid() || !Wad.Loaded || !Model_->Attached())
         return QString();
-    return DescribeLineValue(ValueOfLine(Store_, Wad, OutlineModel::NodeOf(node)));
+    const OutlineStore::NodeIndex line = OutlineModel::NodeOf(node);
+    const LineValue value = ValueOfLine(Store_, Wad, line);
+    // On the line of a repaired value, the bytes the file holds come first.
+    const auto repaired = RepairedLines_.find(line);
+    if (repaired != RepairedLines_.end()) {
+        const WadRepair& repair = Repairs_[repaired->second.FirstRepair];
+        if (value.Record == repair.Record && value.Index == repair.Index && value.Field == repair.Field)
+            return DescribeLineValue(value, repair.OldValue);
+    }
+    return DescribeLineValue(value);
 }
 
 void TPellomarMain::ShowDetails() { Problems->SetDetails(ValueDetails(TreeView->currentIndex())); }

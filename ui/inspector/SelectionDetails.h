@@ -5,6 +5,11 @@
 
 #include <QString>
 
-// "Animation 4, FrameEnd: offset 0x668A (26250), bytes 4C 00"; empty for a
-// line that shows no value of the file.
-QString DescribeLineValue(const LineValue& value);
+#include <cstdint>
+#include <optional>
+
+// "Animation 4, FrameEnd: offset 0x668A (26250), 2 bytes: 4C 00"; empty for a
+// line that shows no value of the file. With `fileValue`, the value the file
+// holds where the record holds a repaired one: "2 bytes in the file: 4B 00,
+// repaired to 4C 00".
+QString DescribeLineValue(const LineValue& value, std::optional<std::int64_t> fileValue = std::nullopt);

@@ -8,9 +8,10 @@
 class WadFileDialog : public QFileDialog {
     Q_OBJECT
 public:
-    // One filter, "Wad files (*.wad)", matching .wad in any letter case;
-    // `folder` is where the dialog starts.
-    WadFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder);
+    // One filter, "Wad files (*.wad)" unless another is named, matching in
+    // any letter case; `folder` is where the dialog starts.
+    WadFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const QString& folder,
+                  const QString& nameFilter = QStringLiteral("Wad files (*.wad)"));
 
     const QString& FileName() const { return FileName_; }
     void SetFileName(const QString& name) { FileName_ = name; }

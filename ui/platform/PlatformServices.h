@@ -10,6 +10,9 @@
 class QWidget;
 class WadFileDialog;
 
+// The answer to "save the changes first?".
+enum class UnsavedChoice { Save, Discard, Cancel };
+
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
@@ -25,6 +28,14 @@ public:
         ShowError(parent, text);
         return false;
     }
+    // The questions below keep everything as it is unless answered: a
+    // desktop without boxes replaces nothing and discards nothing.
+    // Asks whether to replace an existing file; true for "Replace".
+    virtual bool AskReplace(QWidget*, const QString&) { return false; }
+    // Asks what to do with changes not saved: Save, Discard or Cancel.
+    virtual UnsavedChoice AskSaveChanges(QWidget*, const QString&) { return UnsavedChoice::Cancel; }
+    // A box of information (the keys, About) with an OK button.
+    virtual void ShowInformation(QWidget*, const QString&, const QString&) {}
     // The desktop's default sound.
     virtual void Beep() = 0;
 };

@@ -7,5 +7,8 @@ public:
     std::optional<QString> RunFileDialog(WadFileDialog& dialog) override;
     void ShowError(QWidget* parent, const QString& text) override;
     bool AskOpenAnyway(QWidget* parent, const QString& text) override;
+    bool AskReplace(QWidget* parent, const QString& text) override;
+    UnsavedChoice AskSaveChanges(QWidget* parent, const QString& text) override;
+    void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
     void Beep() override;
 };

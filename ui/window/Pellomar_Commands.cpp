@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -72,14 +73,13 @@ void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {
-    ShowStatus(0);
+    ShowStatus(StatusCode::Empty);
     if (Wad.Loaded && reported.isValid()) {
         // Found again by its pre-order index, which the index carries.
         const QModelIndex node = Model_->IndexOf(Store_.NodeAt(OutlineModel::NodeOf(reported)));
         TreeView->setCurrentIndex(node);
     }
-    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
-        item->setEnabled(WadEditable);
+    EnableCommands();
 }
 
 void TPellomarMain::ShortcutCommand(QAction* item) {
@@ -89,6 +89,26 @@ void TPellomarMain::ShortcutCommand(QAction* item) {
         return;
     if (item->isEnabled())
         MenuItemClick(item);
+    else
+        ReportUnavailable(item->text().remove(QLatin1Char('&')));
+}
+
+QString TPellomarMain::WhyNotEditable() const {
+    if (!Wad.Loaded)
+        return QStringLiteral("no WAD is open");
+    if (Wad.MovableCount != 1 || Wad.StaticMeshCount != 0)
+        return QStringLiteral("the WAD holds %1 movable%2 and %3 static mesh%4; only a WAD with exactly one movable "
+                              "and no static mesh can be saved, dumped or rebuilt")
+            .arg(Wad.MovableCount)
+            .arg(Wad.MovableCount == 1 ? "" : "s")
+            .arg(Wad.StaticMeshCount)
+            .arg(Wad.StaticMeshCount == 1 ? "" : "es");
+    return QStringLiteral("the outline of the WAD did not finish");
+}
+
+void TPellomarMain::ReportUnavailable(const QString& command, const QString& why) {
+    ReportDone(command + QStringLiteral(" is not available: ") + (why.isEmpty() ? WhyNotEditable() : why));
+    Platform_.Beep();
 }
 
 void TPellomarMain::MenuItemClick(QAction* sender) {
@@ -113,37 +133,83 @@ void TPellomarMain::MenuItemClick(QAction* sender) {
     }
 }
 
-void TPellomarMain::SaveWadAs() {
+void TPellomarMain::SaveWadAs() { SaveRecord(); }
+
+bool TPellomarMain::SaveRecord() {
     SaveDialog->SetFileName(OpenDialog->FileName());
     FixCount = 0;
     StatusBar->SetPanelText(1, QString());
     const std::optional<QString> chosen = Platform_.RunFileDialog(*SaveDialog);
     if (!chosen)
-        return;
+        return false;
     SaveDialog->SetFileName(*chosen);
     const QString name = SaveNameFor(*chosen);
+    // The open file is saved over without a question; any other is kept unless the user says so.
+    if (!SameFile(name, OpenDialog->FileName()) && !SameFile(name, ShownFile_) && !MayReplace(name))
+        return false;
     // The label names the saved file only once it is written.
-    Attempt([&] {
+    return Attempt([&] {
         InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Wad, CorePath(name)); });
+        Written_.Remember(name);
         InFileT->setText(name);
+        SetShownFile(name);
         ReportDone(QStringLiteral("Saved ") + QFileInfo(name).fileName());
+        // The file now holds the record: what the panel and the marks say is about it.
+        InspectRecord();
     });
+}
+
+bool TPellomarMain::MayReplace(const QString& path) {
+    const QFileInfo file(path);
+    if (!file.exists() || Written_.Wrote(path))
+        return true;
+    return Platform_.AskReplace(this, QStringLiteral("%1 already exists in %2.\nReplace it?")
+                                          .arg(file.fileName(), QDir::toNativeSeparators(file.absolutePath())));
 }
 
 void TPellomarMain::DumpCommand() {
     const QString name = DumpNameFor(OpenDialog->FileName());
+    if (!MayReplace(name)) {
+        ReportDone(QStringLiteral("Not dumped: %1 kept as it was").arg(QFileInfo(name).fileName()));
+        return;
+    }
+    WriteOutline(name);
+}
+
+void TPellomarMain::WriteOutline(const QString& name) {
     Attempt([&] {
         InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(Store_, CorePath(name)); });
+        Written_.Remember(name);
         ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(Store_.Count()).arg(QFileInfo(name).fileName()));
     });
 }
 
+void TPellomarMain::ExportOutlineCommand() {
+    if (Busy_)
+        return;
+    if (!Wad.Loaded || Store_.Empty() || !Model_->Attached()) {
+        ReportUnavailable(QStringLiteral("Export Outline as Text"),
+                          Wad.Loaded ? QStringLiteral("no outline is shown") : QString());
+        return;
+    }
+    ExportDialog->SetFileName(DumpNameFor(OpenDialog->FileName()));
+    const std::optional<QString> chosen = Platform_.RunFileDialog(*ExportDialog);
+    if (!chosen)
+        return;
+    const QString name = QFileInfo(*chosen).suffix().isEmpty() ? *chosen + QStringLiteral(".txt") : *chosen;
+    ExportDialog->SetFileName(name);
+    if (MayReplace(name))
+        WriteOutline(name);
+}
+
 void TPellomarMain::RebuildCommand() {
-    BeginBusy(2);
+    BeginBusy(BusyKind::Rebuilding);
     const bool rebuilt = Attempt(
         [&] {
             const TRebuildReport report =
                 InFileStep(CorePath(OpenDialog->FileName()), FileStep::Rebuild, [&] { return RebuildWad(Wad); });
+            RecordChanged();
+            InspectRecord();
             BuildOutline();
             // Not saved yet: the message says what the rebuild made up.
             if (report.FilledFrameWords > 0)

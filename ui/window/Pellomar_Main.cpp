@@ -47,7 +47,6 @@ constexpr int kTreeTop = 48;
 constexpr int kGroupRightGap = 467 - (40 + 389);
 constexpr int kQuickLoadRightGap = 467 - 433;
 
-const QString kCaption = QStringLiteral("Pellomar v1.0");
 const QString kCredit = QStringLiteral("  Pellomar for TRLE WADs");
 const QString kStartMessage = QStringLiteral("  Select file or right click to start");
 
@@ -96,7 +95,7 @@ QColor TPellomarMain::GreyTextColour() { return QApplication::palette().color(QP
 QColor TPellomarMain::WindowTextColour() { return QApplication::palette().color(QPalette::Active, QPalette::WindowText); }
 
 void TPellomarMain::CreateComponents() {
-    setWindowTitle(kCaption);
+    ShowTitle();
     setWindowIcon(ProgramIcon());
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), QFontDatabase::GeneralFont));
     ImageList = TreePictures();
@@ -150,12 +149,14 @@ void TPellomarMain::CreateComponents() {
     setStatusBar(StatusBar);
 
     CreatePopupMenu();
+    CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);
     SaveDialog = new WadFileDialog(this, QFileDialog::AcceptSave, programFolder);
+    ExportDialog = new WadFileDialog(this, QFileDialog::AcceptSave, programFolder, QStringLiteral("Text files (*.txt)"));
     for (WadFileDialog* dialog : {OpenDialog, SaveDialog})
         connect(dialog, &QFileDialog::directoryEntered, this, [this](const QString& folder) { FolderChange(folder); });
 
@@ -214,7 +215,7 @@ void TPellomarMain::FormClose() { FreeWad(Wad); }
 
 void TPellomarMain::closeEvent(QCloseEvent* event) {
     // The outline build runs the message loop; the record must outlive it.
-    if (Busy_) {
+    if (Busy_ || !KeepOrDropChanges(QStringLiteral("closing"))) {
         event->ignore();
         return;
     }
@@ -230,13 +231,14 @@ void TPellomarMain::FolderChange(const QString& folder) {
 }
 
 void TPellomarMain::LoadDialog() {
-    if (Busy_)
+    // Asked before the dialog, as the desktop's programs do.
+    if (Busy_ || !KeepOrDropChanges(QStringLiteral("opening another file")))
         return;
     const std::optional<QString> chosen = Platform_.RunFileDialog(*OpenDialog);
     if (!chosen)
         return;
-    OpenDialog->SetFileName(*chosen);
-    OpenWad(*chosen);
+    // The dialog takes the chosen name once the open has read it (OpenConfirmedWad).
+    OpenConfirmedWad(*chosen);
 }
 
 void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
@@ -269,37 +271,50 @@ void TPellomarMain::ClearOutline() {
 }
 
 void TPellomarMain::OpenWad(const QString& given) {
+    if (Busy_ || !KeepOrDropChanges(QStringLiteral("opening another file")))
+        return;
+    OpenConfirmedWad(given);
+}
+
+void TPellomarMain::OpenConfirmedWad(const QString& given) {
     // Made absolute against the working folder once, here: the save and dump
     // names and the dialogs then all start from the WAD's own folder.
     const QString path = given.isEmpty() ? given : QDir::cleanPath(QFileInfo(given).absoluteFilePath());
-    BeginBusy(1);
-    const auto refuse = [this] {
-        SetFileLabel(QStringLiteral("Invalid File"), GreyTextColour());
-        ClearOutline();
-        FreeWad(Wad);
-        WadEditable = false;
-        ForgetInspection();
-    };
+    BeginBusy(BusyKind::Loading);
     bool outlining = false;
     const bool opened = Attempt(
         [&] {
             if (!HasWadExtension(path)) {
-                refuse();
-                ShowStatus(1);
+                SetShownFile(QString());
+                SetFileLabel(QStringLiteral("Invalid File"), GreyTextColour());
+                OpenDialog->SetFileName(path);
+                ClearOutline();
+                FreeWad(Wad);
+                WadEditable = false;
+                ForgetInspection();
+                ShowStatus(StatusCode::InvalidFile);
                 return;
             }
+            // Into a record of its own: a file that fails to load leaves the
+            // WAD shown, and its unsaved changes, as they were.
+            TWad loaded;
+            InitWad(loaded);
+            const bool success =
+                InFileStep(CorePath(path), FileStep::Open, [&] { return LoadWad(loaded, CorePath(path)); });
+            ClearOutline();
+            std::swap(Wad, loaded);
+            FreeWad(loaded);
+            SetShownFile(path);
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
-            const bool loaded =
-                InFileStep(CorePath(path), FileStep::Open, [&] { return LoadWad(Wad, CorePath(path)); });
-            InspectLoadedRecord();
-            if (loaded && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
+            InspectRecord();
+            if (success && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
                 WadEditable = true;
-                ShowStatus(0);
+                ShowStatus(StatusCode::Empty);
             } else {
                 WadEditable = false;
-                ShowStatus(2);
+                ShowStatus(StatusCode::MultipleObjects);
                 QuickLoadSB->setChecked(true);
             }
             outlining = true;
@@ -312,14 +327,52 @@ void TPellomarMain::OpenWad(const QString& given) {
                 // dumped nor rebuilt.
                 WadEditable = false;
             } else {
-                // A record that failed to load is neither shown, saved nor rebuilt.
-                refuse();
                 ReportDone(QStringLiteral("Not opened: ") + QFileInfo(path).fileName());
             }
             EndBusy();
         });
     if (opened)
         EndBusy();
+}
+
+void TPellomarMain::SetShownFile(const QString& path) {
+    ShownFile_ = path;
+    RecordDiffers_ = false;
+    ShowTitle();
+}
+
+void TPellomarMain::ShowTitle() {
+    // The mark only where Save can keep the changes.
+    const QString caption = QStringLiteral("Pellomar v1.0");
+    setWindowTitle(ShownFile_.isEmpty() || !Wad.Loaded
+                       ? caption
+                       : QFileInfo(ShownFile_).fileName() + QStringLiteral("[*] \u2014 ") + caption);
+    setWindowModified(Unsaved());
+}
+
+bool TPellomarMain::Unsaved() const { return Wad.Loaded && WadEditable && RecordDiffers_; }
+
+void TPellomarMain::RecordChanged() {
+    RecordDiffers_ = true;
+    ShowTitle();
+}
+
+bool TPellomarMain::KeepOrDropChanges(const QString& before) {
+    if (!Unsaved())
+        return true;
+    const QString name = QFileInfo(ShownFile_).fileName();
+    switch (Platform_.AskSaveChanges(
+        this, QStringLiteral("The WAD shown differs from %1 (repairs or a rebuild not saved yet).\n"
+                             "Save it before %2?")
+                  .arg(name, before))) {
+    case UnsavedChoice::Save:
+        return SaveRecord();
+    case UnsavedChoice::Discard:
+        return true;
+    case UnsavedChoice::Cancel:
+        break;
+    }
+    return false;
 }
 
 bool TPellomarMain::WMDropFiles(const QMimeData& drop) {

@@ -7,6 +7,8 @@
 // Everything runs on the GUI thread. The only re-entry is the message pump of
 // the outline build, and the window is disabled (busy) while it runs.
 #include "window/ElidedLabel.h"
+#include "window/StatusCodes.h"
+#include "window/WrittenFiles.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
@@ -23,6 +25,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 class FindBar;
@@ -33,6 +37,7 @@ class PanelStatusBar;
 class PlatformServices;
 class PreviewWindow;
 class QAction;
+class QDockWidget;
 class QGroupBox;
 class QLabel;
 class QMenu;
@@ -67,6 +72,7 @@ public:
     PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
+    WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
 
@@ -75,6 +81,28 @@ public:
     FindBar* SearchBar = nullptr;      // Ctrl+F
     ProblemsPanel* Problems = nullptr;  // F8, Shift+F8, Ctrl+Shift+P
     QAction* CopySubtreeItem = nullptr; // context menu, after a separator
+
+    // The menu bar. Every command is in it with its key; the designed items
+    // of PopupMenu are the same actions in both menus.
+    QMenu* FileMenu = nullptr;
+    QMenu* RecentMenu = nullptr; // File > Open Recent
+    QMenu* EditMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* ToolsMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* QuickLoadItem = nullptr;   // View > Quick Wad Load, the same switch as QuickLoadSB
+    QAction* FullOutlineItem = nullptr; // View > Full Outline, Ctrl+Shift+L
+    QAction* ExportOutlineItem = nullptr; // File > Export Outline as Text...
+
+    // Adds a command to `menu` (in File above Quit). Its key, if any, works
+    // wherever the window has the focus and is shown in the menu; the command
+    // does nothing while the window is busy.
+    QAction* AddCommand(QMenu* menu, const QString& text, const QKeySequence& key, std::function<void()> act);
+    // Puts `dock` (named by its objectName) into the window's dock area, at
+    // its remembered place when it has one.
+    void AddDock(QDockWidget* dock, Qt::DockWidgetArea area);
+    // Every key of the window and what it does, as Help > Keys lists them.
+    QString KeysText() const;
 
     // Goes to the outline line of a finding in the problems panel.
     void GoToFinding(int row);
@@ -97,6 +125,7 @@ public:
     void FormClose();
     void FolderChange(const QString& folder);
     void LoadDialog();
+    // Opens `path`, first asking what to do with unsaved changes (Unsaved).
     void OpenWad(const QString& path);
     // Opens the first local file of a drop; false when the drop named none.
     bool WMDropFiles(const QMimeData& drop);
@@ -110,9 +139,17 @@ public:
 
     // Status bar and busy state.
     void ShowStatus(std::uint8_t code);
+    void ShowStatus(StatusCode code) { ShowStatus(CodeOf(code)); }
     void BeginBusy(std::uint8_t kind);
+    void BeginBusy(BusyKind kind) { BeginBusy(CodeOf(kind)); }
     void EndBusy();
     bool Busy() const { return Busy_; }
+
+    // The file the window shows (empty for none), named in the title.
+    const QString& ShownFile() const { return ShownFile_; }
+    // True when Save is available and the record differs from the file: the
+    // outline's repairs or a rebuild are not saved yet. The title's mark.
+    bool Unsaved() const;
 
     // Context menu and its commands. `reported` is the node the menu was
     // opened over (or the current one); it becomes the selected node.
@@ -120,6 +157,8 @@ public:
     void MenuItemClick(QAction* sender);
     void SaveWadAs();
     void DumpCommand();
+    // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
+    void ExportOutlineCommand();
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
@@ -128,9 +167,18 @@ public:
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
     const QList<QAction*>& ShortcutActions() const { return ShortcutActions_; }
 
-    // The outline build, run by the core builder over this window's record.
+    // View > Full Outline: the full outline of the WAD shown, whatever its
+    // objects; its repairs go into the record. The quick-load switch stays as
+    // it is and decides the next open's outline.
+    void FullOutlineCommand();
+
+    // The outline build, run by the core builder over this window's record:
+    // in the form QuickLoadSB says, or in the form asked for.
     void BuildOutline();
-    bool OutlineWithinBudgetOrWanted();
+    void BuildOutline(bool quickLoad);
+    bool OutlineWithinBudgetOrWanted(bool quickLoad);
+    // The form of the outline shown: false for a full outline.
+    bool QuickLoadShown() const { return QuickLoadShown_; }
     std::uint64_t LoadedFileBytes() const;
     void PumpMessages();
     void CountQuickFix();
@@ -157,6 +205,11 @@ private:
 
     void CreateComponents();
     void CreatePopupMenu();
+    void CreateMenuBar();
+    void EnableCommands(); // Save, Dump and Rebuild by WadEditable
+    void ShowKeys();
+    static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
+    void CopyLine();
     void ConnectPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void PlaceComponents(QSize client);
@@ -164,13 +217,26 @@ private:
     void CreateInspectorTools();
     // Right after a load, before the outline repairs it: the check's findings
     // and the repairs the outline will make. Forget: no WAD shown.
-    void InspectLoadedRecord();
+    void InspectRecord();
     void ForgetInspection();
-    void MarkRepairedLines(); // after every build, from the repairs kept
+    void MarkRepairedLines(); // from the repairs kept, once a full outline has made them
     void ShowDetails();
     // Puts the dump text of the selected line and the lines below it on the clipboard.
     void CopySubtree();
     void SetFileLabel(const QString& text, const QColor& colour);
+    void OpenConfirmedWad(const QString& path); // OpenWad once the changes are saved or given up
+    void SetShownFile(const QString& path);      // the record now equals this file
+    void RecordChanged();                        // the record no longer equals the file
+    void ShowTitle();
+    // With unsaved changes, asks Save / Discard / Cancel `before` ("closing");
+    // true when the window may go on.
+    bool KeepOrDropChanges(const QString& before);
+    // The save command; true when the record was written.
+    bool SaveRecord();
+    // True when `path` may be written: it does not exist, this window wrote
+    // it, or the user agrees to replace it.
+    bool MayReplace(const QString& path);
+    void WriteOutline(const QString& path);
     void ShowSelection(bool shown);
     void ClearOutline();
     void ShowFocusNode();
@@ -178,6 +244,10 @@ private:
     // build), so the tree scrolls sideways to it; never narrower than the view.
     void FitColumnToLines();
     void ReportDone(const QString& text); // a command's outcome in the message panel
+    // Why `command` cannot run now (`why`, or what keeps Save, Dump and
+    // Rebuild away), in the message panel with a beep.
+    void ReportUnavailable(const QString& command, const QString& why = {});
+    QString WhyNotEditable() const;
     OutlineCounters Counters() const;
     void KeepCounters(const OutlineCounters& counters);
 
@@ -198,9 +268,18 @@ private:
     OutlinePictureDelegate* Pictures_ = nullptr;
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
+    QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
     QList<QWidget*> BelowTree_; // placed under the tree while shown
     std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
-    QHash<OutlineStore::NodeIndex, QString> RepairedLines_; // line -> what was repaired in it
+    struct RepairedLine {
+        QString Note;            // what was repaired in it
+        std::size_t FirstRepair; // in Repairs_: its old value is the file's
+    };
+    std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
     bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
     bool Busy_ = false;
+    bool QuickLoadShown_ = false;
+    QString ShownFile_;
+    bool RecordDiffers_ = false;
+    WrittenFiles Written_;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
+#include "window/Pellomar_Attempt.h"
 
 #include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
@@ -52,10 +53,10 @@ std::uint64_t TPellomarMain::LoadedFileBytes() const {
     return file.exists() ? static_cast<std::uint64_t>(file.size()) : SavedWadBytes(Wad);
 }
 
-bool TPellomarMain::OutlineWithinBudgetOrWanted() {
+bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad) {
     const std::string path = CorePath(OpenDialog->FileName());
     const std::uint64_t inputBytes = LoadedFileBytes();
-    const OutlineNeed need = MeasureOutline(Wad, QuickLoadSB->isChecked());
+    const OutlineNeed need = MeasureOutline(Wad, quickLoad);
     try {
         InFileStep(path, FileStep::Outline, [&] {
             RequireWithinBudget("the outline of " + std::to_string(need.Lines) + " lines", inputBytes + need.MemoryBytes,
@@ -67,8 +68,10 @@ bool TPellomarMain::OutlineWithinBudgetOrWanted() {
     }
 }
 
-void TPellomarMain::BuildOutline() {
-    if (!OutlineWithinBudgetOrWanted()) {
+void TPellomarMain::BuildOutline() { BuildOutline(QuickLoadSB->isChecked()); }
+
+void TPellomarMain::BuildOutline(bool quickLoad) {
+    if (!OutlineWithinBudgetOrWanted(quickLoad)) {
         // Nothing is built: an empty outline, and a record that is neither saved, dumped nor rebuilt.
         ClearOutline();
         WadEditable = false;
@@ -77,6 +80,14 @@ void TPellomarMain::BuildOutline() {
     }
     // The view must not read the store while the builder appends to it.
     Model_->Detach();
+    QuickLoadShown_ = quickLoad;
+    // The quick-load form repairs nothing; the first full outline of the
+    // record makes them all (up to where it stops, as the list says).
+    if (!quickLoad && !RepairsMade_) {
+        RepairsMade_ = true;
+        if (!Repairs_.empty())
+            RecordDiffers_ = true; // the title shows it once the build is over
+    }
     OutlineCounters counters = Counters();
     Platform platform(*this);
     // What was built so far stays, unselected, as the builder left it, and
@@ -86,11 +97,12 @@ void TPellomarMain::BuildOutline() {
         Model_->Attach();
         FitColumnToLines();
         MarkRepairedLines();
+        ShowTitle();
         ReportDone(QStringLiteral("Outline stopped after %1 lines").arg(Store_.Count()));
     };
     try {
         InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline,
-                   [&] { ::BuildOutline(Wad, QuickLoadSB->isChecked(), Store_, counters, platform, &Extent_); });
+                   [&] { ::BuildOutline(Wad, quickLoad, Store_, counters, platform, &Extent_); });
     } catch (...) {
         showStopped();
         throw;
@@ -100,6 +112,26 @@ void TPellomarMain::BuildOutline() {
     FitColumnToLines();
     MarkRepairedLines();
     ShowFocusNode();
+    ShowTitle();
+}
+
+void TPellomarMain::FullOutlineCommand() {
+    if (Busy_)
+        return;
+    if (!Wad.Loaded) {
+        ReportUnavailable(QStringLiteral("Full Outline"));
+        return;
+    }
+    BeginBusy(BusyKind::FullOutline);
+    const bool built = Attempt([&] { BuildOutline(false); },
+                               [&] {
+                                   // As after an open: the lines built so far stay, and a
+                                   // record whose outline failed is neither saved nor rebuilt.
+                                   WadEditable = false;
+                                   EndBusy();
+                               });
+    if (built)
+        EndBusy();
 }
 
 void TPellomarMain::FitColumnToLines() {

@@ -8,29 +8,40 @@
 #include "preview/PreviewWindow.h"
 
 void TPellomarMain::ShowStatus(std::uint8_t code) {
-    switch (code) {
-    case 0:
+    switch (static_cast<StatusCode>(code)) {
+    case StatusCode::Empty:
         StatusBar->SetPanelText(1, QString());
         break;
-    case 1:
+    case StatusCode::InvalidFile:
         StatusBar->SetPanelText(1, QStringLiteral(" Invalid file or incorrect Extension"));
         Platform_.Beep();
         break;
-    case 2:
+    case StatusCode::MultipleObjects:
         StatusBar->SetPanelText(1, QStringLiteral(" This version do not support multiple objects WADs"));
         Platform_.Beep();
         break;
-    default:
-        break;
     }
 }
+
+namespace {
+QString BusyText(std::uint8_t kind) {
+    switch (static_cast<BusyKind>(kind)) {
+    case BusyKind::Rebuilding:
+        return QStringLiteral("   --- Rebuilding Wad ---");
+    case BusyKind::FullOutline:
+        return QStringLiteral("   --- Building Full Outline ---");
+    case BusyKind::Loading:
+        break;
+    }
+    return QStringLiteral("   --- Loading Wad ---");
+}
+} // namespace
 
 void TPellomarMain::BeginBusy(std::uint8_t kind) {
     Busy_ = true;
     setEnabled(false);
     if (Preview) Preview->Suspend();
-    StatusBar->ShowSingleText(kind == 2 ? QStringLiteral("   --- Rebuilding Wad ---")
-                                        : QStringLiteral("   --- Loading Wad ---"));
+    StatusBar->ShowSingleText(BusyText(kind));
     StatusBar->SetColour(QPalette::Highlight, QPalette::HighlightedText);
     // Shown at once: the next chance to paint may be 500 outline lines away.
     StatusBar->repaint();

@@ -1,0 +1,92 @@
+#pragma once
+// One opened WAD as both faces work with it: the record read from a file or
+// from standard input, the size of that input (which sets the work budget),
+// whether the WAD is editable, its outline built within the budget, its
+// check within the budget and its repaired record. The command line runs
+// every command through a session; the window holds one for the WAD it
+// shows. Every failure names the file and the step once ("level.wad: cannot
+// outline: ..."), so a face only prints or shows it.
+#include "WorkLimits.h"
+
+#include "outline/OutlineBuilder.h"
+#include "outline/OutlineStore.h"
+#include "wad/OutlineRepairs.h"
+#include "wad/Wad.h"
+#include "wad/WadCheck.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The name that reads standard input, and how messages name it.
+inline constexpr const char* kStandardInputPath = "-";
+inline constexpr const char* kStandardInputName = "standard input";
+
+// The WADs that may be saved, dumped and rebuilt: exactly one movable and no
+// static mesh. The rebuild moves keyframes but leaves every movable's
+// FrameOffset and MeshTree as they are, so with more objects all but one
+// would point at the wrong data afterwards.
+bool IsEditable(const TWad& wad);
+
+class WadSession {
+public:
+    // Loads `path` ("-": standard input, read whole up to the limits'
+    // StandardInputLimit unless they are lifted). Throws PellomarFileError
+    // "<name>: cannot open: <reason>".
+    explicit WadSession(const std::string& path, WorkLimits limits = {});
+    ~WadSession();
+    WadSession(const WadSession&) = delete;
+    WadSession& operator=(const WadSession&) = delete;
+
+    // The path as given, and the file's name for messages ("standard input" for "-").
+    const std::string& Path() const { return path_; }
+    const std::string& Name() const { return name_; }
+    // What the input held when it was read (the size of the very file that
+    // was opened); the budget is max(64 MiB, 256 x this).
+    std::uint64_t InputBytes() const { return inputBytes_; }
+    bool Editable() const { return IsEditable(wad_); }
+
+    const WorkLimits& Limits() const { return limits_; }
+    // The window lifts the budget once the user chose "Open anyway".
+    void SetLimits(WorkLimits limits) { limits_ = std::move(limits); }
+
+    // Refuses work of this input that needs more than the budget (reason
+    // only: the caller's step names the file).
+    void RequireWithinBudget(const std::string& what, std::uint64_t need) const;
+    // "<name>: cannot outline: the outline of N lines would need ..."
+    void RequireOutlineWithinBudget(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply) const;
+    // "<name>: cannot dump: the dump of N lines would need ..."
+    void RequireDumpWithinBudget(bool quickLoad) const;
+
+    // Builds the outline (full or quick-load), applying its repairs to the
+    // record unless told to omit them; refuses first an outline over the
+    // budget. Throws "<name>: cannot outline: <reason>"; the lines built
+    // before a failure stay in the store. `platform` is the window's message
+    // pump, beep and status text (none: headless).
+    void BuildOutline(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply,
+                      OutlinePlatform* platform = nullptr, OutlineExtent* extent = nullptr);
+    const OutlineStore& Outline() const { return store_; }
+    // The build's fields (the counted repairs, the line to select first).
+    OutlineCounters& Counters() { return counters_; }
+    const OutlineCounters& Counters() const { return counters_; }
+
+    // What check reports: the rules' findings and, unless the limits are
+    // lifted, what the budget stops. Throws "<name>: cannot check: <reason>".
+    std::vector<WadFinding> Check() const;
+
+    // Applies the outline's repairs to the record, as opening it in the
+    // window does, without building the outline; returns them.
+    std::vector<WadRepair> Repair();
+
+    TWad& Wad() { return wad_; }
+    const TWad& Wad() const { return wad_; }
+
+private:
+    std::string path_;
+    std::string name_;
+    WorkLimits limits_;
+    std::uint64_t inputBytes_ = 0;
+    TWad wad_;
+    OutlineStore store_;
+    OutlineCounters counters_;
+};

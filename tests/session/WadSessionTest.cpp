@@ -1,0 +1,123 @@
+// The session both faces open a WAD through: the input read once (standard
+// input in blocks given back as the record fills), the editable rule, the
+// budget's refusals named by file and step, and the check within the budget.
+#include "session/StandardInput.h"
+#include "session/WadSession.h"
+
+#include "support/ErrorOf.h"
+#include "support/FileBytes.h"
+#include "support/ScratchFolder.h"
+#include "support/WadFixture.h"
+#include "wad/SystemFiles.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// 100 animations listing the same few words 65536 times each: 92 million lines from 4 KB.
+WadFixture KeyframesListedOverAndOver() {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations.assign(100, Anim().Frames(0, 65535 - 1).Rate(1).Size(0));
+    f.Frames.assign(12, 0x4000);
+    return f;
+}
+
+TEST(StandardInput, IsReadInBlocksThatAreGivenBackOnceRead) {
+    ScratchFolder folder;
+    constexpr std::size_t kBlock = StandardInputSource::kBlockSize;
+    ByteVector bytes(3 * kBlock + 5);
+    std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
+    WriteFileBytes(folder / "in", bytes);
+
+    const int fd = OpenForReading(folder / "in");
+    ASSERT_GE(fd, 0);
+    StandardInputSource source(fd, bytes.size());
+    CloseFile(fd);
+    EXPECT_EQ(source.Size(), bytes.size());
+    EXPECT_EQ(source.HeldBytes(), 4 * kBlock);
+
+    // Reads across block edges give the bytes in order; each block read
+    // past is gone.
+    ByteVector back(bytes.size());
+    source.Read(back.data(), kBlock - 1);
+    EXPECT_EQ(source.HeldBytes(), 4 * kBlock);
+    source.Read(back.data() + kBlock - 1, 2 * kBlock);
+    EXPECT_EQ(source.HeldBytes(), 2 * kBlock);
+    source.Read(back.data() + 3 * kBlock - 1, source.Remaining());
+    EXPECT_EQ(back, bytes);
+    EXPECT_EQ(source.Remaining(), 0u);
+    EXPECT_EQ(ErrorOf([&] { std::uint8_t b; source.Read(&b, 1); }), "read past the end of the data");
+
+    // One byte more than the limit is refused.
+    const int again = OpenForReading(folder / "in");
+    EXPECT_EQ(ErrorOf([&] { StandardInputSource(again, bytes.size() - 1); }),
+              "more than " + std::to_string(bytes.size() - 1) + " bytes");
+    CloseFile(again);
+}
+
+TEST(Session, EditableIsExactlyOneMovableAndNoStaticMesh) {
+    ScratchFolder folder;
+    const struct {
+        int movables, statics;
+        bool editable;
+    } cases[] = {{1, 0, true}, {0, 0, false}, {2, 0, false}, {1, 1, false}};
+    for (const auto& c : cases) {
+        WadFixture f = WadFixture::SingleObject(3);
+        f.Movables.resize(static_cast<std::size_t>(c.movables), f.Movables.front());
+        f.StaticMeshes.resize(static_cast<std::size_t>(c.statics));
+        WriteFileBytes(folder / "x.wad", f.Bytes());
+        const WadSession session(folder / "x.wad");
+        EXPECT_EQ(session.Editable(), c.editable) << c.movables << " movables, " << c.statics << " static meshes";
+        EXPECT_EQ(session.InputBytes(), f.Bytes().size());
+    }
+}
+
+// A file of 4 KB that asks for 92 million lines: every step that would make
+// them is refused before it starts, named by the file and the step, with
+// the caller's way on; lifted limits let the step go on.
+TEST(Session, TheBudgetRefusesNamedByFileAndStep) {
+    ScratchFolder folder;
+    const std::string path = folder / "listed.wad";
+    WriteFileBytes(path, KeyframesListedOverAndOver().Bytes());
+    WadSession session(path, WorkLimits{false, "do this", 0});
+
+    const std::string outline = ErrorOf([&] { session.BuildOutline(false); });
+    EXPECT_THAT(outline, StartsWith(path + ": cannot outline: the outline of "));
+    EXPECT_THAT(outline, HasSubstr(", more than the budget of 64 MiB for a file of "));
+    EXPECT_THAT(outline, EndsWith("; do this"));
+    EXPECT_EQ(session.Outline().Count(), 0u);
+    EXPECT_THAT(ErrorOf([&] { session.RequireDumpWithinBudget(false); }), StartsWith(path + ": cannot dump: the dump of "));
+    // The quick-load outline lists no keyframe and fits.
+    EXPECT_EQ(ErrorOf([&] { session.RequireOutlineWithinBudget(true); }), "");
+
+    const auto outlineFindings = [&] {
+        const std::vector<WadFinding> findings = session.Check();
+        return std::count_if(findings.begin(), findings.end(),
+                             [](const WadFinding& f) { return f.Field == "OutlineMemory" && f.BlocksOutline; });
+    };
+    EXPECT_EQ(outlineFindings(), 1);
+
+    session.SetLimits(WorkLimits{true, "", 0});
+    EXPECT_EQ(ErrorOf([&] { session.RequireOutlineWithinBudget(false); }), "");
+    EXPECT_EQ(ErrorOf([&] { session.RequireDumpWithinBudget(false); }), "");
+    EXPECT_EQ(outlineFindings(), 0);
+}
+
+TEST(Session, AFileThatCannotBeReadIsNamedOnce) {
+    ScratchFolder folder;
+    WriteFileBytes(folder / "short.wad", {1, 0, 0});
+    EXPECT_EQ(ErrorOf([&] { WadSession(folder / "short.wad"); }),
+              folder / "short.wad" + ": cannot open: file ends inside Version: needs 4 bytes at offset 0, 3 remain");
+    EXPECT_EQ(ErrorOf([&] { WadSession(folder / "missing.wad"); }),
+              folder / "missing.wad" + ": cannot open: No such file or directory");
+}
+
+} // namespace

@@ -1,0 +1,129 @@
+// The menu bar: every command of the window, with its key, beside the
+// context menu. The designed context-menu items appear here as they are (one
+// action in both menus); the other commands are actions of the window whose
+// keys work wherever the window has the focus.
+#include "window/Pellomar_Main.h"
+
+#include "platform/PlatformServices.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace {
+
+// The keys that belong to one widget rather than to a menu command; listed
+// with the menus' keys in Help > Keys.
+constexpr const char* kWidgetKeys[][2] = {
+    {"*", "In the tree: opens every level below the line that fits in 100,000 lines"},
+    {"Ctrl+C", "In the tree: copies the selected line"},
+    {"Enter, Shift+Enter", "In the find bar: the next and previous match"},
+    {"Esc", "In the find bar: closes it"},
+    {"Enter", "In the problems list: goes to the problem's line"},
+    {"Shift+F10, Menu", "Opens the context menu at the selected line"},
+};
+
+} // namespace
+
+void TPellomarMain::CreateMenuBar() {
+    QMenuBar* bar = menuBar();
+    FileMenu = bar->addMenu(QStringLiteral("&File"));
+    EditMenu = bar->addMenu(QStringLiteral("&Edit"));
+    ViewMenu = bar->addMenu(QStringLiteral("&View"));
+    ToolsMenu = bar->addMenu(QStringLiteral("&Tools"));
+    HelpMenu = bar->addMenu(QStringLiteral("&Help"));
+    // Commands added later go above each menu's end marker (File keeps Quit last).
+    for (QMenu* menu : {FileMenu, EditMenu, ViewMenu, ToolsMenu, HelpMenu}) {
+        MenuEnds_.insert(menu, menu->addSeparator());
+        MenuEnds_.value(menu)->setVisible(false);
+        // The designed items are enabled as the context menu enables them.
+        connect(menu, &QMenu::aboutToShow, this, [this] { EnableCommands(); });
+    }
+
+    FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem01);
+    RecentMenu = new QMenu(QStringLiteral("Open &Recent"), FileMenu);
+    FileMenu->insertMenu(MenuEnds_.value(FileMenu), RecentMenu);
+    FileMenu->insertSeparator(MenuEnds_.value(FileMenu));
+    FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem02);
+    FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem03);
+    ExportOutlineItem = AddCommand(FileMenu, QStringLiteral("&Export Outline as Text..."), {},
+                                   [this] { ExportOutlineCommand(); });
+    MenuEnds_.value(FileMenu)->setVisible(true); // the separator above Quit
+    QAction* quit = FileMenu->addAction(QStringLiteral("&Quit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    addAction(quit);
+    connect(quit, &QAction::triggered, this, [this] { close(); });
+
+    ToolsMenu->insertAction(MenuEnds_.value(ToolsMenu), MenuItem09);
+
+    ViewMenu->insertAction(MenuEnds_.value(ViewMenu), MenuItem10);
+    FullOutlineItem = AddCommand(ViewMenu, QStringLiteral("&Full Outline"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
+                                 [this] { FullOutlineCommand(); });
+    QuickLoadItem = AddCommand(ViewMenu, QStringLiteral("&Quick Wad Load"), {}, [] {});
+    QuickLoadItem->setCheckable(true);
+    // One switch, two faces: the button and this item always agree.
+    connect(QuickLoadItem, &QAction::toggled, QuickLoadSB, &QToolButton::setChecked);
+    connect(QuickLoadSB, &QToolButton::toggled, QuickLoadItem, &QAction::setChecked);
+
+    AddCommand(HelpMenu, QStringLiteral("&Keys"), QKeySequence(Qt::Key_F1), [this] { ShowKeys(); });
+    AddCommand(HelpMenu, QStringLiteral("&About Pellomar"), {}, [this] {
+        Platform_.ShowInformation(this, QStringLiteral("About Pellomar"),
+                                  QStringLiteral("Pellomar v1.0\n\nLooks inside, checks, repairs, rebuilds and dumps the "
+                                                 "object archives (WAD files) of the Tomb Raider Level Editor."));
+    });
+}
+
+QAction* TPellomarMain::AddCommand(QMenu* menu, const QString& text, const QKeySequence& key,
+                                   std::function<void()> act) {
+    auto* action = new QAction(text, this);
+    if (!key.isEmpty()) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    // In the menu and in the window, so that its key works with the menu closed.
+    addAction(action);
+    menu->insertAction(MenuEnds_.value(menu), action);
+    connect(action, &QAction::triggered, this, [this, act = std::move(act)] {
+        if (!Busy_)
+            act();
+    });
+    return action;
+}
+
+void TPellomarMain::ShowKeyOnly(QAction* action, const QKeySequence& key) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void TPellomarMain::AddDock(QDockWidget* dock, Qt::DockWidgetArea area) {
+    Q_ASSERT(!dock->objectName().isEmpty()); // names its remembered place
+    addDockWidget(area, dock);
+    // A dock made after the window's state was restored takes its remembered place now.
+    restoreDockWidget(dock);
+}
+
+void TPellomarMain::EnableCommands() {
+    for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
+        item->setEnabled(WadEditable);
+}
+
+QString TPellomarMain::KeysText() const {
+    QStringList lines;
+    for (QMenu* menu : {FileMenu, EditMenu, ViewMenu, ToolsMenu, HelpMenu}) {
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu() || action->shortcut().isEmpty())
+                continue;
+            lines << QStringLiteral("%1\t%2").arg(action->shortcut().toString(QKeySequence::NativeText),
+                                                 action->text().remove(QLatin1Char('&')));
+        }
+    }
+    for (const auto& [key, what] : kWidgetKeys)
+        lines << QStringLiteral("%1\t%2").arg(QLatin1String(key), QLatin1String(what));
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TPellomarMain::ShowKeys() { Platform_.ShowInformation(this, QStringLiteral("Keys"), KeysText()); }
