@@ -61,6 +61,15 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 // size of the rebuilt WAD saved.
 void FuzzOutlineMeasure(FuzzBytes input);
 
+// Load, then pose as pellomar-cli pose and the preview do, through the
+// repaired view: every movable's rig, its decoded meshes and every keyframe
+// of its animations (up to kFuzzPoseKeyframeLimit keyframes in all). A rig
+// hangs each mesh from an earlier one; a decoded polygon names only vertices
+// of its mesh; a keyframe has a rotation for every mesh; interpolation keeps
+// every angle in [0, 1) turn.
+void FuzzPose(FuzzBytes input);
+inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);
