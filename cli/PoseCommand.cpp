@@ -2,6 +2,7 @@
 // posed meshes and the box around every decoded vertex.
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "JsonWriter.h"
 
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -31,22 +32,46 @@ std::string Number(double v) {
     return s == "-0.000" ? "0.000" : s;
 }
 
+void WriteVec(JsonWriter& json, Vec3 v) {
+    for (double c : {v.X, v.Y, v.Z}) json.Raw(Number(c));
+}
+
 void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, const Pose& pose,
                const std::optional<PoseBox>& box) {
-    out << "{\"movable\":" << o.movable << ",\"animation\":" << o.animation << ",\"frame\":" << o.frame
-        << ",\"meshes\":[";
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("movable");
+    json.Int(o.movable);
+    json.Key("animation");
+    json.Int(o.animation);
+    json.Key("frame");
+    json.Int(o.frame);
+    json.Key("meshes");
+    json.BeginArray();
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
-        const Vec3 p = pose.Pivot(i);
-        out << (i ? "," : "") << "{\"mesh\":" << i << ",\"parent\":" << rig.Meshes[i].Parent << ",\"pivot\":["
-            << Number(p.X) << ',' << Number(p.Y) << ',' << Number(p.Z) << "]}";
+        json.BeginObject();
+        json.Key("mesh");
+        json.UInt(i);
+        json.Key("parent");
+        json.Int(rig.Meshes[i].Parent);
+        json.Key("pivot");
+        json.BeginArray();
+        WriteVec(json, pose.Pivot(i));
+        json.EndArray();
+        json.EndObject();
     }
-    out << "],\"bounds\":";
-    if (box)
-        out << '[' << Number(box->Min.X) << ',' << Number(box->Min.Y) << ',' << Number(box->Min.Z) << ','
-            << Number(box->Max.X) << ',' << Number(box->Max.Y) << ',' << Number(box->Max.Z) << ']';
-    else
-        out << "null"; // no mesh decoded
-    out << "}\n";
+    json.EndArray();
+    json.Key("bounds");
+    if (box) {
+        json.BeginArray();
+        WriteVec(json, box->Min);
+        WriteVec(json, box->Max);
+        json.EndArray();
+    } else {
+        json.Null(); // no mesh decoded
+    }
+    json.EndObject();
+    out << '\n';
 }
 
 int RunPose(const PoseOptions& o, CliStreams io) {

@@ -1,6 +1,7 @@
 #include "MovableRig.h"
 
 #include "wad/MeshTree.h"
+#include "wad/NumberText.h"
 #include "wad/PellomarError.h"
 #include "wad/RecordView.h"
 #include "wad/Wad.h"
@@ -13,11 +14,9 @@ namespace {
 
 constexpr auto kGroupWords = std::int64_t{kMeshGroupWords};
 
-std::string N(std::int64_t v) { return std::to_string(v); }
-
 const TWadMovable& MovableAt(const TWad& wad, std::int64_t m) {
     if (m < 0 || m >= std::int64_t(wad.Movables.size()))
-        throw PellomarError("movable " + N(m) + " does not exist: the WAD has " + N(std::int64_t(wad.Movables.size())) +
+        throw PellomarError("movable " + Num(m) + " does not exist: the WAD has " + Num(std::int64_t(wad.Movables.size())) +
                             " movables");
     return wad.Movables[std::size_t(m)];
 }
@@ -44,18 +43,18 @@ namespace {
 MovableRig RigOf(const RecordView& view, std::int64_t m) {
     const TWad& wad = view.Wad;
     const TWadMovable& movable = MovableAt(wad, m);
-    const std::string who = "movable " + N(m);
+    const std::string who = "movable " + Num(m);
     const std::int64_t meshes = movable.NumMeshes;
     if (meshes == 0) throw PellomarError(who + " has no meshes (NumMeshes 0)");
     const std::int64_t pointers = std::int64_t(wad.MeshPointers.size());
     if (movable.StartMesh + meshes > pointers)
-        throw PellomarError(who + ": its " + N(meshes) + " meshes from StartMesh " + N(movable.StartMesh) +
-                            " run past the end of MeshPointers (" + N(pointers) + " pointers)");
+        throw PellomarError(who + ": its " + Num(meshes) + " meshes from StartMesh " + Num(movable.StartMesh) +
+                            " run past the end of MeshPointers (" + Num(pointers) + " pointers)");
     const std::int64_t treeWords = std::int64_t(view.MeshTree.size());
     const std::int64_t firstWord = movable.MeshTree;
     if (firstWord + kGroupWords * (meshes - 1) > treeWords)
-        throw PellomarError(who + ": the mesh-tree groups of its " + N(meshes - 1) + " meshes after the first, from word " +
-                            N(firstWord) + ", run past the end of MeshTree (" + N(treeWords) + " words)");
+        throw PellomarError(who + ": the mesh-tree groups of its " + Num(meshes - 1) + " meshes after the first, from word " +
+                            Num(firstWord) + ", run past the end of MeshTree (" + Num(treeWords) + " words)");
 
     MovableRig rig;
     rig.Movable = std::int32_t(m);

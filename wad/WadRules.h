@@ -16,6 +16,7 @@
 // command runs through CommandRuns.h, dispatch runs by prefix sums, keyframe
 // walks in constant time each (a table per FrameSize when an animation's
 // keyframes outnumber the words).
+#include "NumberText.h"
 #include "RecordView.h"
 #include "WadCheck.h"
 #include "WadOffsets.h"
@@ -63,7 +64,7 @@ struct FirstRefusal {
 inline constexpr std::int64_t kMaxShortOffset = 65535;
 inline constexpr std::int64_t kMaxInt32 = 2147483647;
 
-inline std::string Num(std::int64_t v) { return std::to_string(v); }
+using ::Num;
 
 // The sizes of the re-packed sections; meaningful only when no finding stops the rebuild.
 struct RepackPlan {
