@@ -7,6 +7,7 @@
 #include "WindowFixture.h"
 
 #include "cli/CliCommands.h"
+#include "support/ObjectWads.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -20,27 +21,13 @@
 
 namespace {
 
-void Put16(std::vector<std::uint8_t>& bytes, int v) {
-    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-// A quad of 200 x 200 in the XY plane.
-std::vector<std::uint8_t> QuadMesh() {
-    std::vector<std::uint8_t> b;
-    for (int v : {0, 0, 0, 150, 0, 4, -100, -100, 0, 100, -100, 0, 100, 100, 0, -100, 100, 0, 0, 1, 9, 0, 1, 2, 3, 0})
-        Put16(b, v);
-    Put16(b, 0);
-    return b;
-}
-
 // Two movables, so the window shows it in quick-load form and repairs
 // nothing in its record. Movable 0 has three meshes: mesh 1 pushed (flag 2)
 // below mesh 0, mesh 2 with the damaged flag 5, which the outline sets to 0
 // and so hangs below mesh 1. One keyframe turns every mesh.
 WadFixture DamagedFlagWad() {
     WadFixture f;
-    f.MeshData = QuadMesh();
+    f.MeshData = FixtureMesh({{4, 0}}, 100); // a quad of 100 x 100
     f.MeshPointers = {0, 0, 0};
     f.MeshTree = {2, 0, -300, 0, 5, 250, 0, 40};
     f.Movables = {MovableRec(1, 3), MovableRec(2, 1)};
