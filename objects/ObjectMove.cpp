@@ -55,7 +55,9 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
 
 // Keyframes that any reader of an animation may walk: the stored count and
 // the outline's RealFrameCount, whichever is larger (what a rebuild copies).
-std::int64_t KeyframesRead(const TWadAnimation& a) { return FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0; }
+std::int64_t KeyframesRead(const TWadAnimation& a) {
+    return FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
+}
 
 // The word just past the last keyframe word that the outline, the poses or
 // the rebuild read for animation `a` of a movable of `meshes` meshes: whole

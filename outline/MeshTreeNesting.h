@@ -8,6 +8,8 @@
 #include "wad/MeshTree.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 struct MeshLinePlace {
     bool Added = false;          // a pop and push at level 1 adds no line
@@ -36,3 +38,49 @@ constexpr MeshLinePlace PlaceMeshLine(NestingFlag flag, std::size_t& level) {
     }
     return {true, level, level};
 }
+
+// The line of each mesh-tree group: every whole group gets one, in group
+// order right after "Mesh 00", except a pop and push at level 1, which gets
+// none. So the lines of a tree where no group is skipped are the groups
+// themselves; otherwise the walk above tells.
+struct MeshTreeLines {
+    // The group whose line is `line` lines after "Mesh 00" (from 0); -1 for none.
+    static std::int64_t GroupOfLine(std::span<const std::int32_t> words, std::int64_t line, std::int64_t lines) {
+        const auto groups = static_cast<std::int64_t>(WholeMeshGroups(words));
+        if (line < 0 || line >= lines) return -1;
+        if (lines == groups) return line;
+        std::int64_t found = -1;
+        Walk(words, [&](std::int64_t group, std::int64_t at) {
+            if (at != line) return true;
+            found = group;
+            return false;
+        });
+        return found;
+    }
+    // How many lines after "Mesh 00" group `group`'s line is (from 0); -1 when it has none.
+    static std::int64_t LineOfGroup(std::span<const std::int32_t> words, std::int64_t group, std::int64_t lines) {
+        const auto groups = static_cast<std::int64_t>(WholeMeshGroups(words));
+        if (group < 0 || group >= groups) return -1;
+        if (lines == groups) return group;
+        std::int64_t found = -1;
+        Walk(words, [&](std::int64_t g, std::int64_t at) {
+            if (g < group) return true;
+            if (g == group) found = at;
+            return false;
+        });
+        return found;
+    }
+
+private:
+    // Calls visit(group, line) for each group that gets a line, in order,
+    // while it returns true.
+    template <class Visit>
+    static void Walk(std::span<const std::int32_t> words, Visit visit) {
+        std::size_t level = kFirstMeshLevel;
+        std::int64_t line = 0;
+        for (std::size_t g = 0; g < WholeMeshGroups(words); ++g) {
+            if (!PlaceMeshLine(DecodeMeshGroup(words, g).Flag, level).Added) continue;
+            if (!visit(static_cast<std::int64_t>(g), line++)) return;
+        }
+    }
+};

@@ -10,6 +10,7 @@
 #include "wad/Wad.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -38,7 +39,6 @@ constexpr std::uint64_t kRotationText = 39;     // "Mesh NN: " and a rotation, a
 constexpr std::uint64_t kKeyframeHeadings[] = {11, 6, 9}; // "BoundingBox", "Offset", "Rotations"
 constexpr std::uint64_t kKeyframeLabels = 6 * 4 + 3 * 3;  // "X1: " ... "Z2: ", "X: " ... "Z: "
 constexpr std::uint64_t kFieldLinesPerKeyframe = 9;
-constexpr std::uint64_t kFixedLinesPerKeyframe = 1 + 3 + kFieldLinesPerKeyframe;
 
 // Sums what the lines need: the lines, the dump's bytes (a tab per level,
 // the text, CR LF), and what the store keeps of them (see OutlineStore): a
@@ -57,24 +57,32 @@ public:
         dump_ += count * (depth + 2) + text;
         text_ += count + text;
     }
-    void IndexedChildren(std::uint64_t count) { indexed_ += count; }
+    // `parents` lines whose children have children, `children` each: the
+    // index keeps a block of one count and the later children for each, and
+    // a row for each later child.
+    void IndexedParents(std::uint64_t parents, std::uint64_t children) {
+        if (children == 0) return;
+        indexSlots_ += parents * children;
+        indexRows_ += parents * (children - 1);
+    }
     void Depth(std::uint64_t depth) { deepest_ = std::max(deepest_, depth); }
 
     OutlineNeed Need() const {
         // Nodes and texts in chunks, the index's blocks and rows, one bit and a
         // rank word per 64 nodes, and the path to the node added last (a vector
-        // that may hold twice its length), with room for the chunks' ends.
-        constexpr std::uint64_t kNodeBytes = 8, kIndexBytes = 8, kSlack = 64 * 1024;
+        // whose capacity doubles), with room for the chunks' ends.
+        constexpr std::uint64_t kNodeBytes = 8, kIndexEntryBytes = 4, kRankBytes = 12, kSlack = 64 * 1024;
         OutlineNeed need;
         need.Lines = lines_;
         need.DumpBytes = dump_;
-        need.MemoryBytes = lines_ * kNodeBytes + text_ + indexed_ * kIndexBytes + (lines_ / 64 + 1) * 12 +
-                           (deepest_ + 1) * 8 + kSlack;
+        need.MemoryBytes = lines_ * kNodeBytes + text_ + (indexSlots_ + indexRows_) * kIndexEntryBytes +
+                           (lines_ / 64 + 1) * kRankBytes + std::bit_ceil(deepest_ + 1) * sizeof(std::uint32_t) +
+                           kSlack;
         return need;
     }
 
 private:
-    std::uint64_t lines_ = 0, dump_ = 0, text_ = 0, indexed_ = 0, deepest_ = 0;
+    std::uint64_t lines_ = 0, dump_ = 0, text_ = 0, indexSlots_ = 0, indexRows_ = 0, deepest_ = 0;
 };
 
 std::uint64_t Count(std::int32_t count) { return count > 0 ? static_cast<std::uint64_t>(count) : 0; }
@@ -97,7 +105,7 @@ void MeasureItems(const TWad& wad, const OutlineRootLine& line, OutlineRepairs r
             need.Lines(1, 3, field.Label.size() + DecimalLength(value));
         }
     }
-    if (!layout.Fields.empty()) need.IndexedChildren(count); // the items have lines below them
+    if (!layout.Fields.empty()) need.IndexedParents(1, count); // the items have lines below them
 }
 
 // The mesh-tree listing simulated line by line with the builder's own
@@ -140,7 +148,7 @@ void MeasureMeshTree(const TWad& wad, NeedSum& need) {
                        DecimalLength(group.Dy) + DecimalLength(group.Dz));
     }
     for (const Node& n : nodes)
-        if (n.Grandchildren) need.IndexedChildren(n.Children);
+        if (n.Grandchildren) need.IndexedParents(1, n.Children);
 }
 
 // What a keyframe's lines need beyond the fixed ones, looked up in constant
@@ -303,7 +311,7 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, NeedSum& need) {
         const std::uint64_t inside = KeyframesInside(frames, first, size, static_cast<std::uint64_t>(count));
         if (inside < static_cast<std::uint64_t>(count)) need.Lines(1, 3, kOutsideLineText);
         if (inside == 0) continue;
-        need.IndexedChildren(inside + (inside < static_cast<std::uint64_t>(count) ? 1 : 0));
+        need.IndexedParents(1, inside + (inside < static_cast<std::uint64_t>(count) ? 1 : 0));
         keyframes += inside;
         if (size == 0) {
             // Every keyframe is the same words, with one entry.
@@ -313,20 +321,20 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, NeedSum& need) {
             runs.push_back({first, size, inside});
         }
     }
-    if (keyframes > 0) need.IndexedChildren(animations);
+    if (keyframes > 0) need.IndexedParents(1, animations);
     const RunTotals totals = MeasureRuns(runs, words);
     need.Lines(keyframes, 3, kFrameLineText);
     for (const std::uint64_t heading : kKeyframeHeadings) need.Lines(keyframes, 4, heading);
     need.LinesOfTotal(keyframes * kFieldLinesPerKeyframe, 5, keyframes * kKeyframeLabels + totals.Digits + zeroSizeDigits);
     need.Lines(totals.Entries + fixedEntries, 5, kRotationText);
-    need.IndexedChildren(keyframes * 3); // the headings of each keyframe have lines below them
+    need.IndexedParents(keyframes, 3); // the headings of each keyframe have lines below them
     if (keyframes > 0) need.Depth(5);
 }
 
 OutlineNeed Measure(const TWad& wad, bool quickLoad, OutlineRepairs repairs) {
     NeedSum need;
     need.Lines(1, 0, 3); // "WAD"
-    need.IndexedChildren(kRootLineCount);
+    need.IndexedParents(1, kRootLineCount);
     need.Depth(3);
     for (const OutlineRootLine& line : OutlineRootLines()) {
         need.Lines(1, 1, line.Text.size() + (line.Value == RootValue::None ? 0 : DecimalLength(RootLineValue(line, wad))));

@@ -1,5 +1,7 @@
 #include "OutlinePlaces.h"
 
+#include "MeshTreeNesting.h"
+
 #include "wad/Endian.h"
 #include "wad/Keyframes.h"
 #include "wad/MeshTree.h"
@@ -54,45 +56,33 @@ int FieldRow(std::span<const OutlineField> fields, std::string_view field) {
     return -1;
 }
 
-// The mesh lines below "# Mesh Tree" follow "Mesh 00" in pre-order, one per
-// group of four words, except that a group which pops and pushes at the top
-// level gets no line; each line's text starts with its mesh number (the group
-// plus one, its last two digits). So group g's line is at most g lines after
-// "Mesh 00"'s next one, and the first at or before that whose number fits.
-constexpr std::int64_t kMeshNumberCut = 100;
+// The mesh-tree section's lines, all added one after the other: "Mesh 00"
+// and then one line per group that gets one (MeshTreeNesting.h), up to the
+// next root line.
+struct MeshTreeSpan {
+    NodeIndex MeshZero = OutlineStore::kNoNode;
+    std::int64_t Lines = 0; // after "Mesh 00"
+};
 
-bool InSection(const OutlineStore& store, NodeIndex line, NodeIndex header) {
-    for (NodeIndex up = line; up != OutlineStore::kNoNode; up = store.Parent(up))
-        if (up == header) return true;
-    return false;
-}
-
-// The mesh number a mesh-tree line shows, -1 when it shows none.
-std::int64_t MeshNumberOf(std::string_view text) {
-    if (text.size() < 8 || !text.starts_with("Mesh ") || text[7] != ':') return -1;
-    if (text[5] < '0' || text[5] > '9' || text[6] < '0' || text[6] > '9') return -1;
-    return (text[5] - '0') * 10 + (text[6] - '0');
-}
-
-NodeIndex MeshGroupLine(const OutlineStore& store, NodeIndex header, std::int64_t group) {
-    if (store.ChildCount(header) == 0) return header;
+MeshTreeSpan MeshTreeLinesOf(const OutlineStore& store, NodeIndex header) {
+    if (store.ChildCount(header) == 0) return {};
+    const NodeIndex root = 0;
+    const std::uint32_t row = store.Row(header);
+    const std::size_t end = row + 1 < store.ChildCount(root) ? store.Child(root, row + 1) : store.Count();
     const NodeIndex meshZero = store.Child(header, 0);
-    const std::int64_t wanted = (group + 1) % kMeshNumberCut;
-    std::int64_t line = std::min<std::int64_t>(std::int64_t(meshZero) + 1 + group, std::int64_t(store.Count()) - 1);
-    for (std::int64_t back = 0; back < kMeshNumberCut && line > std::int64_t(meshZero); ++back, --line) {
-        const auto node = static_cast<NodeIndex>(line);
-        if (InSection(store, node, header) && MeshNumberOf(store.Text(node)) == wanted) return node;
-    }
-    return meshZero;
+    return {meshZero, static_cast<std::int64_t>(end) - std::int64_t{meshZero} - 1};
 }
 
-// The group of four words whose line `node` is: at least its distance from
-// "Mesh 00", and the first from there whose mesh number the line shows.
-std::int64_t MeshGroupOf(const OutlineStore& store, NodeIndex meshZero, NodeIndex node) {
-    const std::int64_t least = std::int64_t(node) - std::int64_t(meshZero) - 1;
-    const std::int64_t shown = MeshNumberOf(store.Text(node));
-    if (shown < 0) return least;
-    return least + ((shown - (least + 1) % kMeshNumberCut) % kMeshNumberCut + kMeshNumberCut) % kMeshNumberCut;
+std::span<const std::int32_t> MeshTreeWords(const TWad& wad) {
+    return {wad.MeshTree.data(), std::min<std::size_t>(wad.MeshTree.size(),
+                                                       static_cast<std::size_t>(std::max(wad.MeshTreeCount, 0)))};
+}
+
+NodeIndex MeshGroupLine(const OutlineStore& store, const TWad& wad, NodeIndex header, std::int64_t group) {
+    const MeshTreeSpan span = MeshTreeLinesOf(store, header);
+    if (span.MeshZero == OutlineStore::kNoNode) return header;
+    const std::int64_t line = MeshTreeLines::LineOfGroup(MeshTreeWords(wad), group, span.Lines);
+    return line < 0 ? span.MeshZero : static_cast<NodeIndex>(span.MeshZero + 1 + line);
 }
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size) {
@@ -127,7 +117,7 @@ std::span<const OutlineField> OutlineFieldsOf(std::string_view record) {
     return item != nullptr ? item->Fields : std::span<const OutlineField>{};
 }
 
-NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::int64_t index,
+NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_view record, std::int64_t index,
                       std::string_view field) {
     if (store.Empty()) return OutlineStore::kNoNode;
     const NodeIndex root = 0;
@@ -137,7 +127,7 @@ NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::i
     const NodeIndex header = store.Child(root, static_cast<std::uint32_t>(row));
     if (record == "WAD") return header;
     if (row == int(RootRowOf(RootItems::MeshTree)))
-        return index < 0 ? header : MeshGroupLine(store, header, index / std::int64_t{kMeshGroupWords});
+        return index < 0 ? header : MeshGroupLine(store, wad, header, index / std::int64_t{kMeshGroupWords});
     if (index < 0 || static_cast<std::uint64_t>(index) >= store.ChildCount(header)) return header;
     const NodeIndex item = store.Child(header, static_cast<std::uint32_t>(index));
     const int fieldRow = FieldRow(OutlineFieldsOf(record), field);
@@ -186,9 +176,11 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
              FileBytes(wad.Commands[std::size_t(item)], 0, 2)};
     } else if (rootRow == RootRowOf(RootItems::MeshTree)) {
         // The group of four words whose line this is, counted from "Mesh 00".
-        const NodeIndex meshZero = store.Child(topLine, 0);
-        if (node == meshZero) return v;
-        const std::int64_t word = std::int64_t{kMeshGroupWords} * MeshGroupOf(store, meshZero, node);
+        const MeshTreeSpan span = MeshTreeLinesOf(store, topLine);
+        const std::int64_t group =
+            MeshTreeLines::GroupOfLine(MeshTreeWords(wad), std::int64_t{node} - span.MeshZero - 1, span.Lines);
+        if (group < 0) return v;
+        const auto word = static_cast<std::int64_t>(MeshGroupFirstWord(static_cast<std::size_t>(group)));
         if (!Holds(wad.MeshTree, word + 3)) return v;
         std::string bytes;
         for (int k = 0; k < 4; ++k) {

@@ -22,8 +22,10 @@ std::span<const OutlineField> OutlineFieldsOf(std::string_view record);
 // root. `record` and `field` are named as in WadFinding ("Animation" and
 // "FrameEnd", "MeshTree" with the word index and "NestingFlag", "WAD" and a
 // count field). The store must be sealed; kNoNode when it is empty.
-OutlineStore::NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::int64_t index,
-                                    std::string_view field);
+// `wad` is the record the outline was built from (its mesh-tree groups say
+// which line is whose).
+OutlineStore::NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_view record,
+                                    std::int64_t index, std::string_view field);
 
 // The value a line shows, as far as it is one place in the file.
 struct LineValue {

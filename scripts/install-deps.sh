@@ -5,7 +5,9 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev          # the window (Qt 6 Widgets)
   libcli11-dev                    # argument parsing of pellomar-cli
+  libstb-dev                      # PNG encoding of the exported texture pages (header-only)
   libgtest-dev libgmock-dev       # tests
+  nlohmann-json3-dev              # tests read the exported glTF's JSON back
   libbenchmark-dev                # benchmarks
   clang libclang-rt-14-dev        # sanitizer and fuzz builds
   xvfb xauth                      # screenshots of the real window
@@ -16,7 +18,10 @@ packages=(
   bash-completion                 # trying the completion of pellomar-cli
   dpkg-dev file libxml2-utils     # the Debian package (dpkg-shlibdeps, and file for cpack), xmllint
   g++-mingw-w64-x86-64-posix googletest wine64 zip  # Windows build, its tests under Wine, its zip
+  nodejs assimp-utils blender python3-numpy  # CI's export check: glTF validator (npm), assimp and Blender load the files
 )
+# The validator comes from npm; node's own package may bring npm along.
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -65,7 +65,8 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
         {{"dump", listed, "-o", folder_ / "out.txt"}, "cannot dump: the dump of 91752", "64 MiB"},
         {{"fix", listed, "-o", folder_ / "out.wad"}, "cannot outline: the outline of 91752", "64 MiB"},
         {{"rebuild", listed, "-o", folder_ / "out.wad"}, "cannot outline: the outline of 91752", "64 MiB"},
-        {{"diff", listed, listed}, "cannot outline: the outline of 91752", "64 MiB"},
+        // diff measures its whole work, one outline here (the same WAD twice), against both inputs' sizes.
+        {{"diff", listed, listed}, "cannot diff: comparing outlines of 91752", "64 MiB for a file of 8.5 KiB"},
         {{"rebuild", past, "-o", folder_ / "out.wad"}, "not rebuilt: the rebuilt WAD would need 351 MiB", "64 MiB"},
         {{"dump", deep}, "cannot dump: the dump of 100065 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
     };
