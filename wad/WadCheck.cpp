@@ -2,9 +2,9 @@
 
 #include "MeshTree.h"
 #include "OutlineRepairs.h"
-#include "RepairedWad.h"
 #include "PellomarError.h"
 #include "RecordInvariants.h"
+#include "RepairedWad.h"
 #include "WadRules.h"
 
 #include <algorithm>
