@@ -92,7 +92,7 @@ public:
     }
 
 private:
-    // One animation's stored keyframes and what their walks found.
+    // One animation's listed keyframes and what their walks found.
     struct Walked {
         Keyframes K;
         AffectedKeyframes Leaves, Straddles;
