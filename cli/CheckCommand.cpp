@@ -20,12 +20,12 @@ struct CheckOptions {
     bool json = false;
 };
 
-struct Tally {
+struct SeverityCounts {
     std::int64_t errors = 0, warnings = 0, notes = 0;
 };
 
-Tally Count(const std::vector<WadFinding>& findings) {
-    Tally t;
+SeverityCounts Count(const std::vector<WadFinding>& findings) {
+    SeverityCounts t;
     for (const WadFinding& f : findings) {
         if (f.Severity == WadSeverity::Error) ++t.errors;
         else if (f.Severity == WadSeverity::Warning) ++t.warnings;
@@ -34,7 +34,7 @@ Tally Count(const std::vector<WadFinding>& findings) {
     return t;
 }
 
-void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadFinding>& findings, const Tally& t) {
+void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadFinding>& findings, const SeverityCounts& t) {
     json.Key("file"); json.String(file);
     json.Key("errors"); json.Int(t.errors);
     json.Key("warnings"); json.Int(t.warnings);
@@ -64,7 +64,7 @@ void WriteJson(JsonWriter& json, const std::string& file, const std::vector<WadF
 int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
     const WadSession session = OpenInput(in);
     const std::vector<WadFinding> findings = session.Check();
-    const Tally t = Count(findings);
+    const SeverityCounts t = Count(findings);
     if (json) {
         WriteJson(*json, in, findings, t);
     } else {

@@ -2,6 +2,7 @@
 // posed meshes and the box around every decoded vertex.
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "JsonWriter.h"
 #include "NumberOptions.h"
 #include "PrintableText.h"
 
@@ -9,7 +10,7 @@
 #include "pose/MovableRig.h"
 #include "pose/Pose.h"
 #include "pose/PoseBounds.h"
-#include "wad/OutlineRepairs.h"
+#include "wad/RepairedWad.h"
 #include "wad/PellomarError.h"
 
 #include <cstdio>
@@ -33,30 +34,54 @@ std::string Number(double v) {
     return s == "-0.000" ? "0.000" : s;
 }
 
+void WriteVec(JsonWriter& json, Vec3 v) {
+    for (double c : {v.X, v.Y, v.Z}) json.Raw(Number(c));
+}
+
 void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, const Pose& pose,
                const std::optional<PoseBox>& box) {
-    out << "{\"movable\":" << o.movable << ",\"animation\":" << o.animation << ",\"frame\":" << o.frame
-        << ",\"meshes\":[";
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("movable");
+    json.Int(o.movable);
+    json.Key("animation");
+    json.Int(o.animation);
+    json.Key("frame");
+    json.Int(o.frame);
+    json.Key("meshes");
+    json.BeginArray();
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
-        const Vec3 p = pose.Pivot(i);
-        out << (i ? "," : "") << "{\"mesh\":" << i << ",\"parent\":" << rig.Meshes[i].Parent << ",\"pivot\":["
-            << Number(p.X) << ',' << Number(p.Y) << ',' << Number(p.Z) << "]}";
+        json.BeginObject();
+        json.Key("mesh");
+        json.UInt(i);
+        json.Key("parent");
+        json.Int(rig.Meshes[i].Parent);
+        json.Key("pivot");
+        json.BeginArray();
+        WriteVec(json, pose.Pivot(i));
+        json.EndArray();
+        json.EndObject();
     }
-    out << "],\"bounds\":";
-    if (box)
-        out << '[' << Number(box->Min.X) << ',' << Number(box->Min.Y) << ',' << Number(box->Min.Z) << ','
-            << Number(box->Max.X) << ',' << Number(box->Max.Y) << ',' << Number(box->Max.Z) << ']';
-    else
-        out << "null"; // no mesh decoded
-    out << "}\n";
+    json.EndArray();
+    json.Key("bounds");
+    if (box) {
+        json.BeginArray();
+        WriteVec(json, box->Min);
+        WriteVec(json, box->Max);
+        json.EndArray();
+    } else {
+        json.Null(); // no mesh decoded
+    }
+    json.EndObject();
+    out << '\n';
 }
 
 int RunPose(const PoseOptions& o, CliStreams io) {
     WadSession session = OpenInput(o.in);
-    TWad& wad = session.Wad();
-    // The record as the window shows it: with the outline's repairs.
-    session.Repair();
     InFileStep(session.Name(), FileStep::Pose, [&] {
+        // The record as the commands see it, as the preview and the screenshot tool pose it too.
+        const RepairedWad repaired(session.Wad());
+        const RecordView wad = repaired.View();
         const MovableRig rig = BuildRig(wad, o.movable);
         if (!rig.Animations.Contains(o.animation))
             throw PellomarError("animation " + std::to_string(o.animation) + " is not one of movable " +
@@ -66,7 +91,7 @@ int RunPose(const PoseOptions& o, CliStreams io) {
                                      : " (" + std::to_string(rig.Animations.First) + " to " +
                                            std::to_string(rig.Animations.End - 1) + ")"));
         const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
-        const RigMeshes meshes = DecodeRigMeshes(wad, rig);
+        const RigMeshes meshes = DecodeRigMeshes(wad.Wad, rig);
         for (const std::string& problem : meshes.Problems)
             io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
         WritePose(io.out, o, rig, pose, PosedBounds(pose, meshes));

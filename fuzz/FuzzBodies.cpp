@@ -10,7 +10,11 @@
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
 #include "pose/BodyCheck.h"
+#include "pose/KeyframeValues.h"
 #include "pose/MeshDecode.h"
+#include "pose/MovableRig.h"
+#include "pose/Pose.h"
+#include "pose/PoseBounds.h"
 #include "pose/Textures.h"
 #include "render/Renderer.h"
 #include "wad/ByteSink.h"
@@ -19,13 +23,16 @@
 #include "wad/Keyframes.h"
 #include "wad/OutlineRepairs.h"
 #include "wad/RecordInvariants.h"
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
 #include "wad/WadCheck.h"
 #include "wad/WorkBudget.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -464,5 +471,74 @@ void FuzzObjectsRoundTrip(FuzzBytes input) {
         empty.Version = kTexturedVersion;
         Require(TryMerge(empty, extract, MoveOptions{}), "an extract merged into an empty WAD was refused");
         TryMerge(wad, extract, replace);
+}
+
+namespace {
+
+void RequireTurns(const MeshAngles& a) {
+    for (double t : {a.X, a.Y, a.Z}) Require(t >= 0 && t < 1, "an angle outside [0, 1) turn");
+}
+
+// Every keyframe of the movable's animations that the budget leaves, posed.
+void PoseAnimations(const RecordView& view, const MovableRig& rig, std::int64_t& budget) {
+    const auto meshes = static_cast<std::int64_t>(rig.Meshes.size());
+    for (std::int32_t a = rig.Animations.First; a < rig.Animations.End && budget > 0; ++a) {
+        std::int32_t count = 0;
+        try {
+            count = KeyframeCount(view, a);
+        } catch (const PellomarError&) {
+            continue;
+        }
+        std::optional<KeyframeValues> previous;
+        for (std::int32_t k = 0; k < count && budget > 0; ++k, --budget) {
+            std::optional<KeyframeValues> values;
+            try {
+                values = ReadKeyframe(view, a, k, meshes);
+            } catch (const PellomarError&) {
+                previous.reset();
+                continue;
+            }
+            Require(std::int64_t(values->Rotations.size()) == meshes, "a keyframe without a rotation for every mesh");
+            for (const MeshAngles& angles : values->Rotations) RequireTurns(angles);
+            const Pose pose = PoseRig(rig, *values);
+            Require(pose.Meshes.size() == rig.Meshes.size(), "a pose without a transform for every mesh");
+            if (previous) {
+                const KeyframeValues between = Interpolate(*previous, *values, 0.5);
+                for (const MeshAngles& angles : between.Rotations) RequireTurns(angles);
+            }
+            previous = std::move(values);
+        }
+    }
+}
+
+} // namespace
+
+void FuzzPose(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    const RepairedWad repaired(wad);
+    const RecordView view = repaired.View();
+    std::int64_t budget = kFuzzPoseKeyframeLimit;
+    for (std::size_t m = 0; m < wad.Movables.size() && budget > 0; ++m) {
+        MovableRig rig;
+        try {
+            rig = BuildRig(view, std::int64_t(m));
+        } catch (const PellomarError&) {
+            continue;
+        }
+        for (std::size_t i = 0; i < rig.Meshes.size(); ++i)
+            Require(i == 0 ? rig.Meshes[i].Parent == -1 : rig.Meshes[i].Parent >= 0 && std::size_t(rig.Meshes[i].Parent) < i,
+                    "a mesh hangs from no earlier mesh");
+        Require(rig.Animations.First <= rig.Animations.End && rig.Animations.End <= std::int32_t(view.Animations.size()),
+                "the movable's animations lie outside Animations");
+        const RigMeshes meshes = DecodeRigMeshes(wad, rig);
+        Require(meshes.Count() == rig.Meshes.size(), "decoded meshes do not match the rig");
+        for (const DecodedMesh& mesh : meshes.Distinct)
+            for (const MeshPolygon& polygon : mesh.Polygons)
+                for (std::uint8_t c = 0; c < polygon.Corners; ++c)
+                    Require(polygon.Vertices[c] < mesh.Vertices.size(), "a polygon names a vertex its mesh lacks");
+        PoseAnimations(view, rig, budget);
+        --budget; // a movable without keyframes still costs its rig
     }
 }

@@ -90,6 +90,15 @@ void FuzzExport(FuzzBytes input);
 inline constexpr std::size_t kFuzzExportObjects = 16;
 inline constexpr std::uint64_t kFuzzExportBytes = std::uint64_t{8} << 20;
 
+// Load, then pose as pellomar-cli pose and the preview do, through the
+// repaired view: every movable's rig, its decoded meshes and every keyframe
+// of its animations (up to kFuzzPoseKeyframeLimit keyframes in all). A rig
+// hangs each mesh from an earlier one; a decoded polygon names only vertices
+// of its mesh; a keyframe has a rotation for every mesh; interpolation keeps
+// every angle in [0, 1) turn.
+void FuzzPose(FuzzBytes input);
+inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);

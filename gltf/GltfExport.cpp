@@ -8,6 +8,7 @@
 #include "pose/MovableRig.h"
 #include "pose/Textures.h"
 #include "wad/Keyframes.h"
+#include "wad/NumberText.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -18,7 +19,6 @@
 
 namespace {
 
-std::string N(std::int64_t v) { return std::to_string(v); }
 
 std::string Padded(std::int64_t v, int digits) {
     char text[32];
@@ -34,7 +34,7 @@ constexpr std::uint64_t kPngBytesBound = 256 * (256 * 4 + 1) * 2 + 4096;
 
 void RequireVersion(const TWad& wad) {
     if (!HasTextureFacts(wad))
-        throw PellomarError("the WAD is version " + N(wad.Version) + "; only version " + N(kTexturedVersion) +
+        throw PellomarError("the WAD is version " + Num(wad.Version) + "; only version " + Num(kTexturedVersion) +
                             ", the version the level editor writes, has the texture layout the export reads");
 }
 
@@ -51,7 +51,7 @@ public:
     std::int32_t AddMesh(const DecodedMesh& mesh, const std::string& name, std::vector<std::string>& warnings) {
         const MeshGeometry geometry = BuildMeshGeometry(mesh, wad_.Textures, pages_.Pages(), options_.Space);
         if (geometry.UntexturedPolygons > 0)
-            warnings.push_back(name + ": " + N(geometry.UntexturedPolygons) +
+            warnings.push_back(name + ": " + Num(geometry.UntexturedPolygons) +
                                " polygons name a texture entry, page or rectangle that does not exist; they are "
                                "exported without texture");
         if (geometry.Primitives.empty()) return -1;
@@ -84,7 +84,7 @@ private:
         GltfMaterial m;
         m.Blend = blended;
         if (page >= 0) {
-            m.Name = "Page " + N(page);
+            m.Name = "Page " + Num(page);
             m.Texture = Image(page);
         } else {
             m.Name = "Untextured";
@@ -145,15 +145,15 @@ void AddAnimations(const TWad& wad, const MovableRig& rig, const ExportOptions& 
         try {
             samples = SampleAnimation(wad, a, meshes);
         } catch (const PellomarError& e) {
-            warnings.push_back("animation " + N(a) + " is left out: " + e.what());
+            warnings.push_back("animation " + Num(a) + " is left out: " + e.what());
             continue;
         }
         if (samples.Times.empty()) {
-            warnings.push_back("animation " + N(a) + " is left out: it has no keyframes");
+            warnings.push_back("animation " + Num(a) + " is left out: it has no keyframes");
             continue;
         }
         GltfAnimation out;
-        out.Name = "Animation " + Padded(a, 3) + " (state " + N(wad.Animations[std::size_t(a)].StateId) + ")";
+        out.Name = "Animation " + Padded(a, 3) + " (state " + Num(wad.Animations[std::size_t(a)].StateId) + ")";
         const std::int32_t times = doc.AddFloats(samples.Times, "SCALAR", 0, true);
         std::vector<float> values;
         values.reserve(samples.Times.size() * 4);
@@ -184,14 +184,14 @@ void AddAnimations(const TWad& wad, const MovableRig& rig, const ExportOptions& 
 }
 
 ExportedFile ExportMovable(const TWad& wad, std::int64_t m, const ExportOptions& options, PageImages& pages) {
-    const std::string who = "movable " + N(m);
+    const std::string who = "movable " + Num(m);
     const MovableRig rig = BuildRig(wad, m);
     MovableRig meshRig = rig;
     if (options.MeshesFrom) {
         meshRig = BuildRig(wad, *options.MeshesFrom);
         if (meshRig.Meshes.size() != rig.Meshes.size())
-            throw PellomarError("movable " + N(*options.MeshesFrom) + " has " + N(std::int64_t(meshRig.Meshes.size())) +
-                                " meshes and " + who + " has " + N(std::int64_t(rig.Meshes.size())) +
+            throw PellomarError("movable " + Num(*options.MeshesFrom) + " has " + Num(std::int64_t(meshRig.Meshes.size())) +
+                                " meshes and " + who + " has " + Num(std::int64_t(rig.Meshes.size())) +
                                 "; meshes from another movable need the same number");
     }
     const RigMeshes meshes = DecodeRigMeshes(wad, meshRig);
@@ -242,15 +242,15 @@ ExportedFile ExportMovable(const TWad& wad, std::int64_t m, const ExportOptions&
 
 ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& options, PageImages& pages) {
     if (s < 0 || s >= std::int64_t(wad.StaticMeshes.size()))
-        throw PellomarError("static mesh " + N(s) + " does not exist: the WAD has " +
-                            N(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
+        throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
+                            Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
     const TWadStaticMesh& record = wad.StaticMeshes[std::size_t(s)];
     if (record.Mesh >= wad.MeshPointers.size())
-        throw PellomarError("static mesh " + N(s) + " uses mesh pointer " + N(record.Mesh) + ", but MeshPointers holds " +
-                            N(std::int64_t(wad.MeshPointers.size())));
+        throw PellomarError("static mesh " + Num(s) + " uses mesh pointer " + Num(record.Mesh) + ", but MeshPointers holds " +
+                            Num(std::int64_t(wad.MeshPointers.size())));
     const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[record.Mesh]);
-    const std::string name = "Static " + Padded(s, 2) + " (object " + N(record.IdObj) + ")";
-    RequireBudget(options, "static mesh " + N(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),
+    const std::string name = "Static " + Padded(s, 2) + " (object " + Num(record.IdObj) + ")";
+    RequireBudget(options, "static mesh " + Num(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),
                   kJsonPerItem * 16, PagesBound(wad));
 
     ExportedFile out;
@@ -286,5 +286,5 @@ ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions
 const char* GltfExtension(GltfFormat format) { return format == GltfFormat::Binary ? ".glb" : ".gltf"; }
 
 std::string ExportObjectName(ObjectRef target) {
-    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + N(target.Index);
+    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
 }

@@ -8,6 +8,7 @@
 #include "pose/MovableRig.h"
 #include "wad/CommandRuns.h"
 #include "wad/Keyframes.h"
+#include "wad/NumberText.h"
 #include "wad/PellomarError.h"
 
 #include <algorithm>
@@ -17,8 +18,6 @@
 #include <unordered_map>
 
 namespace {
-
-std::string N(std::int64_t v) { return std::to_string(v); }
 
 constexpr std::int64_t k16 = 0xFFFF;
 constexpr std::int64_t kMaxAnimation = 0x7FFF; // a movable's Animation is signed 16-bit
@@ -50,7 +49,7 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
         return;
     }
     if (start + length > size)
-        throw PellomarError(what + " from " + N(start) + " run past the end (" + N(size) + ")");
+        throw PellomarError(what + " from " + Num(start) + " run past the end (" + Num(size) + ")");
     run.Take(start, start + length);
 }
 
@@ -76,7 +75,7 @@ std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnim
 
 std::uint16_t Checked16(std::int64_t value, const std::string& what) {
     if (value < 0 || value > k16)
-        throw PellomarError(what + " would be " + N(value) + ", more than its 16-bit field holds");
+        throw PellomarError(what + " would be " + Num(value) + ", more than its 16-bit field holds");
     return std::uint16_t(value);
 }
 
@@ -165,13 +164,13 @@ private:
             if (maps.MeshOffsets.count(offset) || fresh.count(offset)) continue;
             if (maps.DecodedBytes > kDecodeBudgetFactor * data.size() + 4096)
                 throw PellomarError("its meshes overlap: decoding them has read more than " +
-                                    N(std::int64_t(kDecodeBudgetFactor)) + " times MeshData");
+                                    Num(std::int64_t(kDecodeBudgetFactor)) + " times MeshData");
             try {
                 DecodedMesh mesh = DecodeMesh(data, offset);
                 maps.DecodedBytes += mesh.End - std::uint64_t(offset);
                 fresh.emplace(offset, std::move(mesh));
             } catch (const PellomarError& e) {
-                throw PellomarError("mesh pointer " + N(i) + " (offset " + N(offset) + ") does not decode: " + e.what());
+                throw PellomarError("mesh pointer " + Num(i) + " (offset " + Num(offset) + ") does not decode: " + e.what());
             }
         }
         MapEntries(source, fresh);
@@ -185,7 +184,7 @@ private:
                 const std::optional<std::uint16_t> word = RenumberTextureWord(polygon.Texture, polygon.Corners, std::int32_t(entry));
                 if (!word)
                     throw PellomarError(std::string(use.Triangle ? "a triangle" : "a quad") + " of the mesh at offset " +
-                                        N(offset) + " would name texture entry " + N(entry) + ", but " +
+                                        Num(offset) + " would name texture entry " + Num(entry) + ", but " +
                                         (use.Triangle ? "a triangle names entries below 4096"
                                                       : use.MirroredQuad ? "a mirrored quad names entries 1 to 32768"
                                                                          : "a quad names entries below 32768"));
@@ -213,8 +212,8 @@ private:
             for (const MeshPolygon& polygon : mesh.Polygons) {
                 const PolygonTextureUse use = TextureUseOf(polygon);
                 if (use.Entry >= source.Textures.size())
-                    throw PellomarError("a polygon of the mesh at offset " + N(offset) + " names texture entry " +
-                                        N(use.Entry) + ", past the table of " + N(std::int64_t(source.Textures.size())));
+                    throw PellomarError("a polygon of the mesh at offset " + Num(offset) + " names texture entry " +
+                                        Num(use.Entry) + ", past the table of " + Num(std::int64_t(source.Textures.size())));
                 (use.Triangle ? triangles : use.MirroredQuad ? mirrored : quads)[use.Entry] = 1;
             }
         const auto place = [&](const std::map<std::uint32_t, int>& uses, bool mirror) {
@@ -237,8 +236,8 @@ private:
         const std::int64_t at = std::int64_t{page} * kTexturePageBytes;
         const std::int64_t size = source.TextureBitmap ? source.TextureSize : 0;
         if (at >= size)
-            throw PellomarError("texture entry " + N(entry) + " lies on page " + N(page) + ", past the " +
-                                N(size / kTexturePageBytes) + " whole pages of the bitmap");
+            throw PellomarError("texture entry " + Num(entry) + " lies on page " + Num(page) + ", past the " +
+                                Num(size / kTexturePageBytes) + " whole pages of the bitmap");
         const std::size_t length = std::size_t(std::min<std::int64_t>(kTexturePageBytes, size - at));
         const std::uint16_t into = textures_.Page(std::span(source.TextureBitmap.get() + at, length));
         maps.Pages.emplace(page, into);
@@ -254,7 +253,7 @@ private:
             if (std::int64_t(id(records[i])) == wanted) {
                 if (!options_.Replace)
                     throw PellomarError("the target already holds a " + std::string(kind) + " with " + field + " " +
-                                        N(wanted) + " (" + kind + " " + N(std::int64_t(i)) + ")" +
+                                        Num(wanted) + " (" + kind + " " + Num(std::int64_t(i)) + ")" +
                                         (options_.ReplaceHint.empty() ? "" : "; " + options_.ReplaceHint));
                 return i;
             }
@@ -264,8 +263,8 @@ private:
     void MoveStatic(const TWad& source, std::int64_t s) {
         const TWadStaticMesh& original = source.StaticMeshes[std::size_t(s)];
         if (original.Mesh >= source.MeshPointers.size())
-            throw PellomarError("its Mesh " + N(original.Mesh) + " is past the " +
-                                N(std::int64_t(source.MeshPointers.size())) + " mesh pointers");
+            throw PellomarError("its Mesh " + Num(original.Mesh) + " is past the " +
+                                Num(std::int64_t(source.MeshPointers.size())) + " mesh pointers");
         const std::optional<std::size_t> replaced =
             Existing(dest_.StaticMeshes, [](const TWadStaticMesh& m) { return m.IdObj; }, original.IdObj, "static mesh",
                      "IdObj");
@@ -313,16 +312,16 @@ private:
         const std::vector<CommandRun> commandRuns = WalkCommandRuns(source.Commands, animations);
         for (std::size_t i = 0; i < animations.size(); ++i) {
             const TWadAnimation& a = animations[i];
-            const std::string name = "animation " + N(range.First + std::int64_t(i));
+            const std::string name = "animation " + Num(range.First + std::int64_t(i));
             Reach(states, a.StateChange, a.NumStateChanges, std::int64_t(source.StateChanges.size()),
-                  name + ": its " + N(a.NumStateChanges) + " state changes");
+                  name + ": its " + Num(a.NumStateChanges) + " state changes");
             std::int64_t commandWords = commandRuns[i].Words;
             // A command without a known length is still read (shown) by its first word.
             if (commandRuns[i].End == CommandRunEnd::UnknownOpcode) commandWords += 1;
             Reach(commands, a.AnimCom, commandWords, std::int64_t(source.Commands.size()), name + ": its command words");
             if (a.FrameOffset < 0 || a.FrameOffset / 2 > std::int64_t(source.Frames.size()))
-                throw PellomarError(name + ": its keyframes start at byte " + N(a.FrameOffset) +
-                                    ", outside Frames (" + N(std::int64_t(source.Frames.size())) + " words)");
+                throw PellomarError(name + ": its keyframes start at byte " + Num(a.FrameOffset) +
+                                    ", outside Frames (" + Num(std::int64_t(source.Frames.size())) + " words)");
             const std::int64_t start = a.FrameOffset / 2;
             frames.Take(start, KeyframeReach(source.Frames, a, meshCount));
         }
@@ -330,7 +329,7 @@ private:
         for (std::int64_t k = states.Lo; k < states.Hi; ++k) {
             const TWadStateChange& change = source.StateChanges[std::size_t(k)];
             Reach(dispatches, change.AnimDispatch, change.NumAnimDispatch, std::int64_t(source.Dispatches.size()),
-                  "state change " + N(k) + ": its " + N(change.NumAnimDispatch) + " dispatches");
+                  "state change " + Num(k) + ": its " + Num(change.NumAnimDispatch) + " dispatches");
         }
         dispatches.Close();
         commands.Close();
@@ -341,14 +340,14 @@ private:
         // Foreign references: reported, and kept at the same distance.
         const auto foreign = [&](std::uint16_t next, const std::string& holder) {
             if (!range.Contains(next))
-                report_.Warnings.push_back(who + ": " + holder + " has NextAnimation " + N(next) +
-                                           ", outside the movable's animations " + N(range.First) + " to " +
-                                           N(range.End - 1) + "; kept at the same distance from its first animation");
+                report_.Warnings.push_back(who + ": " + holder + " has NextAnimation " + Num(next) +
+                                           ", outside the movable's animations " + Num(range.First) + " to " +
+                                           Num(range.End - 1) + "; kept at the same distance from its first animation");
         };
         for (std::size_t i = 0; i < animations.size(); ++i)
-            foreign(animations[i].NextAnimation, "animation " + N(range.First + std::int64_t(i)));
+            foreign(animations[i].NextAnimation, "animation " + Num(range.First + std::int64_t(i)));
         for (std::int64_t d = dispatches.Lo; d < dispatches.Hi; ++d)
-            foreign(source.Dispatches[std::size_t(d)].NextAnimation, "dispatch " + N(d));
+            foreign(source.Dispatches[std::size_t(d)].NextAnimation, "dispatch " + Num(d));
 
         const std::optional<std::size_t> replaced =
             Existing(dest_.Movables, [](const TWadMovable& v) { return v.ObjectId; }, original.ObjectId, "movable",
@@ -380,23 +379,23 @@ private:
         // The target's own references, as they read after the change.
         const auto retarget = [&](std::uint16_t& next, const std::string& holder) {
             if (shift.IntoRemoved(next) && next - shift.RemovedFirst >= shift.Inserted)
-                report_.Warnings.push_back(holder + " named animation " + N(next) +
+                report_.Warnings.push_back(holder + " named animation " + Num(next) +
                                            " of the replaced movable, which the replacement does not have; it now names "
                                            "the replacement's first animation");
             next = Checked16(shift.Map(next), holder + "'s NextAnimation");
         };
         for (std::size_t a = 0; a < dest_.Animations.size(); ++a)
-            if (!shift.IntoRemoved(std::int64_t(a))) retarget(dest_.Animations[a].NextAnimation, "animation " + N(std::int64_t(a)));
+            if (!shift.IntoRemoved(std::int64_t(a))) retarget(dest_.Animations[a].NextAnimation, "animation " + Num(std::int64_t(a)));
         // The replaced movable's own dispatches are left behind unused.
         const std::vector<bool> leftBehind = DispatchesOf(shift.RemovedFirst, shift.RemovedEnd);
         for (std::size_t d = 0; d < dest_.Dispatches.size(); ++d)
-            if (!leftBehind[d]) retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + N(std::int64_t(d)));
+            if (!leftBehind[d]) retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + Num(std::int64_t(d)));
         for (std::size_t i = 0; i < movables.size(); ++i) {
             if (movables[i].Animation < 0) continue;
             const std::int64_t moved = shift.Map(movables[i].Animation, i >= position);
             if (moved > kMaxAnimation)
-                throw PellomarError("the target's movable with ObjectId " + N(movables[i].ObjectId) +
-                                    " would start at animation " + N(moved) + ", past Animation's limit of 32767");
+                throw PellomarError("the target's movable with ObjectId " + Num(movables[i].ObjectId) +
+                                    " would start at animation " + Num(moved) + ", past Animation's limit of 32767");
             movables[i].Animation = std::int16_t(moved);
         }
 
@@ -407,7 +406,7 @@ private:
         const std::int64_t frameBase = std::int64_t(dest_.Frames.size());
         const auto frameOffset = [&](std::int64_t bytes, std::int64_t limit, const std::string& what) {
             const std::int64_t moved = bytes + 2 * (frameBase - frames.Lo);
-            if (moved > limit) throw PellomarError(what + " would be " + N(moved) + ", more than its field holds");
+            if (moved > limit) throw PellomarError(what + " would be " + Num(moved) + ", more than its field holds");
             return moved;
         };
         const auto nextAnimation = [&](std::uint16_t next, const std::string& what) {
@@ -418,7 +417,7 @@ private:
         std::vector<TWadAnimation> moved(animations.begin(), animations.end());
         for (std::size_t i = 0; i < moved.size(); ++i) {
             TWadAnimation& a = moved[i];
-            const std::string name = "animation " + N(range.First + std::int64_t(i));
+            const std::string name = "animation " + Num(range.First + std::int64_t(i));
             a.StateChange = Checked16(states.Rebased(a.StateChange, stateBase), name + "'s StateChange");
             a.AnimCom = Checked16(commands.Rebased(a.AnimCom, commandBase), name + "'s AnimCom");
             a.FrameOffset = std::int32_t(
@@ -428,12 +427,12 @@ private:
         for (std::int64_t k = states.Lo; k < states.Hi; ++k) {
             TWadStateChange change = source.StateChanges[std::size_t(k)];
             change.AnimDispatch =
-                Checked16(dispatches.Rebased(change.AnimDispatch, dispatchBase), "state change " + N(k) + "'s AnimDispatch");
+                Checked16(dispatches.Rebased(change.AnimDispatch, dispatchBase), "state change " + Num(k) + "'s AnimDispatch");
             dest_.StateChanges.push_back(change);
         }
         for (std::int64_t d = dispatches.Lo; d < dispatches.Hi; ++d) {
             TWadDispatch dispatch = source.Dispatches[std::size_t(d)];
-            dispatch.NextAnimation = nextAnimation(dispatch.NextAnimation, "dispatch " + N(d));
+            dispatch.NextAnimation = nextAnimation(dispatch.NextAnimation, "dispatch " + Num(d));
             dest_.Dispatches.push_back(dispatch);
         }
         Append(dest_.Commands, source.Commands, commands);
@@ -449,7 +448,7 @@ private:
         if (original.Animation >= 0) {
             const std::int64_t first = shift.Place + (original.Animation - range.First);
             if (first > kMaxAnimation)
-                throw PellomarError("its Animation would be " + N(first) + ", past the limit of 32767");
+                throw PellomarError("its Animation would be " + Num(first) + ", past the limit of 32767");
             movable.Animation = std::int16_t(first);
         }
         const std::vector<std::int32_t> offsets = CopyMeshes(source, original.StartMesh, meshCount);
@@ -475,7 +474,7 @@ private:
 
 void RequireVersion(const TWad& wad, const char* which) {
     if (!HasTextureFacts(wad))
-        throw PellomarError(std::string(which) + " is version " + N(wad.Version) + "; objects are moved only between "
+        throw PellomarError(std::string(which) + " is version " + Num(wad.Version) + "; objects are moved only between "
                             "version 129 WADs, the version whose texture words are known");
 }
 
@@ -483,8 +482,8 @@ void RequireObject(const TWad& wad, ObjectRef object) {
     const bool movable = object.Kind == ObjectKind::Movable;
     const std::int64_t count = std::int64_t(movable ? wad.Movables.size() : wad.StaticMeshes.size());
     if (object.Index < 0 || object.Index >= count)
-        throw PellomarError(std::string(movable ? "movable " : "static mesh ") + N(object.Index) +
-                            " does not exist: the WAD has " + N(count) + (movable ? " movables" : " static meshes"));
+        throw PellomarError(std::string(movable ? "movable " : "static mesh ") + Num(object.Index) +
+                            " does not exist: the WAD has " + Num(count) + (movable ? " movables" : " static meshes"));
 }
 
 } // namespace
@@ -492,12 +491,12 @@ void RequireObject(const TWad& wad, ObjectRef object) {
 std::string ObjectName(const TWad& wad, ObjectRef object) {
     if (object.Kind == ObjectKind::Movable) {
         const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.Movables.size());
-        return "movable " + N(object.Index) +
-               (known ? " (ObjectId " + N(wad.Movables[std::size_t(object.Index)].ObjectId) + ")" : "");
+        return "movable " + Num(object.Index) +
+               (known ? " (ObjectId " + Num(wad.Movables[std::size_t(object.Index)].ObjectId) + ")" : "");
     }
     const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.StaticMeshes.size());
-    return "static mesh " + N(object.Index) +
-           (known ? " (IdObj " + N(wad.StaticMeshes[std::size_t(object.Index)].IdObj) + ")" : "");
+    return "static mesh " + Num(object.Index) +
+           (known ? " (IdObj " + Num(wad.StaticMeshes[std::size_t(object.Index)].IdObj) + ")" : "");
 }
 
 std::vector<ObjectRef> ObjectsOf(const TWad& wad) {

@@ -3,7 +3,7 @@
 #include "OutlineMeasure.h"
 #include "RebuiltOutlineMeasure.h"
 
-#include "wad/OutlineRepairs.h"
+#include "wad/RepairedWad.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 #include "wad/WorkBudget.h"
@@ -47,13 +47,10 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
         if (outlineFails) return findings; // the rebuild never gets past the outline
         // The rebuild command outlines the WAD first, so it re-packs the
         // record as the outline's repairs left it (a repaired FrameEnd
-        // changes how many keyframes there are): measure a repaired copy.
-        TWad copy;
-        InitWad(copy);
-        CopyWad(wad, copy);
-        for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(copy, repair);
+        // changes how many keyframes there are): plan with the repaired view.
+        const RepairedWad repaired(wad);
         try {
-            const std::uint64_t rebuilt = inputBytes + RebuiltWadBytes(copy);
+            const std::uint64_t rebuilt = inputBytes + RebuiltWadBytes(repaired.View());
             if (rebuilt > budget) {
                 findings.push_back(
                     BudgetFinding("RebuiltBytes", "the rebuilt WAD", rebuilt, inputBytes, wayOn, false, true));
@@ -61,7 +58,7 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
                 // The rebuild outlines its result again, keyframes that lay
                 // past the end of Frames then all there; the rebuild command
                 // refuses by this very measure before it rebuilds.
-                const OutlineNeed after = MeasureRebuiltOutline(copy);
+                const OutlineNeed after = MeasureRebuiltOutline(wad);
                 if (inputBytes + after.MemoryBytes > budget)
                     findings.push_back(BudgetFinding(
                         "OutlineMemory", "the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",
@@ -70,7 +67,6 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
         } catch (const PellomarError&) {
             // The rebuild refuses the record anyway; the rules' findings say why.
         }
-        FreeWad(copy);
         return findings;
     });
 }

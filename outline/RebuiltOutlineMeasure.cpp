@@ -2,6 +2,7 @@
 
 #include "wad/Keyframes.h"
 #include "wad/PellomarError.h"
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
 #include "wad/WorkBudget.h"
 
@@ -27,16 +28,19 @@ std::uint64_t Growth(std::int64_t after, std::int32_t before, std::uint64_t line
 
 OutlineNeed MeasureRebuiltOutline(const TWad& wad) {
     return TranslateOutOfMemory([&] {
-        const TRebuiltCounts counts = RebuiltCounts(wad);
+        // The rebuild re-packs the record as the outline's repairs leave it.
+        const RepairedWad repaired(wad);
+        const RecordView view = repaired.View();
+        const TRebuiltCounts counts = RebuiltCounts(view);
         OutlineNeed need = MeasureOutline(wad, false, OutlineRepairs::Apply);
         std::uint64_t lines = Growth(counts.StateChanges, wad.StateChangeCount, 4) +
                               Growth(counts.Dispatches, wad.DispatchCount, 5) +
                               Growth(counts.Commands, wad.CommandCount, 1) +
                               Growth(counts.MeshTree / 4 + 1, wad.MeshTreeCount / 4, 1);
         std::uint64_t keyframeLines = 0, keyframeBytes = 0;
-        const std::size_t animations = std::min<std::size_t>(std::max(wad.AnimationCount, 0), wad.Animations.size());
+        const std::size_t animations = std::min<std::size_t>(std::max(wad.AnimationCount, 0), view.Animations.size());
         for (std::size_t a = 0; a < animations; ++a) {
-            const TWadAnimation& animation = wad.Animations[a];
+            const TWadAnimation& animation = view.Animations[a];
             const std::int64_t keyframes = CopiedKeyframeCount(animation); // the plan refused undefined counts
             if (keyframes <= 0) continue;
             const std::int64_t rotations = std::max<std::int64_t>(1, animation.FrameSize - kFirstRotationWord);

@@ -11,6 +11,7 @@
 
 struct TWad;
 
-// `wad` as the rebuild will get it (the outline's repairs applied). Throws
-// the PellomarError RebuildWad would throw when it refuses the record.
+// `wad` as loaded or as a full outline left it: the outline's repairs are
+// applied to a view of it, as the rebuild command's outline applies them.
+// Throws the PellomarError RebuildWad would throw when it refuses the record.
 OutlineNeed MeasureRebuiltOutline(const TWad& wad);

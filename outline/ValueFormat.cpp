@@ -1,5 +1,7 @@
 #include "ValueFormat.h"
 
+#include "wad/RotationEntry.h"
+
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -93,31 +95,26 @@ std::size_t FormatWadValueInto(std::uint8_t kind, std::uint16_t first, std::uint
     case 11: {
         *p++ = '$';
         p = WriteHexWord(first, p);
-        const unsigned form = first >> 14u;
-        if (form == 0) {
-            // Three 10-bit fields in bits 29..0 of first * 65536 + second.
-            const std::uint32_t x = (first >> 4u) & 0x3FFu;
-            const std::uint32_t y = ((first & 0xFu) << 6u) | (second >> 10u);
-            const std::uint32_t z = second & 0x3FFu;
+        const RotationEntry entry = TakeRotationEntry(first, second);
+        if (entry.Axis == RotationAxis::All) {
             *p++ = 'x';
             p = WriteHexWord(second, p);
             p = WriteText(" - X=", p);
-            p = WriteDegrees(x, p);
+            p = WriteDegrees(entry.XField(), p);
             p = WriteText(" Y=", p);
-            p = WriteDegrees(y, p);
+            p = WriteDegrees(entry.YField(), p);
             p = WriteText(" Z=", p);
-            p = WriteDegrees(z, p);
+            p = WriteDegrees(entry.ZField(), p);
             break;
         }
-        // One 12-bit field in bits 13..2; the two lowest bits take no part.
         // The blanks keep X, Y and Z in the same columns as the three-axis form.
-        const std::uint32_t v = (first >> 2u) & 0xFFFu;
+        const std::uint32_t v = OutlineSingleAxisField(entry);
         p = WriteText("      - ", p);
-        if (form == 1) {
+        if (entry.Axis == RotationAxis::X) {
             p = WriteText("X=", p);
             p = WriteDegrees(v, p);
             p = WriteText("            ", p);
-        } else if (form == 2) {
+        } else if (entry.Axis == RotationAxis::Y) {
             p = WriteText("      Y=", p);
             p = WriteDegrees(v, p);
             p = WriteText("      ", p);

@@ -1,7 +1,9 @@
 #include "KeyframeValues.h"
 
 #include "wad/Keyframes.h"
+#include "wad/NumberText.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 #include <cassert>
@@ -9,8 +11,6 @@
 #include <string>
 
 namespace {
-
-std::string N(std::int64_t v) { return std::to_string(v); }
 
 // An angle between from and to, by the shorter way round; a result in [0, 1).
 double TurnBetween(double from, double to, double t) {
@@ -23,45 +23,44 @@ double TurnBetween(double from, double to, double t) {
 } // namespace
 
 MeshAngles EntryAngles(std::uint16_t first, std::uint16_t second) {
-    if (RotationEntryLength(first) == 1) {
-        const double angle = (first & 0x0FFF) / 4096.0;
-        switch (first >> 14) {
-        case 1: return {angle, 0, 0};
-        case 2: return {0, angle, 0};
-        default: return {0, 0, angle};
-        }
+    const RotationEntry entry = TakeRotationEntry(first, second);
+    const double angle = GameSingleAxisTurns(entry);
+    switch (entry.Axis) {
+    case RotationAxis::X: return {angle, 0, 0};
+    case RotationAxis::Y: return {0, angle, 0};
+    case RotationAxis::Z: return {0, 0, angle};
+    case RotationAxis::All: break;
     }
-    const std::uint32_t v = (std::uint32_t{first} << 16) | second;
-    return {((v >> 20) & 0x3FF) / 1024.0, ((v >> 10) & 0x3FF) / 1024.0, (v & 0x3FF) / 1024.0};
+    return {GameFieldTurns(entry.XField()), GameFieldTurns(entry.YField()), GameFieldTurns(entry.ZField())};
 }
 
-std::int32_t KeyframeCount(const TWad& wad, std::int64_t a) {
+std::int32_t KeyframeCount(const RecordView& wad, std::int64_t a) {
     if (a < 0 || a >= std::int64_t(wad.Animations.size()))
-        throw PellomarError("animation " + N(a) + " does not exist: the WAD has " + N(std::int64_t(wad.Animations.size())) +
+        throw PellomarError("animation " + Num(a) + " does not exist: the WAD has " + Num(std::int64_t(wad.Animations.size())) +
                             " animations");
     const TWadAnimation& animation = wad.Animations[std::size_t(a)];
     if (!FrameCountDefined(animation))
-        throw PellomarError("animation " + N(a) + " has no keyframe count: FrameRate is 0 while FrameStart " +
-                            N(animation.FrameStart) + " differs from FrameEnd " + N(animation.FrameEnd));
+        throw PellomarError("animation " + Num(a) + " has no keyframe count: FrameRate is 0 while FrameStart " +
+                            Num(animation.FrameStart) + " differs from FrameEnd " + Num(animation.FrameEnd));
     return StoredKeyframeCount(animation);
 }
 
 namespace {
 
-KeyframeValues KeyframeAt(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+KeyframeValues KeyframeAt(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
     const std::int32_t count = KeyframeCount(wad, a);
-    const std::string which = "animation " + N(a) + " keyframe " + N(k);
+    const std::string which = "animation " + Num(a) + " keyframe " + Num(k);
     if (k < 0 || k >= count)
-        throw PellomarError(which + " does not exist: the animation has " + N(count) + " keyframes");
+        throw PellomarError(which + " does not exist: the animation has " + Num(count) + " keyframes");
     const TWadAnimation& animation = wad.Animations[std::size_t(a)];
-    const std::vector<std::uint16_t>& frames = wad.Frames;
+    const std::vector<std::uint16_t>& frames = wad.Wad.Frames;
     const std::int64_t n = std::int64_t(frames.size());
-    const std::string outside = which + " lies outside the frame data (Frames holds " + N(n) + " words): ";
+    const std::string outside = which + " lies outside the frame data (Frames holds " + Num(n) + " words): ";
     if (animation.FrameOffset < 0)
-        throw PellomarError(outside + "FrameOffset " + N(animation.FrameOffset) + " is below 0");
+        throw PellomarError(outside + "FrameOffset " + Num(animation.FrameOffset) + " is below 0");
     const std::int64_t b = KeyframeStartWord(animation, k);
     if (b + kFirstRotationWord > n)
-        throw PellomarError(outside + "its box and offset, words " + N(b) + " to " + N(b + 8) + ", run past the end");
+        throw PellomarError(outside + "its box and offset, words " + Num(b) + " to " + Num(b + 8) + ", run past the end");
 
     KeyframeValues values;
     const auto word = [&](std::int64_t i) { return frames[std::size_t(i)]; };
@@ -71,13 +70,13 @@ KeyframeValues KeyframeAt(const TWad& wad, std::int64_t a, std::int64_t k, std::
     // Every entry costs at least one word, so a mesh count past what Frames
     // holds is refused before anything is allocated.
     if (b + kFirstRotationWord + meshes > n)
-        throw PellomarError(outside + "its rotation entries from word " + N(b + kFirstRotationWord) +
-                            ", at least one word for each of " + N(meshes) + " meshes, run past the end");
+        throw PellomarError(outside + "its rotation entries from word " + Num(b + kFirstRotationWord) +
+                            ", at least one word for each of " + Num(meshes) + " meshes, run past the end");
     values.Rotations.reserve(std::size_t(meshes));
     std::int64_t q = b + kFirstRotationWord;
     for (std::int64_t mesh = 0; mesh < meshes; ++mesh) {
         if (q >= n || q + RotationEntryLength(word(q)) > n)
-            throw PellomarError(outside + "the rotation entry of mesh " + N(mesh) + " at word " + N(q) +
+            throw PellomarError(outside + "the rotation entry of mesh " + Num(mesh) + " at word " + Num(q) +
                                 " runs past the end");
         const std::uint16_t first = word(q);
         const std::int64_t length = RotationEntryLength(first);
@@ -89,7 +88,7 @@ KeyframeValues KeyframeAt(const TWad& wad, std::int64_t a, std::int64_t k, std::
 
 } // namespace
 
-KeyframeValues ReadKeyframe(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+KeyframeValues ReadKeyframe(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
     return TranslateOutOfMemory([&] { return KeyframeAt(wad, a, k, meshes); });
 }
 

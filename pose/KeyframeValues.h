@@ -3,11 +3,11 @@
 // mesh, and one rotation per mesh, read as the game reads them.
 #include "PoseMath.h"
 
+#include "wad/RecordView.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-struct TWad;
 
 // A mesh's rotation as three angles in full turns, each in [0, 1); a
 // single-axis entry leaves the other two at 0.
@@ -26,16 +26,18 @@ struct KeyframeValues {
 // read only for a two-word entry).
 MeshAngles EntryAngles(std::uint16_t first, std::uint16_t second);
 
-// Keyframes stored for animation `a` of the record. Throws PellomarError when
-// `a` is no animation or its keyframe count is undefined.
-std::int32_t KeyframeCount(const TWad& wad, std::int64_t a);
+// Keyframes stored for animation `a` of the record (StoredKeyframeCount, the
+// ones the game reads). Throws PellomarError when `a` is no animation or its
+// keyframe count is undefined. Give it the repaired view (RepairedWad.h) to
+// count as the commands do.
+std::int32_t KeyframeCount(const RecordView& wad, std::int64_t a);
 
 // Reads keyframe `k` of animation `a` with rotation entries for `meshes`
 // meshes. The entries are read as far as the meshes need, also past FrameSize
 // into the next keyframe, as long as they lie inside Frames. Throws
 // PellomarError with the reason when the keyframe does not exist or any word
 // it needs lies outside Frames.
-KeyframeValues ReadKeyframe(const TWad& wad, std::int64_t a, std::int64_t k, std::int64_t meshes);
+KeyframeValues ReadKeyframe(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes);
 
 // The values a fraction `t` (0 to 1) of the way from `from` to `to`: offsets
 // and boxes along the straight line, every angle the shorter way round. Both

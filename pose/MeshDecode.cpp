@@ -3,6 +3,7 @@
 #include "MovableRig.h"
 
 #include "wad/Endian.h"
+#include "wad/NumberText.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -15,8 +16,6 @@ namespace {
 
 constexpr std::uint16_t kTriangle = 8;
 constexpr std::uint16_t kQuad = 9;
-
-std::string N(std::int64_t v) { return std::to_string(v); }
 
 // Little-endian reads that never leave the mesh data; a read past its end
 // throws, naming the part of the mesh that was being read.
@@ -37,8 +36,8 @@ public:
     // Refuses `count` items of `size` bytes each when fewer bytes are left.
     void Need(std::uint64_t bytes, const char* what) const {
         if (bytes > Left())
-            throw PellomarError(std::string(what) + " at byte " + N(std::int64_t(pos_)) + " needs " +
-                                N(std::int64_t(bytes)) + " bytes, but MeshData ends " + N(std::int64_t(Left())) +
+            throw PellomarError(std::string(what) + " at byte " + Num(std::int64_t(pos_)) + " needs " +
+                                Num(std::int64_t(bytes)) + " bytes, but MeshData ends " + Num(std::int64_t(Left())) +
                                 " bytes later");
     }
     void Skip(std::uint64_t bytes, const char* what) {
@@ -62,7 +61,7 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
     mesh.Radius = r.Read<std::int32_t>("the sphere radius");
 
     const std::int16_t vertices = r.Read<std::int16_t>("the vertex count");
-    if (vertices < 0) throw PellomarError("the vertex count " + N(vertices) + " is below 0");
+    if (vertices < 0) throw PellomarError("the vertex count " + Num(vertices) + " is below 0");
     r.Need(6ull * std::uint64_t(vertices), "the vertices");
     mesh.Vertices.resize(std::size_t(vertices));
     for (MeshVertex& v : mesh.Vertices) {
@@ -96,15 +95,15 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
         const std::uint64_t at = r.Pos();
         const std::uint16_t shape = r.Read<std::uint16_t>("a polygon shape");
         if (shape != kTriangle && shape != kQuad)
-            throw PellomarError("polygon " + N(std::int64_t(p)) + " at byte " + N(std::int64_t(at)) + " has shape " +
-                                N(shape) + ", neither 8 (triangle) nor 9 (quad)");
+            throw PellomarError("polygon " + Num(std::int64_t(p)) + " at byte " + Num(std::int64_t(at)) + " has shape " +
+                                Num(shape) + ", neither 8 (triangle) nor 9 (quad)");
         polygon.Corners = shape == kTriangle ? 3 : 4;
         polygon.At = at;
         for (std::size_t c = 0; c < polygon.Corners; ++c) {
             const std::uint16_t index = r.Read<std::uint16_t>("a polygon's vertex index");
             if (index >= mesh.Vertices.size())
-                throw PellomarError("polygon " + N(std::int64_t(p)) + " at byte " + N(std::int64_t(at)) +
-                                    " uses vertex " + N(index) + " of " + N(std::int64_t(mesh.Vertices.size())));
+                throw PellomarError("polygon " + Num(std::int64_t(p)) + " at byte " + Num(std::int64_t(at)) +
+                                    " uses vertex " + Num(index) + " of " + Num(std::int64_t(mesh.Vertices.size())));
             polygon.Vertices[c] = index;
         }
         polygon.TextureAt = r.Pos();
@@ -119,8 +118,8 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
 
 void CheckOffset(std::span<const std::uint8_t> meshData, std::int64_t offset) {
     if (offset < 0 || std::uint64_t(offset) >= meshData.size())
-        throw PellomarError("the mesh pointer " + N(offset) + " lies outside MeshData (" +
-                            N(std::int64_t(meshData.size())) + " bytes)");
+        throw PellomarError("the mesh pointer " + Num(offset) + " lies outside MeshData (" +
+                            Num(std::int64_t(meshData.size())) + " bytes)");
 }
 
 } // namespace
@@ -148,11 +147,11 @@ RigMeshes MeshesOfRig(const TWad& wad, const MovableRig& rig) {
         const std::int32_t pointer = rig.Meshes[i].MeshPointer;
         const auto problem = [&](const std::string& reason) {
             out.Index.push_back(-1);
-            out.Problems.push_back("mesh " + N(std::int64_t(i)) + " (MeshPointers[" + N(pointer) + "]) does not decode: " +
+            out.Problems.push_back("mesh " + Num(std::int64_t(i)) + " (MeshPointers[" + Num(pointer) + "]) does not decode: " +
                                    reason);
         };
         if (pointer < 0 || std::size_t(pointer) >= wad.MeshPointers.size()) {
-            problem("MeshPointers holds only " + N(std::int64_t(wad.MeshPointers.size())) + " pointers");
+            problem("MeshPointers holds only " + Num(std::int64_t(wad.MeshPointers.size())) + " pointers");
             continue;
         }
         const std::int32_t offset = wad.MeshPointers[std::size_t(pointer)];
@@ -162,8 +161,8 @@ RigMeshes MeshesOfRig(const TWad& wad, const MovableRig& rig) {
             continue;
         }
         if (read > budget) {
-            problem("the meshes before it overlap and have read " + N(std::int64_t(read)) +
-                    " bytes, more than " + N(std::int64_t(kDecodeBudgetFactor)) + " times MeshData");
+            problem("the meshes before it overlap and have read " + Num(std::int64_t(read)) +
+                    " bytes, more than " + Num(std::int64_t(kDecodeBudgetFactor)) + " times MeshData");
             continue;
         }
         std::optional<MeshReader> reader;

@@ -1,7 +1,9 @@
 #include "MovableRig.h"
 
 #include "wad/MeshTree.h"
+#include "wad/NumberText.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 #include <algorithm>
@@ -12,20 +14,19 @@ namespace {
 
 constexpr auto kGroupWords = std::int64_t{kMeshGroupWords};
 
-std::string N(std::int64_t v) { return std::to_string(v); }
-
 const TWadMovable& MovableAt(const TWad& wad, std::int64_t m) {
     if (m < 0 || m >= std::int64_t(wad.Movables.size()))
-        throw PellomarError("movable " + N(m) + " does not exist: the WAD has " + N(std::int64_t(wad.Movables.size())) +
+        throw PellomarError("movable " + Num(m) + " does not exist: the WAD has " + Num(std::int64_t(wad.Movables.size())) +
                             " movables");
     return wad.Movables[std::size_t(m)];
 }
 
 } // namespace
 
-AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
+AnimationRange MovableAnimations(const RecordView& view, std::int64_t m) {
+    const TWad& wad = view.Wad;
     const TWadMovable& movable = MovableAt(wad, m);
-    const std::int32_t count = std::int32_t(wad.Animations.size());
+    const std::int32_t count = std::int32_t(view.Animations.size());
     if (movable.Animation < 0) return {};
     std::int32_t end = count;
     for (std::size_t later = std::size_t(m) + 1; later < wad.Movables.size(); ++later)
@@ -39,24 +40,25 @@ AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
 
 namespace {
 
-MovableRig RigOf(const TWad& wad, std::int64_t m) {
+MovableRig RigOf(const RecordView& view, std::int64_t m) {
+    const TWad& wad = view.Wad;
     const TWadMovable& movable = MovableAt(wad, m);
-    const std::string who = "movable " + N(m);
+    const std::string who = "movable " + Num(m);
     const std::int64_t meshes = movable.NumMeshes;
     if (meshes == 0) throw PellomarError(who + " has no meshes (NumMeshes 0)");
     const std::int64_t pointers = std::int64_t(wad.MeshPointers.size());
     if (movable.StartMesh + meshes > pointers)
-        throw PellomarError(who + ": its " + N(meshes) + " meshes from StartMesh " + N(movable.StartMesh) +
-                            " run past the end of MeshPointers (" + N(pointers) + " pointers)");
-    const std::int64_t treeWords = std::int64_t(wad.MeshTree.size());
+        throw PellomarError(who + ": its " + Num(meshes) + " meshes from StartMesh " + Num(movable.StartMesh) +
+                            " run past the end of MeshPointers (" + Num(pointers) + " pointers)");
+    const std::int64_t treeWords = std::int64_t(view.MeshTree.size());
     const std::int64_t firstWord = movable.MeshTree;
     if (firstWord + kGroupWords * (meshes - 1) > treeWords)
-        throw PellomarError(who + ": the mesh-tree groups of its " + N(meshes - 1) + " meshes after the first, from word " +
-                            N(firstWord) + ", run past the end of MeshTree (" + N(treeWords) + " words)");
+        throw PellomarError(who + ": the mesh-tree groups of its " + Num(meshes - 1) + " meshes after the first, from word " +
+                            Num(firstWord) + ", run past the end of MeshTree (" + Num(treeWords) + " words)");
 
     MovableRig rig;
     rig.Movable = std::int32_t(m);
-    rig.Animations = MovableAnimations(wad, m);
+    rig.Animations = MovableAnimations(view, m);
     rig.Meshes.resize(std::size_t(meshes));
     for (std::int64_t i = 0; i < meshes; ++i) rig.Meshes[std::size_t(i)].MeshPointer = std::int32_t(movable.StartMesh + i);
 
@@ -64,7 +66,7 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
     // stack (a pop); a push keeps the current one on the stack. An empty stack
     // leaves the current one as it is. A damaged flag reads as 0, as the
     // outline repairs it.
-    const std::span<const std::int32_t> groups(wad.MeshTree.data() + firstWord, std::size_t(kGroupWords * (meshes - 1)));
+    const std::span<const std::int32_t> groups(view.MeshTree.data() + firstWord, std::size_t(kGroupWords * (meshes - 1)));
     std::vector<std::int32_t> stack;
     std::int32_t current = 0;
     for (std::int64_t i = 1; i < meshes; ++i) {
@@ -84,6 +86,6 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
 
 } // namespace
 
-MovableRig BuildRig(const TWad& wad, std::int64_t m) {
+MovableRig BuildRig(const RecordView& wad, std::int64_t m) {
     return TranslateOutOfMemory([&] { return RigOf(wad, m); });
 }

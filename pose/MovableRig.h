@@ -4,10 +4,10 @@
 // the mesh tree does not depend on any keyframe, so it is resolved once here.
 #include "PoseMath.h"
 
+#include "wad/RecordView.h"
+
 #include <cstdint>
 #include <vector>
-
-struct TWad;
 
 struct RigMesh {
     std::int32_t MeshPointer = 0; // index into MeshPointers
@@ -32,8 +32,9 @@ struct MovableRig {
 // The animations of movable `m`: from its Animation up to the Animation of the
 // next later movable that has one (not -1), or to the end of Animations.
 // Throws PellomarError when `m` is not a movable of the record.
-AnimationRange MovableAnimations(const TWad& wad, std::int64_t m);
+AnimationRange MovableAnimations(const RecordView& wad, std::int64_t m);
 
 // Throws PellomarError naming what is missing when the movable's meshes or
-// mesh-tree groups lie outside MeshPointers or MeshTree.
-MovableRig BuildRig(const TWad& wad, std::int64_t m);
+// mesh-tree groups lie outside MeshPointers or MeshTree. Give it the
+// repaired view (RepairedWad.h) to read the record as the commands do.
+MovableRig BuildRig(const RecordView& wad, std::int64_t m);

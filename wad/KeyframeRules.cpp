@@ -53,7 +53,9 @@ std::int64_t SafeLimit(std::int64_t words, std::int64_t size) {
     return words - std::max<std::int64_t>(size, kFirstRotationWord + 1) - 1;
 }
 
-struct Tally {
+// The keyframes of one animation that a walk finds something in: how many,
+// the first of them and the word where its entry starts.
+struct AffectedKeyframes {
     std::int64_t Count = 0, FirstKeyframe = 0, Word = 0;
     void See(std::int64_t keyframe, std::int64_t word, std::int64_t times = 1) {
         if (Count == 0) { FirstKeyframe = keyframe; Word = word; }
@@ -90,10 +92,10 @@ public:
     }
 
 private:
-    // One animation's stored keyframes and what their walks found.
+    // One animation's listed keyframes and what their walks found.
     struct Walked {
         Keyframes K;
-        Tally Leaves, Straddles;
+        AffectedKeyframes Leaves, Straddles;
     };
 
     void CheckFrameSize(std::size_t a, const TWadAnimation& anim, std::int64_t count) {
@@ -178,7 +180,7 @@ private:
         for (Walked& w : group) {
             const Keyframes& k = w.K;
             const std::int64_t body = BodyCount(k);
-            Tally t;
+            AffectedKeyframes t;
             if (body > 0 && table) {
                 const std::uint32_t all = suffix(k.Start);
                 const std::int64_t found = all - suffix(k.Start + body * size);
@@ -209,7 +211,7 @@ private:
 
     void Report(const Walked& w) {
         const Keyframes& k = w.K;
-        auto report = [&](WadSeverity severity, const Tally& t, const std::string& text) {
+        auto report = [&](WadSeverity severity, const AffectedKeyframes& t, const std::string& text) {
             const std::int64_t word = t.Word;
             const std::int64_t value = word < n_ ? r_.Wad.Frames[std::size_t(word)] : 0;
             const std::string more = t.Count > 1 ? " (and " + Num(t.Count - 1) + " more of its keyframes)" : "";

@@ -1,6 +1,7 @@
 #pragma once
 // Keyframe counts and positions, the walk over a keyframe's rotation entries,
 // and command lengths: shared by the rebuild, the checks and the outline.
+#include "RotationEntry.h"
 #include "WadRecords.h"
 
 #include <cstddef>
@@ -45,7 +46,9 @@ struct RotationWalkEnd {
 
 // Words of the rotation entry that starts with `firstWord`: one when either
 // of its two top bits is set (a single-axis entry), two when both are clear.
-constexpr std::int64_t RotationEntryLength(std::uint16_t firstWord) { return (firstWord & 0xC000) != 0 ? 1 : 2; }
+constexpr std::int64_t RotationEntryLength(std::uint16_t firstWord) {
+    return RotationAxisOf(firstWord) == RotationAxis::All ? 2 : 1;
+}
 
 // The walk over the rotation entries of the keyframe starting at word
 // `start` of `frames` (not negative), the one every reader makes: from word

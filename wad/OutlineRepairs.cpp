@@ -102,19 +102,21 @@ std::vector<WadRepair> ListOutlineRepairs(const TWad& wad) {
     return TranslateOutOfMemory([&] { return ListRepairs(wad); });
 }
 
-void ApplyRepair(TWad& wad, const WadRepair& repair) {
+void ApplyRepair(TWad& wad, const WadRepair& repair) { ApplyRepair(wad.Animations, wad.MeshTree, repair); }
+
+void ApplyRepair(std::span<TWadAnimation> animations, std::span<std::int32_t> meshTree, const WadRepair& repair) {
     const auto index = static_cast<std::size_t>(repair.Index);
-    const std::size_t size = repair.Kind == WadRepairKind::MeshTreeFlag ? wad.MeshTree.size() : wad.Animations.size();
+    const std::size_t size = repair.Kind == WadRepairKind::MeshTreeFlag ? meshTree.size() : animations.size();
     if (repair.Index < 0 || index >= size) throw std::logic_error("a repair names a value the record does not hold");
     switch (repair.Kind) {
     case WadRepairKind::FrameEndBeforeStart:
     case WadRepairKind::FrameEndMissing:
-        assert(wad.Animations[index].FrameEnd == repair.OldValue);
-        wad.Animations[index].FrameEnd = static_cast<std::uint16_t>(repair.NewValue);
+        assert(animations[index].FrameEnd == repair.OldValue);
+        animations[index].FrameEnd = static_cast<std::uint16_t>(repair.NewValue);
         break;
     case WadRepairKind::MeshTreeFlag:
-        assert(wad.MeshTree[index] == repair.OldValue);
-        wad.MeshTree[index] = static_cast<std::int32_t>(repair.NewValue);
+        assert(meshTree[index] == repair.OldValue);
+        meshTree[index] = static_cast<std::int32_t>(repair.NewValue);
         break;
     }
 }

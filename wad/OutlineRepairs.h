@@ -19,6 +19,7 @@
 #include "Wad.h"
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 enum class WadRepairKind {
@@ -51,6 +52,8 @@ std::vector<WadRepair> ListOutlineRepairs(const TWad& wad);
 // the repair was listed for (or a copy); a repair that does not fit it is a
 // programming error.
 void ApplyRepair(TWad& wad, const WadRepair& repair);
+// The same on the two arrays that repairs change, or on copies of them.
+void ApplyRepair(std::span<TWadAnimation> animations, std::span<std::int32_t> meshTree, const WadRepair& repair);
 
 // The repairs one at a time, as the outline builder makes them. Each returns
 // whether it changed the value.

@@ -4,6 +4,7 @@
 #include "OutlineRepairs.h"
 #include "PellomarError.h"
 #include "RecordInvariants.h"
+#include "RepairedWad.h"
 #include "WadRules.h"
 
 #include <algorithm>
@@ -80,16 +81,17 @@ std::vector<WadFinding> CheckWad(const TWad& wad) {
         // repairs are reported; the rules then judge the repaired values.
         // Where the outline stops, the later animations are judged as its
         // keyframe section would see them, had it gone on.
+        const RepairedWad view(wad);
         std::vector<WadFinding> findings;
-        for (const WadRepair& r : ListOutlineRepairs(wad)) findings.push_back(RepairFinding(r));
-        std::vector<TWadAnimation> repaired = wad.Animations;
-        for (TWadAnimation& a : repaired) {
-            RepairFrameEndBeforeStart(a);
-            RepairMissingFrameEnd(a);
-        }
+        for (const WadRepair& r : view.Repairs()) findings.push_back(RepairFinding(r));
+        // The repaired view has every animation's FrameEnd mended before the
+        // keyframe section; a FrameEnd 65535 after the animation where the
+        // outline stops still needs the keyframe section's repair.
+        std::vector<TWadAnimation> repaired(view.View().Animations.begin(), view.View().Animations.end());
+        for (TWadAnimation& a : repaired) RepairMissingFrameEnd(a);
 
         wadrules::FindingList rules(wad, /*stopAtFirstRefusal=*/false);
-        const wadrules::RuleRecord record{wad, repaired};
+        const wadrules::RuleRecord record(wad, repaired, view.View().MeshTree);
         wadrules::PlanRepack(record, rules);
         wadrules::CheckKeyframes(record, rules);
         for (WadFinding& f : rules.Findings()) findings.push_back(std::move(f));

@@ -43,6 +43,8 @@ std::string FindingSubject(const WadFinding& finding);
 // a finding that stops the outline ends in "(stops the outline)" instead.
 std::string FormatFinding(const WadFinding& finding);
 
-// Every finding, in file order of the values they name. Throws PellomarError
-// when the record's counts and arrays are out of step (no load leaves that).
+// Every finding, in file order of the values they name. Throws
+// std::logic_error when the record's counts and arrays are out of step (a
+// broken contract of the caller: no load leaves that), and PellomarError
+// only for running out of memory.
 std::vector<WadFinding> CheckWad(const TWad& wad);

@@ -27,11 +27,11 @@ namespace {
 
 // The plan: the rulebook's refusals, the first of which is thrown, and the
 // sizes of the re-packed sections.
-wadrules::RepackPlan PlanRebuild(const TWad& wad) {
-    RequireSectionsInStep(wad);
-    wadrules::FindingList refusals(wad, /*stopAtFirstRefusal=*/true);
+wadrules::RepackPlan PlanRebuild(const RecordView& view) {
+    RequireSectionsInStep(view.Wad);
+    wadrules::FindingList refusals(view.Wad, /*stopAtFirstRefusal=*/true);
     try {
-        return wadrules::PlanRepack(wadrules::RuleRecord{wad, wad.Animations}, refusals);
+        return wadrules::PlanRepack(view, refusals);
     } catch (const wadrules::FirstRefusal& refusal) {
         throw PellomarError(FindingSubject(refusal.Finding) + ": " + refusal.Finding.Text);
     }
@@ -44,11 +44,15 @@ std::int64_t FrameWordsOf(const TWadAnimation& a) {
     return std::int64_t{CopiedKeyframeCount(a)} * a.FrameSize;
 }
 
-// The sections a rebuild re-packs; they are built aside in a record of
-// their own, whose other sections stay empty.
+// The sections a rebuild re-packs. They are built aside in a record of
+// their own (a TWad, so that the section table moves them), whose other
+// sections stay empty and whose counts are set only when they are moved.
 constexpr WadSection kRebuiltSections[] = {WadSection::Animations, WadSection::StateChanges, WadSection::Dispatches,
                                            WadSection::Commands,   WadSection::MeshTree,     WadSection::Frames};
-using RebuiltSections = TWad;
+
+bool IsRebuilt(WadSection section) {
+    return std::find(std::begin(kRebuiltSections), std::end(kRebuiltSections), section) != std::end(kRebuiltSections);
+}
 
 template <class T>
 void AppendRun(std::vector<T>& to, const std::vector<T>& from, std::size_t first, std::size_t count) {
@@ -57,10 +61,11 @@ void AppendRun(std::vector<T>& to, const std::vector<T>& from, std::size_t first
     to.insert(to.end(), begin, begin + static_cast<std::ptrdiff_t>(count));
 }
 
-RebuiltSections BuildSections(const TWad& wad, const wadrules::RepackPlan& plan) {
-    RebuiltSections out;
+TWad BuildSections(const RecordView& view, const wadrules::RepackPlan& plan) {
+    const TWad& wad = view.Wad;
+    TWad out;
     const std::size_t animationCount = std::size_t(wad.AnimationCount);
-    out.Animations.assign(wad.Animations.begin(), wad.Animations.begin() + static_cast<std::ptrdiff_t>(animationCount));
+    out.Animations.assign(view.Animations.begin(), view.Animations.begin() + static_cast<std::ptrdiff_t>(animationCount));
     out.StateChanges.reserve(std::size_t(plan.StateChanges));
     out.Dispatches.reserve(std::size_t(plan.Dispatches));
     out.Commands.reserve(std::size_t(plan.Commands));
@@ -69,7 +74,7 @@ RebuiltSections BuildSections(const TWad& wad, const wadrules::RepackPlan& plan)
 
     for (std::size_t index = 0; index < animationCount; ++index) {
         TWadAnimation& a = out.Animations[index];
-        const TWadAnimation& from = wad.Animations[index];
+        const TWadAnimation& from = view.Animations[index];
 
         a.StateChange = static_cast<std::uint16_t>(out.StateChanges.size());
         AppendRun(out.StateChanges, wad.StateChanges, from.StateChange, from.NumStateChanges);
@@ -93,16 +98,14 @@ RebuiltSections BuildSections(const TWad& wad, const wadrules::RepackPlan& plan)
     }
 
     const std::size_t keptTree = std::min(std::size_t(wad.MeshTreeCount), out.MeshTree.size());
-    std::copy_n(wad.MeshTree.begin(), keptTree, out.MeshTree.begin());
+    std::copy_n(view.MeshTree.begin(), keptTree, out.MeshTree.begin());
     return out;
 }
 
 // Moves only; cannot fail, so the record changes all at once or not at all.
-void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
+void InstallSections(TWad& wad, TWad& sections) noexcept {
     ForEachSection([&](const auto& row) {
-        if (std::find(std::begin(kRebuiltSections), std::end(kRebuiltSections), row.Section) ==
-            std::end(kRebuiltSections))
-            return;
+        if (!IsRebuilt(row.Section)) return;
         if constexpr (!kIsPlainBlock<decltype(row.Array(wad))>) {
             row.Count(wad) = CountFor(row.Info, row.Array(sections));
             row.Array(wad) = std::move(row.Array(sections));
@@ -112,13 +115,14 @@ void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
 
 } // namespace
 
-TRebuiltCounts RebuiltCounts(const TWad& wad) {
-    const wadrules::RepackPlan plan = TranslateOutOfMemory([&] { return PlanRebuild(wad); });
+TRebuiltCounts RebuiltCounts(const RecordView& view) {
+    const wadrules::RepackPlan plan = TranslateOutOfMemory([&] { return PlanRebuild(view); });
     return {plan.StateChanges, plan.Dispatches, plan.Commands, plan.MeshTree, plan.Frames};
 }
 
-std::uint64_t RebuiltWadBytes(const TWad& wad) {
-    const TRebuiltCounts plan = RebuiltCounts(wad);
+std::uint64_t RebuiltWadBytes(const RecordView& view) {
+    const TRebuiltCounts plan = RebuiltCounts(view);
+    const TWad& wad = view.Wad;
     std::uint64_t bytes = SavedWadBytes(wad);
     const auto resize = [&](WadSection section, std::int32_t oldCount, std::int64_t newCount) {
         const std::uint64_t size = SectionInfo(section).ElementSize;
@@ -132,12 +136,34 @@ std::uint64_t RebuiltWadBytes(const TWad& wad) {
     return bytes;
 }
 
+TWad RebuiltWithoutBlocks(const RecordView& view) {
+    return TranslateOutOfMemory([&] {
+        const wadrules::RepackPlan plan = PlanRebuild(view);
+        TWad sections = BuildSections(view, plan);
+        TWad out;
+        out.Loaded = view.Wad.Loaded;
+        out.Version = view.Wad.Version;
+        ForEachSection([&](const auto& row) {
+            if constexpr (!kIsPlainBlock<decltype(row.Array(out))>) {
+                if (row.Section == WadSection::MeshData) return;
+                if (IsRebuilt(row.Section)) {
+                    row.Array(out) = std::move(row.Array(sections));
+                } else {
+                    row.Array(out) = row.Array(view.Wad);
+                }
+                row.Count(out) = CountFor(row.Info, row.Array(out));
+            }
+        });
+        return out;
+    });
+}
+
 TRebuildReport RebuildWad(TWad& wad) {
     // Only the animation sections and the mesh tree change; every other
     // section stays in the record untouched, so it need not be copied.
     return TranslateOutOfMemory([&] {
         const wadrules::RepackPlan plan = PlanRebuild(wad);
-        RebuiltSections sections = BuildSections(wad, plan);
+        TWad sections = BuildSections(wad, plan);
         InstallSections(wad, sections);
         return TRebuildReport{plan.FilledFrameWords, plan.FilledAnimations};
     });

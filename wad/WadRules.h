@@ -16,6 +16,8 @@
 // command runs through CommandRuns.h, dispatch runs by prefix sums, keyframe
 // walks in constant time each (a table per FrameSize when an animation's
 // keyframes outnumber the words).
+#include "NumberText.h"
+#include "RecordView.h"
 #include "WadCheck.h"
 #include "WadOffsets.h"
 
@@ -31,10 +33,7 @@ enum class Stops { Nothing, Rebuild, OutlineAndRebuild };
 
 // The record the rules judge: its sections, with the animations as the
 // command being predicted sees them (the check passes repaired ones).
-struct RuleRecord {
-    const TWad& Wad;
-    std::span<const TWadAnimation> Animations;
-};
+using RuleRecord = RecordView;
 
 // Where the rules put their findings. One that stops only on refusals throws
 // the first one as FirstRefusal and keeps nothing else.
@@ -65,7 +64,7 @@ struct FirstRefusal {
 inline constexpr std::int64_t kMaxShortOffset = 65535;
 inline constexpr std::int64_t kMaxInt32 = 2147483647;
 
-inline std::string Num(std::int64_t v) { return std::to_string(v); }
+using ::Num;
 
 // The sizes of the re-packed sections; meaningful only when no finding stops the rebuild.
 struct RepackPlan {

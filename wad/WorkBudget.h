@@ -5,6 +5,8 @@
 // file that asks for much more is refused before the work begins, with what
 // it would need. The sizes below are worked out from the counts alone, so the
 // check costs nothing next to the work.
+#include "RecordView.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,15 +20,22 @@ std::uint64_t WorkBudget(std::uint64_t inputBytes);
 
 // The bytes SaveWad writes for the record.
 std::uint64_t SavedWadBytes(const TWad& wad);
-// The bytes SaveWad writes for the record once RebuildWad has re-packed it;
-// throws the PellomarError RebuildWad would throw when it refuses the record.
-std::uint64_t RebuiltWadBytes(const TWad& wad);
+// The bytes SaveWad writes for the record once RebuildWad has re-packed it,
+// from the rebuild's plan alone (nothing is copied); throws the PellomarError
+// RebuildWad would throw when it refuses the record. Give it the repaired
+// view to learn what the rebuild command, which outlines first, would write.
+std::uint64_t RebuiltWadBytes(const RecordView& view);
 // The counts of the sections RebuildWad re-packs, as it will leave them
 // (MeshTree and Frames in words); throws as RebuiltWadBytes does.
 struct TRebuiltCounts {
     std::int64_t StateChanges = 0, Dispatches = 0, Commands = 0, MeshTree = 0, Frames = 0;
 };
-TRebuiltCounts RebuiltCounts(const TWad& wad);
+TRebuiltCounts RebuiltCounts(const RecordView& view);
+// The record a rebuild of `view` leaves, but for the texture bitmap and the
+// mesh data, which no rebuild changes and which are left out (count 0): what
+// measuring the rebuilt WAD's outline exactly needs, without a copy of the
+// whole record. Throws the PellomarError RebuildWad would throw.
+TWad RebuiltWithoutBlocks(const RecordView& view);
 
 // Refuses work that needs more than the budget of an input of `inputBytes`:
 // throws PellomarError "<what> would need <need>, more than the budget of

@@ -123,6 +123,28 @@ void BM_OpenWadInWindow(benchmark::State& state) {
     state.counters["nodes"] = double(window.Outline().Count());
 }
 
+// Opening tut1.wad, a WAD of many objects shown in quick-load form: the
+// load, the check and the budget of the problems panel, and the tree. The
+// budget plans the rebuild's size on the repaired view, without copying the
+// record or rebuilding it.
+void BM_OpenTut1InWindow(benchmark::State& state) {
+    const QString path = QString::fromStdString(std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad");
+    if (!QFile::exists(path)) {
+        state.SkipWithError("tut1.wad not found beside the project");
+        return;
+    }
+    SilentDesktop desktop;
+    TPellomarMain window(desktop, {});
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        window.OpenWad(path);
+        window.TreeView->viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.counters["nodes"] = double(window.Outline().Count());
+}
+
 // One open in a fresh window; the heap it keeps, beside what the store and
 // the record account for themselves.
 void BM_OpenWadMemory(benchmark::State& state) {
@@ -206,6 +228,7 @@ BENCHMARK(BM_SearchMiss)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ExpandAllBelowFrames)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OutlineBuildAlone)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenWadInWindow)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenTut1InWindow)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_OpenWadMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {

@@ -1,8 +1,11 @@
 #include "RebuildCompare.h"
 
 #include "wad/Keyframes.h"
+#include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
+#include "wad/WorkBudget.h"
 
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
@@ -256,3 +259,52 @@ TEST(RebuildWad, RealWadReportsItsOverlongKeyframeRuns) {
 }
 
 } // namespace
+
+namespace {
+
+// What the rebuild command leaves: the outline's repairs, then the rebuild.
+TWad RepairedAndRebuilt(const TWad& loaded) {
+    TWad copy;
+    InitWad(copy);
+    CopyWad(loaded, copy);
+    for (const WadRepair& repair : ListOutlineRepairs(loaded)) ApplyRepair(copy, repair);
+    RebuildWad(copy);
+    return copy;
+}
+
+// The budget's rebuild, worked out through the repaired view without copying
+// the record, is the rebuild of the repaired record but for its two opaque
+// blocks, and the planned size is what that saves to.
+void ExpectRebuildThroughTheView(const TWad& loaded) {
+    const RepairedWad repaired(loaded);
+    TWad rebuilt = RepairedAndRebuilt(loaded);
+    EXPECT_EQ(RebuiltWadBytes(repaired.View()), SavedWadBytes(rebuilt));
+    const TWad shape = RebuiltWithoutBlocks(repaired.View());
+    EXPECT_EQ(shape.TextureSize, 0);
+    EXPECT_EQ(shape.MeshWordCount, 0);
+    EXPECT_TRUE(shape.MeshData.empty());
+    rebuilt.TextureBitmap.reset();
+    rebuilt.TextureSize = 0;
+    rebuilt.MeshWordCount = 0;
+    rebuilt.MeshData.clear();
+    ExpectSameWad(rebuilt, shape);
+}
+
+} // namespace
+
+TEST(RebuiltWithoutBlocks, IsTheRebuildOfTheRepairedRecordButForItsBlocks) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.TextureBitmap.assign(24, 7);
+    f.MeshData.assign(8, 3);
+    f.MeshTree[0] = 9; // a damaged nesting flag
+    // FrameEnd before FrameStart, and frames 0 to 10 at rate 4, which store a keyframe more than they list.
+    f.Animations.push_back(Anim().Size(10).Frames(5, 2).Rate(1));
+    f.Animations.push_back(Anim().Size(10).Frames(0, 10).Rate(4));
+    f.Frames.resize(60, 0x4000);
+    ExpectRebuildThroughTheView(f.Wad());
+}
+
+TEST(RebuiltWithoutBlocks, Tut1) {
+    SKIP_WITHOUT_TUT1();
+    ExpectRebuildThroughTheView(LoadedWad(Tut1WadPath()));
+}

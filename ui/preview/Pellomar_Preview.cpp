@@ -77,8 +77,11 @@ void TPellomarMain::MakeRoomForPreview() {
 
 void TPellomarMain::PreviewCommand() {
     if (Busy_) return;
+    // The record holds the outline's repairs once a full outline has run;
+    // until then (a WAD in quick-load form) the preview applies them itself.
     if (!PreviewPane) {
-        PreviewPane = new PreviewDock(Wad, this);
+        PreviewPane = new PreviewDock(
+            Wad, [this] { return RepairsMade_ ? std::vector<WadRepair>{} : Repairs_; }, this);
         Preview = &PreviewPane->Preview();
         AddDock(PreviewPane, Qt::RightDockWidgetArea);
         // View > Preview: the view modes, with the keys that work in the preview.

@@ -4,12 +4,15 @@
 
 #include <QKeyEvent>
 
-PreviewDock::PreviewDock(const TWad& wad, QWidget* parent) : QDockWidget(QStringLiteral("Preview"), parent) {
+#include <utility>
+
+PreviewDock::PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending, QWidget* parent)
+    : QDockWidget(QStringLiteral("Preview"), parent) {
     // The name by which the main window remembers where the dock was.
     setObjectName(QStringLiteral("PreviewDock"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    Preview_ = new PreviewWindow(wad, this);
+    Preview_ = new PreviewWindow(wad, std::move(pending), this);
     setWidget(Preview_);
     // A preview out of sight does not play on.
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {

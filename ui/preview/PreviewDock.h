@@ -2,15 +2,17 @@
 // The preview as a dock of the main window: it docks beside the outline or
 // floats as a window of its own, and Esc closes it while it floats. It owns
 // the preview it shows.
+#include "preview/PreviewWindow.h"
+
 #include <QDockWidget>
 
 struct TWad;
-class PreviewWindow;
 
 class PreviewDock final : public QDockWidget {
     Q_OBJECT
 public:
-    PreviewDock(const TWad& wad, QWidget* parent);
+    // `pending`: the repairs the record still lacks (see PreviewWindow).
+    PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending, QWidget* parent);
     PreviewWindow& Preview() const { return *Preview_; }
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "pose/Subjects.h"
 #include "wad/PellomarError.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 #include <algorithm>
@@ -53,22 +54,22 @@ void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
     }
 }
 
-void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom) {
+void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom) {
     Clear();
     Object_ = {PreviewObject::Kind::Movable, m};
-    Textures_ = std::make_shared<const PreviewTextures>(wad);
+    Textures_ = std::make_shared<const PreviewTextures>(wad.Wad);
     try {
         Rig_ = BuildRig(wad, m);
         if (meshesFrom >= 0 && meshesFrom != m) {
             MeshDonor_ = meshesFrom;
-            Rig_ = WithMeshesOf(wad, *Rig_, meshesFrom);
+            Rig_ = WithMeshesOf(wad.Wad, *Rig_, meshesFrom);
         }
     } catch (const PellomarError& e) {
         Rig_.reset();
         RigProblem_ = e.what();
         return;
     }
-    Meshes_ = DecodeRigMeshes(wad, *Rig_);
+    Meshes_ = DecodeRigMeshes(wad.Wad, *Rig_);
     for (std::int32_t a = Rig_->Animations.First; a < Rig_->Animations.End; ++a) {
         const TWadAnimation& animation = wad.Animations[std::size_t(a)];
         PreviewAnimationInfo info;
@@ -88,7 +89,7 @@ void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m, std::int32_t m
     }
 }
 
-void PreviewSubject::LoadAnimation(const TWad& wad, std::int32_t a) {
+void PreviewSubject::LoadAnimation(const RecordView& wad, std::int32_t a) {
     Keyframes_.clear();
     AnimationProblem_.clear();
     AnimationRow_ = -1;

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-struct TWad;
+struct RecordView;
 
 // One line of the animation picker, and what playing it needs.
 struct PreviewAnimationInfo {
@@ -74,12 +74,12 @@ public:
     // rig is broken keeps the reason in RigProblem() and has no animations.
     // With `meshesFrom` (one of MeshDonors) its rig and animations are dressed
     // in that movable's meshes.
-    void LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom = -1);
+    void LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom = -1);
     // Loads static mesh `s` instead of a movable: its mesh and record, or in
     // RigProblem() why its mesh cannot be shown.
     void LoadStatic(const TWad& wad, std::int32_t s);
     // Reads every keyframe of animation `a` (one of the movable's).
-    void LoadAnimation(const TWad& wad, std::int32_t a);
+    void LoadAnimation(const RecordView& wad, std::int32_t a);
     void Clear();
 
     const PreviewObject& Object() const { return Object_; }

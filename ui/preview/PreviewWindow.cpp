@@ -7,6 +7,7 @@
 
 #include "pose/Textures.h"
 
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
 
 #include <QAction>
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -60,7 +62,8 @@ int WidestText(const QWidget& widget, std::initializer_list<QString> texts) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent), Wad_(wad) {
+PreviewWindow::PreviewWindow(const TWad& wad, PendingRepairs pending, QWidget* parent)
+    : QWidget(parent), Wad_(wad), Pending_(std::move(pending)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
     Options_ = LoadViewOptions();
@@ -362,7 +365,10 @@ void PreviewWindow::WadChanged() {
 void PreviewWindow::Suspend() { SetPlaying(false); }
 
 void PreviewWindow::LoadObject(const PreviewObject& object) {
-    if (object.What == PreviewObject::Kind::Movable) Subject_.LoadMovable(Wad_, object.Index);
+    if (object.What == PreviewObject::Kind::Movable) {
+        const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
+        Subject_.LoadMovable(repaired.View(), object.Index);
+    }
     else Subject_.LoadStatic(Wad_, object.Index);
     const std::int32_t row = object.What == PreviewObject::Kind::Movable
                                  ? object.Index
@@ -379,7 +385,8 @@ void PreviewWindow::LoadObject(const PreviewObject& object) {
 }
 
 void PreviewWindow::LoadAnimation(std::int32_t a) {
-    Subject_.LoadAnimation(Wad_, a);
+    const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
+    Subject_.LoadAnimation(repaired.View(), a);
     Filling_ = true;
     if (Subject_.HasRig()) AnimationPicker->setCurrentIndex(a - Subject_.Rig().Animations.First);
     FrameSlider->setRange(Subject_.FirstFrame(), Subject_.LastFrame());
@@ -430,8 +437,9 @@ void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
     // The rig and its animation stay; only the meshes hung on it change.
     const PreviewAnimationInfo* shown = Subject_.Animation();
     const std::int32_t animation = shown ? shown->Index : -1, frame = Frame_;
-    Subject_.LoadMovable(Wad_, m, donor);
-    if (animation >= 0) Subject_.LoadAnimation(Wad_, animation);
+    const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
+    Subject_.LoadMovable(repaired.View(), m, donor);
+    if (animation >= 0) Subject_.LoadAnimation(repaired.View(), animation);
     Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
     Filling_ = true;
     MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));

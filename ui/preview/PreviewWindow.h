@@ -14,9 +14,13 @@
 #include "preview/PreviewTarget.h"
 #include "preview/PreviewViewOptions.h"
 
+#include "wad/OutlineRepairs.h"
+
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 struct TWad;
 class PreviewView;
@@ -38,7 +42,12 @@ public:
     // What playing does on reaching FrameEnd: the rows of AtEndPicker.
     enum class AtEnd { Stop, Loop, NextAnimation };
 
-    explicit PreviewWindow(const TWad& wad, QWidget* parent = nullptr);
+    // The repairs of the outline that the record does not hold yet: the
+    // preview poses the record with them applied, as the commands see it.
+    using PendingRepairs = std::function<std::vector<WadRepair>()>;
+
+    // With no `pending`, the record is taken as loaded: all its repairs are pending.
+    explicit PreviewWindow(const TWad& wad, PendingRepairs pending = {}, QWidget* parent = nullptr);
 
     // The record was loaded, rebuilt or released: shows its data anew, at the
     // same object, animation and frame where they still exist.
@@ -124,6 +133,7 @@ private:
     void SetNote(const QString& note);
 
     const TWad& Wad_;
+    PendingRepairs Pending_;
     PreviewSubject Subject_;
     std::int32_t Frame_ = 0;
     PreviewFrame Shown_;
