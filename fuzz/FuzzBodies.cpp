@@ -296,6 +296,23 @@ void RequireMeasured(const TWad& loaded, bool quickLoad, OutlineRepairs repairs,
     }
 }
 
+// A merge that succeeds keeps the invariants and saves; one that is refused
+// leaves the target's bytes as they were.
+bool TryMerge(TWad& target, const TWad& source, const MoveOptions& options) {
+    const Bytes before = Saved(target);
+    MoveReport report;
+    try {
+        MergeWad(target, source, options, report);
+    } catch (const PellomarError&) {
+        Require(Saved(target) == before, "a refused merge changed the target");
+        return false;
+    }
+    RequireInvariants(target);
+    TWad reloaded;
+    MustLoad(reloaded, Saved(target));
+    return true;
+}
+
 } // namespace
 
 void FuzzOutlineMeasure(FuzzBytes input) {
@@ -416,4 +433,36 @@ void FuzzTextures(FuzzBytes input) {
     Renderer renderer;
     renderer.Render(scene, FrameScene(scene), RenderOptions{}, 96, 72);
     FreeWad(wad);
+}
+
+void FuzzObjectsRoundTrip(FuzzBytes input) {
+    TWad wad;
+    if (!TryLoad(wad, input)) return;
+    wad.Version = kTexturedVersion;
+    std::vector<ObjectRef> objects;
+    for (std::int64_t m = 0; m < std::min<std::int64_t>(wad.MovableCount, kFuzzObjectsMoved); ++m)
+        objects.push_back({ObjectKind::Movable, m});
+    for (std::int64_t s = 0; s < std::min<std::int64_t>(wad.StaticMeshCount, kFuzzObjectsMoved); ++s)
+        objects.push_back({ObjectKind::Static, s});
+    MoveOptions replace;
+    replace.Replace = true;
+    for (const ObjectRef& object : objects) {
+        MoveReport report;
+        TWad extract;
+        try {
+            extract = ExtractObject(wad, object, report);
+        } catch (const PellomarError&) {
+            continue;
+        }
+        RequireInvariants(extract);
+        Require(extract.MovableCount + extract.StaticMeshCount == 1, "an extract holds other than one object");
+        TWad reloaded;
+        MustLoad(reloaded, Saved(extract));
+
+        TWad empty;
+        empty.Loaded = true;
+        empty.Version = kTexturedVersion;
+        Require(TryMerge(empty, extract, MoveOptions{}), "an extract merged into an empty WAD was refused");
+        TryMerge(wad, extract, replace);
+    }
 }

@@ -98,6 +98,9 @@ public:
     QAction* QuickLoadItem = nullptr;   // View > Quick Wad Load, the same switch as QuickLoadSB
     QAction* FullOutlineItem = nullptr; // View > Full Outline, Ctrl+Shift+L
     QAction* ExportOutlineItem = nullptr; // File > Export Outline as Text...
+    QAction* ExtractObjectItem = nullptr; // Tools and the context menu: Extract Object...
+    QAction* MergeObjectsItem = nullptr;  // Tools > Merge Objects from WAD...
+    WadFileDialog* ObjectDialog = nullptr; // the extract's and the merge's files
 
     // Adds a command to `menu` (in File above Quit). Its key, if any, works
     // wherever the window has the focus and is shown in the menu; the command
@@ -178,6 +181,16 @@ public:
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
     const QList<QAction*>& ShortcutActions() const { return ShortcutActions_; }
 
+    // Extract Object: the movable or static mesh of the selected line (or the
+    // WAD's only object) into a WAD of its own, saved through a save dialog
+    // and then opened.
+    void ExtractObjectCommand();
+    // Merge Objects from WAD: picks a source WAD and the objects to take from
+    // it (saying which of the shown WAD's they replace), writes the merged WAD
+    // through a save dialog (asking before it writes over the shown file) and
+    // opens it.
+    void MergeObjectsCommand();
+
     // View > Full Outline: the full outline of the WAD shown, whatever its
     // objects; its repairs go into the record. The quick-load switch stays as
     // it is and decides the next open's outline.
@@ -219,6 +232,10 @@ private:
     void CreateMenuBar();
     void EnableCommands(); // Save, Dump and Rebuild by WadEditable
     void ShowKeys();
+    void CreateObjectCommands();
+    // Saves `wad` to a file chosen in ObjectDialog (proposing `name` beside
+    // the shown file) and opens it; false when nothing was written.
+    bool SaveAndOpen(const TWad& wad, const QString& name, const QString& done);
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     void CopyLine();
     void ConnectPreview();
