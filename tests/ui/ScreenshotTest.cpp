@@ -84,6 +84,9 @@ private slots:
         QCOMPARE(withAll.size(), QSize(800, 600));
         QCOMPARE(alone.size(), QSize(800, 600));
         QVERIFY(!CornerIsBare(withAll));
+        const QString textures = QString::fromStdString(folder / "textures.png");
+        QCOMPARE(Run({"--preview", "0", "0", "0", wad, textures, "--textures"}).Exit, 0);
+        QCOMPARE(QImage(textures).size(), QSize(1400, 800)); // the whole preview window
         const QRgb background = alone.pixel(0, 0);
         for (int y = 0; y < alone.height(); ++y)
             for (int x = 0; x < alone.width(); ++x)

@@ -10,6 +10,8 @@
 #include "inspector/ProblemsPanel.h"
 #include "preview/PreviewPainter.h"
 #include "preview/PreviewSubject.h"
+#include "preview/PreviewWindow.h"
+#include "preview/TextureView.h"
 #include "platform/QtPlatformServices.h"
 #include "app/StartWindow.h"
 
@@ -36,7 +38,8 @@ const char* Usage() {
            "       pellomar-screenshot --static STATIC WAD OUT.png [OPTIONS]\n"
            "options: --meshes-from MOVABLE (a movable with as many meshes; --preview only)\n"
            "         --view textured|flat|wire   --yaw DEG   --pitch DEG (0 and 0: the front view)\n"
-           "         --bare (the object alone: no grid, skeleton, boxes or caption)\n";
+           "         --bare (the object alone: no grid, skeleton, boxes or caption)\n"
+           "         --textures (the preview's texture view instead: the pages, the object's rectangles outlined)\n";
 }
 
 struct ShotOptions {
@@ -44,6 +47,7 @@ struct ShotOptions {
     RenderOptions Render;
     std::optional<double> Yaw, Pitch; // degrees
     bool Bare = false;
+    bool Textures = false;
     QStringList Positional;
 };
 
@@ -73,6 +77,8 @@ bool ParseShot(const QStringList& arguments, ShotOptions& out) {
         };
         if (a == QStringLiteral("--bare")) {
             out.Bare = true;
+        } else if (a == QStringLiteral("--textures")) {
+            out.Textures = true;
         } else if (a == QStringLiteral("--meshes-from")) {
             const auto v = value();
             if (!v || !(out.MeshesFrom = WholeNumber(*v))) return bad("needs a movable number");
@@ -141,6 +147,40 @@ int WriteShot(const PreviewSubject& subject, const PreviewFrame& frame, const Sh
     return 0;
 }
 
+// The preview window with its texture view open beside the 3D view: the
+// pages with the object's rectangles outlined, scrolled to the first
+// polygon's entry, which is marked.
+int TextureShot(const TWad& wad, bool isStatic, const std::optional<int> (&n)[3], const ShotOptions& options,
+                const QString& out) {
+    PreviewWindow preview(wad);
+    if (isStatic) {
+        preview.ShowStatic(*n[0]);
+    } else {
+        preview.ShowMovable(*n[0]);
+        if (options.MeshesFrom) preview.ShowMeshesOf(*options.MeshesFrom);
+        preview.ShowAnimation(*n[1], *n[2]);
+    }
+    preview.resize(1400, 800);
+    preview.show();
+    const std::vector<std::int32_t>& outlined = preview.Textures->Outlined();
+    const std::int32_t first = outlined.empty() ? -1 : outlined.front();
+    preview.ShowTextureEntry(first);
+    int status = 0;
+    // Once laid out on the screen, scrolled to the entry and grabbed.
+    QTimer::singleShot(300, &preview, [&] {
+        preview.ShowTextureEntry(first);
+        QTimer::singleShot(100, &preview, [&] {
+            if (!preview.grab().save(out)) {
+                std::fprintf(stderr, "pellomar-screenshot: cannot write %s\n", qPrintable(out));
+                status = 1;
+            }
+            QApplication::quit();
+        });
+    });
+    QApplication::exec();
+    return status;
+}
+
 int PreviewShot(const QStringList& arguments) {
     ShotOptions options;
     if (!ParseShot(arguments, options)) return 2;
@@ -180,6 +220,11 @@ int PreviewShot(const QStringList& arguments) {
         std::fprintf(stderr, "%s\n", e.what());
         FreeWad(wad);
         return 1;
+    }
+    if (options.Textures) {
+        const int status = TextureShot(wad, isStatic, n, options, out);
+        FreeWad(wad);
+        return status;
     }
     PreviewSubject subject;
     PreviewFrame frame;
