@@ -9,6 +9,10 @@
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "pose/BodyCheck.h"
+#include "pose/MeshDecode.h"
+#include "pose/Textures.h"
+#include "render/Renderer.h"
 #include "wad/ByteSink.h"
 #include "wad/ByteSource.h"
 #include "wad/PellomarError.h"
@@ -20,6 +24,7 @@
 #include "wad/WorkBudget.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -367,4 +372,48 @@ void FuzzExport(FuzzBytes input) {
         }
         Require(warnings[0] == warnings[1] || warnings[1].empty(), "the two forms warn differently");
     }
+}
+
+void FuzzTextures(FuzzBytes input) {
+    TWad wad;
+    if (!TryLoad(wad, input)) return;
+    (void)CheckBodies(wad);
+
+    // The distinct meshes, as many as a frame would draw.
+    constexpr std::size_t kMeshes = 256;
+    std::set<std::int32_t> pointers(wad.MeshPointers.begin(), wad.MeshPointers.end());
+    std::vector<DecodedMesh> meshes;
+    for (const std::int32_t p : pointers) {
+        if (meshes.size() == kMeshes) break;
+        try {
+            meshes.push_back(DecodeMesh(wad.MeshData, p));
+        } catch (const PellomarError&) {
+        }
+    }
+
+    const TexturePages pages(wad);
+    const auto size = std::uint64_t(wad.TextureSize > 0 ? wad.TextureSize : 0);
+    Scene scene;
+    for (const DecodedMesh& mesh : meshes) {
+        scene.Meshes.push_back({&mesh, Transform{}, -1});
+        for (const MeshPolygon& polygon : mesh.Polygons) {
+            const PolygonTexture t = TextureOf(polygon, wad.Textures, pages);
+            if (t.Fault != TextureFault::None) continue;
+            const TextureEntry& r = t.Rectangle;
+            const std::uint64_t last = ((std::uint64_t(t.Page) * kPageTexels + r.Y + r.Height - 1) * kPageTexels + r.X +
+                                        r.Width - 1) * 3 + 2;
+            Require(last < size, "a texture without a fault reaches past the bitmap");
+            for (std::size_t i = 0; i < polygon.Corners; ++i) {
+                const TexelPoint c = t.Corners[i];
+                Require((c.U == r.X || c.U == r.X + r.Width) && (c.V == r.Y || c.V == r.Y + r.Height),
+                        "a polygon corner off its rectangle's corners");
+            }
+        }
+    }
+    // Drawn with the textures (whatever the version), so that every polygon samples them.
+    scene.Table = wad.Textures;
+    scene.Pages = &pages;
+    Renderer renderer;
+    renderer.Render(scene, FrameScene(scene), RenderOptions{}, 96, 72);
+    FreeWad(wad);
 }

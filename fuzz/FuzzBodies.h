@@ -60,6 +60,12 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 // line has a place within the file, and the rebuilt size predicted is the
 // size of the rebuilt WAD saved.
 void FuzzOutlineMeasure(FuzzBytes input);
+// Load, decode every mesh the mesh pointers name, decode each polygon's
+// texture, check meshes and textures, and draw the meshes textured: a
+// polygon with no texture fault has its corners on its rectangle and the
+// rectangle inside the bitmap, and (under AddressSanitizer) no texel is read
+// outside the bitmap for any input.
+void FuzzTextures(FuzzBytes input);
 
 // Load the input and a copy with one byte changed, outline both without
 // repairs and diff them both ways and each with itself: a WAD never differs

@@ -12,6 +12,8 @@ program="$root/$build/ui/pellomar"
 [ -x "$program" ] || { echo "window-check: no $program; build first" >&2; exit 1; }
 display=":${DISPLAY_NUMBER:-91}"
 work=$(mktemp -d)
+# What the window remembers (view modes, places) goes to a scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 shots=${SHOTS:-$work/shots}
 mkdir -p "$shots"
 pids=()
@@ -209,6 +211,9 @@ shot over-budget-opened
 [ "$line" = "WAD" ]
 check "Open anyway in the over-budget box builds the outline" $? "copied '$line'"
 stop
+
+# 7. The preview dock, in a file of its own.
+source scripts/window-check-preview.sh
 
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ] || { echo "window-check: $failures failed"; exit 1; }
