@@ -35,13 +35,14 @@ namespace {
 std::optional<ObjectRef> ObjectOfLine(const TWad& wad, const OutlineStore& store, OutlineStore::NodeIndex node) {
     const PreviewTarget target = PreviewTargetOf(store, node);
     if (target.What == PreviewTarget::Kind::Movable) return ObjectRef{ObjectKind::Movable, target.Index};
-    if (target.What != PreviewTarget::Kind::None) {
+    if (target.What == PreviewTarget::Kind::Static) return ObjectRef{ObjectKind::Static, target.Index};
+    if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe) {
         for (std::size_t m = 0; m < wad.Movables.size(); ++m)
             if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index))
                 return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
         return std::nullopt;
     }
-    // A static mesh's line or one of its fields.
+    // A field line of a movable or a static mesh.
     const LineValue value = ValueOfLine(store, wad, node);
     if (value.Record == "StaticMesh" && value.Index >= 0) return ObjectRef{ObjectKind::Static, value.Index};
     if (value.Record == "Movable" && value.Index >= 0) return ObjectRef{ObjectKind::Movable, value.Index};
