@@ -208,6 +208,8 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
     command->callback([o, io, &action] {
         if (!o->movable && !o->staticMesh && !o->all)
             throw CLI::RequiredError("one of --movable, --static and --all");
+        if (o->all && IsStandardStream(o->out))
+            throw CLI::ValidationError("export", "--all writes one file per object into a folder, not to standard output");
         action = [o, io] { return RunExport(*o, io); };
     });
 }

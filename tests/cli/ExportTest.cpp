@@ -150,6 +150,7 @@ TEST_F(ExportCommand, RefusesWhatItCannotDo) {
         {{"--movable", "0", "--all", "-o", kept}, 2, "excludes"},
         {{"--static", "0", "--meshes-from", "0", "-o", kept}, 2, "--meshes-from"},
         {{"--all", "--format", "obj", "-o", kept}, 2, "--format"},
+        {{"--all", "-o", "-"}, 2, "not to standard output"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"export", in};

@@ -51,14 +51,26 @@ private slots:
         QVERIFY(!QFile::exists(wrong));
     }
 
-    void OfSeveralMovablesTheSelectedLineNamesTheObject() {
+    void OfSeveralObjectsTheSelectedLineNamesTheObject() {
+        {
+            WindowFixture f;
+            TPellomarMain& w = f.Start({f.Write(QStringLiteral("two.wad"), TwoMovablesWad())});
+            w.TreeView->setCurrentIndex(QModelIndex());
+            w.ExportGltfCommand();
+            QVERIFY(f.Desktop.DialogsRun.isEmpty());
+            QVERIFY2(f.Message().contains(QStringLiteral("Export to glTF is not available: select the line of a movable")),
+                     qPrintable(f.Message()));
+        }
+        // A static mesh's line: its file name is the static's.
         WindowFixture f;
-        TPellomarMain& w = f.Start({f.Write(QStringLiteral("two.wad"), TwoMovablesWad())});
-        w.TreeView->setCurrentIndex(QModelIndex());
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("both.wad"), MovableAndStaticWad())});
+        const QModelIndex staticLine = f.Find(QStringLiteral("StaticMesh "));
+        QVERIFY(staticLine.isValid());
+        w.TreeView->setCurrentIndex(staticLine);
         w.ExportGltfCommand();
-        QVERIFY(f.Desktop.DialogsRun.isEmpty());
-        QVERIFY2(f.Message().contains(QStringLiteral("Export to glTF is not available: select the line of a movable")),
-                 qPrintable(f.Message()));
+        QCOMPARE(f.Desktop.DialogsRun.size(), 1);
+        QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")),
+                 qPrintable(f.Desktop.DialogStartNames.last()));
     }
 };
 

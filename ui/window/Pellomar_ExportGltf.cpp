@@ -1,7 +1,8 @@
 // Export to glTF... (context menu and File menu): the object of the selected
 // line written as glTF 2.0 through the export core, as pellomar-cli export
-// writes it. The object is the movable of the line (a movable's, or one of its
-// animations' or keyframes'), or the only movable of the WAD.
+// writes it. The object is the one of the line (a movable's or a static
+// mesh's line or one of their fields, a movable's animation or keyframe), or
+// the only movable of the WAD.
 #include "window/Pellomar_Main.h"
 
 #include "platform/FileDialogs.h"
@@ -12,6 +13,7 @@
 #include "window/WadFileName.h"
 
 #include "gltf/GltfExport.h"
+#include "outline/OutlinePlaces.h"
 #include "gltf/PageImages.h"
 #include "objects/ObjectFileNames.h"
 #include "pose/MovableRig.h"
@@ -29,12 +31,21 @@
 
 namespace {
 
-// The movable an outline line stands for, if any.
-std::optional<ObjectRef> MovableOfLine(const TWad& wad, const PreviewTarget& target) {
+// The object an outline line stands for, if any.
+std::optional<ObjectRef> ObjectOfLine(const TWad& wad, const OutlineStore& store, OutlineStore::NodeIndex node) {
+    const PreviewTarget target = PreviewTargetOf(store, node);
     if (target.What == PreviewTarget::Kind::Movable) return ObjectRef{ObjectKind::Movable, target.Index};
-    if (target.What == PreviewTarget::Kind::None) return std::nullopt;
-    for (std::size_t m = 0; m < wad.Movables.size(); ++m)
-        if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index)) return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
+    if (target.What == PreviewTarget::Kind::Static) return ObjectRef{ObjectKind::Static, target.Index};
+    if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe) {
+        for (std::size_t m = 0; m < wad.Movables.size(); ++m)
+            if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index))
+                return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
+        return std::nullopt;
+    }
+    // A field line of a movable or a static mesh.
+    const LineValue value = ValueOfLine(store, wad, node);
+    if (value.Record == "StaticMesh" && value.Index >= 0) return ObjectRef{ObjectKind::Static, value.Index};
+    if (value.Record == "Movable" && value.Index >= 0) return ObjectRef{ObjectKind::Movable, value.Index};
     return std::nullopt;
 }
 
@@ -56,10 +67,10 @@ void TPellomarMain::ExportGltfCommand() {
     }
     std::optional<ObjectRef> object;
     const QModelIndex current = TreeView->currentIndex();
-    if (current.isValid() && Model_->Attached()) object = MovableOfLine(Wad, PreviewTargetOf(Store_, OutlineModel::NodeOf(current)));
+    if (current.isValid() && Model_->Attached()) object = ObjectOfLine(Wad, Store_, OutlineModel::NodeOf(current));
     if (!object && Wad.Movables.size() == 1) object = ObjectRef{ObjectKind::Movable, 0};
     if (!object) {
-        ReportUnavailable(command, QStringLiteral("select the line of a movable, or of one of its animations or keyframes"));
+        ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh, or of a movable's animation or keyframe"));
         return;
     }
     const QString folder = QFileInfo(OpenDialog->FileName()).absolutePath();
