@@ -8,6 +8,7 @@
 #include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
+#include "session/WadSession.h"
 #include "outline/OutlineText.h"
 #include "wad/PellomarError.h"
 
@@ -96,7 +97,7 @@ void TPellomarMain::ShortcutCommand(QAction* item) {
 QString TPellomarMain::WhyNotEditable() const {
     if (!Wad.Loaded)
         return QStringLiteral("no WAD is open");
-    if (Wad.MovableCount != 1 || Wad.StaticMeshCount != 0)
+    if (!IsEditable(Wad))
         return QStringLiteral("the WAD holds %1 movable%2 and %3 static mesh%4; only a WAD with exactly one movable "
                               "and no static mesh can be saved, dumped or rebuilt")
             .arg(Wad.MovableCount)

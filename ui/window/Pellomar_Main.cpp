@@ -10,6 +10,7 @@
 #include "window/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
+#include "session/WadSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -296,20 +297,18 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 return;
             }
             // Into a record of its own: a file that fails to load leaves the
-            // WAD shown, and its unsaved changes, as they were.
-            TWad loaded;
-            InitWad(loaded);
-            const bool success =
-                InFileStep(CorePath(path), FileStep::Open, [&] { return LoadWad(loaded, CorePath(path)); });
+            // WAD shown, and its unsaved changes, as they were. The session
+            // names the file and the step, and knows the size it read.
+            WadSession session(CorePath(path));
             ClearOutline();
-            std::swap(Wad, loaded);
-            FreeWad(loaded);
+            std::swap(Wad, session.Wad()); // the session releases the record shown until now
+            InputBytes_ = session.InputBytes();
             SetShownFile(path);
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
             InspectRecord();
-            if (success && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
+            if (IsEditable(Wad)) {
                 WadEditable = true;
                 ShowStatus(StatusCode::Empty);
             } else {

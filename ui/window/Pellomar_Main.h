@@ -179,6 +179,7 @@ public:
     bool OutlineWithinBudgetOrWanted(bool quickLoad);
     // The form of the outline shown: false for a full outline.
     bool QuickLoadShown() const { return QuickLoadShown_; }
+    // The size of the file the shown record was read from.
     std::uint64_t LoadedFileBytes() const;
     void PumpMessages();
     void CountQuickFix();
@@ -281,5 +282,6 @@ private:
     bool QuickLoadShown_ = false;
     QString ShownFile_;
     bool RecordDiffers_ = false;
+    std::uint64_t InputBytes_ = 0; // of the file the record was read from: it sets the work budget
     WrittenFiles Written_;
 };
