@@ -5,11 +5,16 @@
 #include "outline/OutlineBuilder.h"
 #include "window/PanelStatusBar.h"
 
+#include "inspector/ProblemsPanel.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QSet>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -78,6 +83,26 @@ private slots:
 
         w.OpenWad(path);
         QCOMPARE(w.Outline().Count(), CoreLineCount(path, true));
+    }
+
+    void TheKeyboardReachesEveryControlAndTheContextMenu() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), DamagedEditableWad())});
+        QVERIFY(f.ShowActive());
+        QTRY_VERIFY(w.TreeView->hasFocus());
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        for (QWidget* control : {static_cast<QWidget*>(w.LoadFileSB), static_cast<QWidget*>(w.QuickLoadSB),
+                                 static_cast<QWidget*>(w.TreeView), static_cast<QWidget*>(w.Problems->ShowButton)})
+            QVERIFY2(reached.contains(control), qPrintable(control->metaObject()->className()));
+
+        w.TreeView->setFocus();
+        QTest::keyClick(&w, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(w.PopupMenu->isVisible());
+        w.PopupMenu->close();
     }
 
     void FullOutlineWithoutAWadSaysWhy() {

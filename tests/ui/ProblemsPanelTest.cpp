@@ -29,17 +29,28 @@ private slots:
         QCOMPARE(w.Problems->ShowButton->text(), QStringLiteral("Problems: 2 warnings"));
         QVERIFY(!w.Problems->IsOpen()); // only its header line until asked
 
+        // From the selected line, the mesh tree's first mesh: the next
+        // problem is in the mesh tree, and the one after wraps round to the
+        // animations above it.
+        QTest::keyClick(&w, Qt::Key_F8);
+        const QModelIndex mesh = w.TreeView->currentIndex();
+        QVERIFY(Text(mesh).startsWith(QStringLiteral("Mesh 07: (7,")));
         QTest::keyClick(&w, Qt::Key_F8);
         const QModelIndex frameEnd = w.TreeView->currentIndex();
         QCOMPARE(Text(frameEnd), QStringLiteral("FrameEnd: 76"));
         QCOMPARE(Text(frameEnd.parent()), QStringLiteral("Animation 04"));
         QVERIFY(w.TreeView->isExpanded(frameEnd.parent()));
+        QCOMPARE(w.Problems->CurrentRow(), 0);
+        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier); // wraps round backwards
+        QCOMPARE(w.TreeView->currentIndex(), mesh);
+
+        // A line chosen by hand is where the next step starts.
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("# Animations: ")));
         QTest::keyClick(&w, Qt::Key_F8);
-        QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("Mesh 07: (7,")));
+        QCOMPARE(w.TreeView->currentIndex(), frameEnd);
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("# State Changes: ")));
         QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(w.TreeView->currentIndex(), frameEnd);
-        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier); // wraps round
-        QCOMPARE(w.Problems->CurrentRow(), 1);
         QVERIFY(f.Desktop.Errors.isEmpty());
     }
 
@@ -62,6 +73,12 @@ private slots:
         QTest::mouseClick(w.Problems->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
         QTest::mouseDClick(w.Problems->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
         QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("Mesh 07: (7,")));
+        QTRY_VERIFY(w.TreeView->hasFocus());
+        // So does Enter on a row of the list.
+        w.Problems->List->setFocus();
+        w.Problems->List->setCurrentRow(0);
+        QTest::keyClick(w.Problems->List, Qt::Key_Return);
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("FrameEnd: 76"));
         QTRY_VERIFY(w.TreeView->hasFocus());
 
         // The details of the selected line: the sample's FrameEnd of

@@ -60,6 +60,13 @@ void TPellomarMain::CreateMenuBar() {
 
     ToolsMenu->insertAction(MenuEnds_.value(ToolsMenu), MenuItem09);
 
+    // Shift+F10 opens the context menu as the Menu key does.
+    auto* contextKey = new QAction(this);
+    contextKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    contextKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(contextKey);
+    connect(contextKey, &QAction::triggered, this, [this] { OpenContextMenuFromKeyboard(); });
+
     ViewMenu->insertAction(MenuEnds_.value(ViewMenu), MenuItem10);
     FullOutlineItem = AddCommand(ViewMenu, QStringLiteral("&Full Outline"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
                                  [this] { FullOutlineCommand(); });

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -69,8 +70,19 @@ void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) {
         if (under.isValid())
             reported = under;
     }
+    // From the keyboard (the Menu key, Shift+F10) the menu opens at the selected line.
+    QPoint at = event->globalPos();
+    const QRect row = TreeView->visualRect(reported);
+    if (event->reason() != QContextMenuEvent::Mouse && reported.isValid() &&
+        TreeView->viewport()->rect().intersects(row))
+        at = TreeView->viewport()->mapToGlobal(row.bottomLeft());
     if (Attempt([&] { PopupMenuPopup(reported); }))
-        PopupMenu->popup(event->globalPos());
+        PopupMenu->popup(at);
+}
+
+void TPellomarMain::OpenContextMenuFromKeyboard() {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, mapFromGlobal(QCursor::pos()), QCursor::pos());
+    contextMenuEvent(&event);
 }
 
 void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {

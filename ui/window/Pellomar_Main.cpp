@@ -69,7 +69,8 @@ QToolButton* SpeedButton(QWidget* parent, const QPixmap& picture, const QString&
     button->setIcon(QIcon(picture));
     button->setIconSize(picture.size());
     button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, and pressed with Space, like every control.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -253,15 +254,20 @@ void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
 
 void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
 
-// The selected row is marked only while the tree has the keyboard focus;
-// otherwise it is drawn like any other row (its picture still says selected).
-void TPellomarMain::ShowSelection(bool shown) {
+// The selected row is marked in the highlight colour while the tree has the
+// keyboard focus, and in a paler one while the find bar, the problems list or
+// the preview has it, so the line they chose stays visible.
+void TPellomarMain::ShowSelection(bool focused) {
     const QPalette system = QApplication::palette();
+    const QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = system.color(QPalette::Active, QPalette::Base);
+    const QColor pale = QColor::fromRgbF((highlight.redF() + base.redF()) / 2, (highlight.greenF() + base.greenF()) / 2,
+                                         (highlight.blueF() + base.blueF()) / 2);
     QPalette palette = TreeView->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, system.color(group, shown ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(group, QPalette::Highlight, focused ? highlight : pale);
         palette.setColor(group, QPalette::HighlightedText,
-                         system.color(group, shown ? QPalette::HighlightedText : QPalette::Text));
+                         system.color(group, focused ? QPalette::HighlightedText : QPalette::Text));
     }
     TreeView->setPalette(palette);
 }

@@ -104,6 +104,9 @@ public:
     // Every key of the window and what it does, as Help > Keys lists them.
     QString KeysText() const;
 
+    // F8 and Shift+F8: the next (previous) finding after (before) the
+    // selected line, in the order of their lines, wrapping round.
+    void StepProblem(bool forward);
     // Goes to the outline line of a finding in the problems panel.
     void GoToFinding(int row);
     // The tool tip of an outline line: its text when cut off, what was
@@ -209,6 +212,7 @@ private:
     void CreateMenuBar();
     void EnableCommands(); // Save, Dump and Rebuild by WadEditable
     void ShowKeys();
+    void OpenContextMenuFromKeyboard();
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     void CopyLine();
     void ConnectPreview();
@@ -238,7 +242,7 @@ private:
     // it, or the user agrees to replace it.
     bool MayReplace(const QString& path);
     void WriteOutline(const QString& path);
-    void ShowSelection(bool shown);
+    void ShowSelection(bool focused);
     void ClearOutline();
     void ShowFocusNode();
     // Makes the tree's one column as wide as its widest line (known from the
