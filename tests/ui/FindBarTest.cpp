@@ -39,7 +39,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(w.SearchBar->isVisible());
         QTRY_VERIFY(w.SearchBar->Edit->hasFocus());
-        QVERIFY(w.TreeView->height() < treeHeight); // the bar sits under the tree
+        QTRY_VERIFY(w.TreeView->height() < treeHeight); // the bar sits under the tree
 
         // Typing goes to the first match after the selection ("Mesh 00"),
         // in a collapsed branch, which it opens. The sample has four.
@@ -64,7 +64,7 @@ private slots:
         QTest::keyClick(w.SearchBar->Edit, Qt::Key_Escape);
         QVERIFY(w.SearchBar->isHidden());
         QTRY_VERIFY(w.TreeView->hasFocus());
-        QCOMPARE(w.TreeView->height(), treeHeight);
+        QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Frame 03"));
     }
 

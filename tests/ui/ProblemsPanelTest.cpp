@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -62,9 +63,13 @@ private slots:
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(w.Problems->IsOpen());
         QVERIFY(w.Problems->ShowButton->isChecked());
-        QVERIFY(w.TreeView->height() < treeHeight);
+        QTRY_VERIFY(w.TreeView->height() < treeHeight);
         QCOMPARE(w.Problems->List->count(), 2);
         QVERIFY(w.Problems->List->item(0)->text().startsWith(QStringLiteral("Animation 4: FrameEnd 75")));
+        // The splitter above it makes the list as tall as wanted.
+        const QList<int> sizes = w.Splitter->sizes();
+        w.Splitter->setSizes({sizes[0] - 100, sizes[1] + 100});
+        QCOMPARE(w.Problems->height(), sizes[1] + 100);
 
         // A double-click goes to the finding's line and gives the tree the keys.
         QTRY_VERIFY(w.Problems->List->viewport()->height() > 20);
@@ -96,7 +101,7 @@ private slots:
 
         QTest::mouseClick(w.Problems->ShowButton, Qt::LeftButton);
         QVERIFY(!w.Problems->IsOpen());
-        QCOMPARE(w.TreeView->height(), treeHeight);
+        QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
     }
 
     void RepairedLinesAreMarkedWithWhatWasRepaired() {

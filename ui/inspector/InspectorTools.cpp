@@ -39,13 +39,10 @@ void TPellomarMain::CreateInspectorTools() {
     EditMenu->insertSeparator(MenuEnds_.value(EditMenu));
 
     SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
-    BelowTree_.append(SearchBar);
-    connect(SearchBar, &FindBar::Shown, this, [this] { PlaceComponents(); });
     AddCommand(EditMenu, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
 
     Problems = new ProblemsPanel(Client_);
-    BelowTree_.append(Problems);
-    connect(Problems, &ProblemsPanel::Resized, this, [this] { PlaceComponents(); });
+    connect(Problems, &ProblemsPanel::Resized, this, [this] { FitProblemsPanel(); });
     connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool chosen) {
         GoToFinding(row);
         if (chosen)

@@ -62,6 +62,7 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(List);
     Details->hide();
     List->hide();
+    setMaximumHeight(ShowButton->sizeHint().height());
     hide();
 
     List->installEventFilter(this); // Enter goes to the line
@@ -105,6 +106,8 @@ void ProblemsPanel::SetOpen(bool open) {
         hide();
     List->setVisible(open);
     Details->setVisible(open);
+    // Closed, the header line alone: the splitter above cannot stretch it.
+    setMaximumHeight(open ? QWIDGETSIZE_MAX : ShowButton->sizeHint().height());
     if (ShowButton->isChecked() != open)
         ShowButton->setChecked(open);
     emit Resized();

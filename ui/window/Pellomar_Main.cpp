@@ -2,6 +2,8 @@
 // of opening a WAD (command line, open dialog, drop), all ending in OpenWad.
 #include "window/Pellomar_Main.h"
 
+#include "inspector/FindBar.h"
+#include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
@@ -22,6 +24,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -36,17 +43,18 @@
 
 namespace {
 
-// The window as designed, at 96 dots per inch. The outer size 475x584
-// includes a Windows frame of 4 pixels each side and a 25-pixel caption;
-// Qt sizes the client area, so these are client sizes.
-constexpr QPoint kDesignPlace(17, 26);
-constexpr QSize kDesignClient(467, 555);
+// The designed sizes, at 96 dots per inch: the smallest client area (Qt
+// sizes the client, without the frame), the status bar, and the strip above
+// the tree (its components placed by a layout with the designed margins:
+// buttons 8 from the left and 6 from the right, 4 between, the group box 8
+// from the top, the tree 48 from the top).
 constexpr QSize kMinimumClient(467, 171);
 constexpr int kStatusBarHeight = 21;
-constexpr int kTreeTop = 48;
-// Right-anchored components keep their distance from the client's right edge.
-constexpr int kGroupRightGap = 467 - (40 + 389);
-constexpr int kQuickLoadRightGap = 467 - 433;
+constexpr int kGroupHeight = 33;
+constexpr QMargins kStripMargins(8, 8, 6, 7);
+constexpr int kStripSpacing = 4;
+// The file label inside its group box: 16 from its left and top, 8 from its right.
+constexpr QMargins kLabelMargins(16, 16, 8, 2);
 
 const QString kCredit = QStringLiteral("  Pellomar for TRLE WADs");
 const QString kStartMessage = QStringLiteral("  Select file or right click to start");
@@ -105,7 +113,6 @@ void TPellomarMain::CreateComponents() {
     Client_ = new QWidget(this);
     PaintWith(Client_, QPalette::Button);
     setCentralWidget(Client_);
-    Client_->installEventFilter(this);
 
     LoadFileSB = SpeedButton(Client_, LoadButtonPicture(), QStringLiteral("Load Wad File"));
     connect(LoadFileSB, &QToolButton::clicked, this, [this] { LoadDialog(); });
@@ -162,34 +169,70 @@ void TPellomarMain::CreateComponents() {
     for (WadFileDialog* dialog : {OpenDialog, SaveDialog})
         connect(dialog, &QFileDialog::directoryEntered, this, [this](const QString& folder) { FolderChange(folder); });
 
+    LayOutComponents();
     setMinimumSize(kMinimumClient);
-    resize(kDesignClient);
-    move(kDesignPlace);
-    PlaceComponents(Client_->size());
-}
-
-void TPellomarMain::PlaceComponents(QSize client) {
-    const int width = client.width();
-    LoadFileSB->setGeometry(8, 13, 28, 28);
-    InFileG->setGeometry(40, 8, width - 40 - kGroupRightGap, 33);
-    InFileT->setGeometry(16, 16, InFileG->width() - 24, InFileG->height() - 18);
-    QuickLoadSB->setGeometry(width - kQuickLoadRightGap, 13, 28, 28);
-    int bottom = client.height();
-    for (auto below = BelowTree_.crbegin(); below != BelowTree_.crend(); ++below) {
-        if ((*below)->isHidden())
-            continue;
-        const int height = (*below)->sizeHint().height();
-        bottom -= height;
-        (*below)->setGeometry(0, bottom, width, height);
+    // About two thirds of the screen, in its middle, until the user's own
+    // size is restored (RestoreSettings).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize((available.size() * 2 / 3).expandedTo(kMinimumClient));
+        move(available.center() - rect().center());
     }
-    TreeView->setGeometry(0, kTreeTop, width, std::max(0, bottom - kTreeTop));
 }
 
-void TPellomarMain::PlaceComponents() { PlaceComponents(Client_->size()); }
+void TPellomarMain::LayOutComponents() {
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(kStripMargins);
+    strip->setSpacing(kStripSpacing);
+    // The buttons sit on the group box's bottom edge.
+    strip->addWidget(LoadFileSB, 0, Qt::AlignBottom);
+    strip->addWidget(InFileG, 1);
+    strip->addWidget(QuickLoadSB, 0, Qt::AlignBottom);
+    for (QToolButton* button : {LoadFileSB, QuickLoadSB})
+        button->setFixedSize(28, 28);
+    InFileG->setFixedHeight(kGroupHeight);
+    auto* inGroup = new QHBoxLayout(InFileG);
+    inGroup->setContentsMargins(kLabelMargins);
+    inGroup->addWidget(InFileT);
+
+    // The tree with the find bar under it, and the problems panel below
+    // them in a splitter, so the list can be made as tall as wanted.
+    auto* treePane = new QWidget(Client_);
+    auto* treeColumn = new QVBoxLayout(treePane);
+    treeColumn->setContentsMargins(0, 0, 0, 0);
+    treeColumn->setSpacing(0);
+    treeColumn->addWidget(TreeView, 1);
+    treeColumn->addWidget(SearchBar);
+    Splitter = new QSplitter(Qt::Vertical, Client_);
+    Splitter->setObjectName(QStringLiteral("OutlineSplitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->addWidget(treePane);
+    Splitter->addWidget(Problems);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
+
+    auto* column = new QVBoxLayout(Client_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(strip);
+    column->addWidget(Splitter, 1);
+}
+
+void TPellomarMain::FitProblemsPanel() {
+    // The header alone while closed; opened, at least its designed rows.
+    const int wanted = Problems->sizeHint().height();
+    QList<int> sizes = Splitter->sizes();
+    if (sizes.size() != 2 || Problems->isHidden())
+        return;
+    const int total = sizes[0] + sizes[1];
+    if (!Problems->IsOpen() || sizes[1] < wanted) {
+        sizes[1] = std::min(wanted, total);
+        sizes[0] = total - sizes[1];
+        Splitter->setSizes(sizes);
+    }
+}
 
 bool TPellomarMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Client_ && event->type() == QEvent::Resize)
-        PlaceComponents(static_cast<QResizeEvent*>(event)->size());
     if (watched == TreeView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         ShowSelection(event->type() == QEvent::FocusIn);
     if (TreeView && watched == TreeView->viewport() && event->type() == QEvent::Resize)

@@ -44,6 +44,7 @@ class QMenu;
 class QMimeData;
 class QModelIndex;
 class QToolButton;
+class QSplitter;
 class QTreeView;
 class WadFileDialog;
 
@@ -75,6 +76,7 @@ public:
     WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
+    QSplitter* Splitter = nullptr; // the outline above, the problems panel below
 
     // Beyond the designed components: the inspector's tools under the tree,
     // in this order from the tree down, each shown only while in use.
@@ -217,8 +219,8 @@ private:
     void CopyLine();
     void ConnectPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
-    void PlaceComponents(QSize client);
-    void PlaceComponents();
+    void LayOutComponents();
+    void FitProblemsPanel(); // its splitter share, after it opened or closed
     void CreateInspectorTools();
     // Right after a load, before the outline repairs it: the check's findings
     // and the repairs the outline will make. Forget: no WAD shown.
@@ -274,7 +276,6 @@ private:
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
     QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
-    QList<QWidget*> BelowTree_; // placed under the tree while shown
     std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
     struct RepairedLine {
         QString Note;            // what was repaired in it
