@@ -46,6 +46,7 @@ void TPellomarMain::CreateMenuBar() {
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem01);
     RecentMenu = new QMenu(QStringLiteral("Open &Recent"), FileMenu);
     FileMenu->insertMenu(MenuEnds_.value(FileMenu), RecentMenu);
+    FillRecentMenu();
     FileMenu->insertSeparator(MenuEnds_.value(FileMenu));
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem02);
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem03);

@@ -164,6 +164,7 @@ bool TPellomarMain::SaveRecord() {
     return Attempt([&] {
         InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Wad, CorePath(name)); });
         Written_.Remember(name);
+        RememberRecent(name);
         InFileT->setText(name);
         SetShownFile(name);
         ReportDone(QStringLiteral("Saved ") + QFileInfo(name).fileName());

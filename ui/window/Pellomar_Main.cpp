@@ -264,6 +264,7 @@ void TPellomarMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveSettings();
     FormClose();
     event->accept();
 }
@@ -356,6 +357,7 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
+            RememberRecent(path);
             InspectRecord();
             if (IsEditable(Wad)) {
                 WadEditable = true;

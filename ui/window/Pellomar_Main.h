@@ -8,6 +8,7 @@
 // the outline build, and the window is disabled (busy) while it runs.
 #include "window/ElidedLabel.h"
 #include "window/StatusCodes.h"
+#include "window/WindowSettings.h"
 #include "window/WrittenFiles.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -103,6 +104,14 @@ public:
     // Puts `dock` (named by its objectName) into the window's dock area, at
     // its remembered place when it has one.
     void AddDock(QDockWidget* dock, Qt::DockWidgetArea area);
+    // What the window remembers between runs (window/WindowSettings.h):
+    // restored by the program before the window is shown, kept when it
+    // closes. A window that never restored them (tests, the screenshot tool)
+    // keeps nothing.
+    void RestoreSettings();
+    void SaveSettings() const;
+    const RecentFiles& Recent() const { return Recent_; }
+
     // Every key of the window and what it does, as Help > Keys lists them.
     QString KeysText() const;
 
@@ -215,6 +224,8 @@ private:
     void EnableCommands(); // Save, Dump and Rebuild by WadEditable
     void ShowKeys();
     void OpenContextMenuFromKeyboard();
+    void RememberRecent(const QString& path);
+    void FillRecentMenu();
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     void CopyLine();
     void ConnectPreview();
@@ -289,4 +300,6 @@ private:
     bool RecordDiffers_ = false;
     std::uint64_t InputBytes_ = 0; // of the file the record was read from: it sets the work budget
     WrittenFiles Written_;
+    RecentFiles Recent_;
+    bool KeepSettings_ = false;
 };
