@@ -29,6 +29,8 @@ void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterRebuildCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterDiffCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action);
+void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action);
+void RegisterMergeCommand(CLI::App& app, CliStreams io, CliAction& action);
 
 // Parses the arguments, runs the chosen command and maps errors to exit codes.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);

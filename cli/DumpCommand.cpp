@@ -25,7 +25,7 @@ int RunDump(const DumpOptions& options, CliStreams io) {
     // The whole outline is built before the first byte goes out, so an
     // outline error leaves no partial dump behind.
     session.BuildOutline(options.quick);
-    const bool toStandardOutput = options.out.empty() || IsStandardStream(options.out);
+    const bool toStandardOutput = options.out.empty() || IsStandardOutputName(options.out);
     InFileStep(toStandardOutput ? std::string(kStandardOutputName) : options.out, FileStep::Dump, [&] {
         if (toStandardOutput) {
             StandardOutputSink sink(io.out);

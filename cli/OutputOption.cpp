@@ -16,12 +16,12 @@ CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::str
 }
 
 std::string OutputName(const std::string& out) {
-    return IsStandardStream(out) ? std::string(kStandardOutputName) : out;
+    return IsStandardOutputName(out) ? std::string(kStandardOutputName) : out;
 }
 
 void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOutput) {
     InFileStep(OutputName(out), FileStep::Save, [&] {
-        if (!IsStandardStream(out)) {
+        if (!IsStandardOutputName(out)) {
             SaveWad(wad, out);
             return;
         }
@@ -32,7 +32,7 @@ void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOu
 }
 
 void RefuseOutputOverInput(const std::string& in, const std::string& out) {
-    if (IsStandardStream(in) || IsStandardStream(out)) return;
+    if (IsStandardStream(in) || IsStandardOutputName(out)) return;
     std::error_code ec;
     if (std::filesystem::equivalent(in, out, ec) && !ec)
         throw PellomarFileError(out, FileStep::Dump, "it is the input file; writing the dump there would destroy the WAD");

@@ -1,6 +1,7 @@
 #pragma once
 // The -o option that dump, fix and rebuild share, and where their bytes go:
-// a file, replaced atomically, or standard output for "-".
+// a file, replaced atomically; standard output for "-" (and its other names,
+// IsStandardOutputName); a device, a pipe or a terminal, written in place.
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>

@@ -42,6 +42,9 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "  pellomar-cli fix - -o - < in.wad > out.wad\n"
         "  pellomar-cli rebuild lara.wad -o lara-rebuilt.wad\n"
         "  pellomar-cli diff lara.wad lara-rebuilt.wad\n"
+        "  pellomar-cli extract level.wad --movable 18 -o lara.wad\n"
+        "  pellomar-cli extract level.wad --all -o objects\n"
+        "  pellomar-cli merge --into level.wad lara.wad --replace -o level.wad\n"
         "  pellomar-cli --no-limits dump huge.wad -o huge.txt");
 
     bool noLimits = false;
@@ -58,6 +61,8 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterRebuildCommand(app, io, action);
     RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
+    RegisterExtractCommand(app, io, action);
+    RegisterMergeCommand(app, io, action);
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::string names;

@@ -12,6 +12,11 @@ inline constexpr const char* kStandardOutputName = "standard output";
 
 inline bool IsStandardStream(const std::string& path) { return path == "-"; }
 
+// Whether an output name means descriptor 1, written to directly: "-", and
+// on POSIX systems also /dev/stdout, /dev/fd/1 and /proc/self/fd/1, whose
+// file must never be replaced ("dump ... -o /dev/stdout >> log.txt" appends).
+bool IsStandardOutputName(const std::string& path);
+
 // Writes to a stream; a failed write throws the reason ("No space left on
 // device"); the caller names standard output and the step.
 class StandardOutputSink final : public ByteSink {

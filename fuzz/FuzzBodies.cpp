@@ -1,6 +1,8 @@
 #include "FuzzBodies.h"
 
 #include "outline/OutlineBuilder.h"
+#include "outline/OutlineMeasure.h"
+#include "outline/OutlinePlaces.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
 #include "wad/ByteSink.h"
@@ -11,6 +13,7 @@
 #include "wad/RecordInvariants.h"
 #include "wad/Wad.h"
 #include "wad/WadCheck.h"
+#include "wad/WorkBudget.h"
 
 #include <algorithm>
 #include <string>
@@ -249,4 +252,72 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit) {
     }
     Require(refused == rebuildBlocked, refused ? "the rebuild refused although no finding blocks it"
                                                : "the rebuild succeeded although a finding blocks it");
+}
+
+namespace {
+
+// real <= predicted <= 1.1 x real + slack
+bool CloseAbove(std::uint64_t real, std::uint64_t predicted, std::uint64_t slack) {
+    return real <= predicted && predicted <= real + real / 10 + slack;
+}
+
+void RequireMeasured(const TWad& loaded, bool quickLoad, OutlineRepairs repairs, std::uint64_t fileBytes) {
+    const OutlineNeed need = MeasureOutline(loaded, quickLoad, repairs);
+    if (need.Lines > kFuzzOutlineNodeLimit) return;
+    TWad wad;
+    CopyWad(loaded, wad);
+    Outline outline;
+    OutlinePlatform headless;
+    try {
+        BuildOutline(wad, quickLoad, outline.Store, outline.Counters, headless, nullptr, repairs);
+    } catch (const PellomarError&) {
+        return; // an undefined keyframe count stops the outline; the measure counts on
+    }
+    MemorySink sink;
+    SaveOutlineText(outline.Store, sink);
+    const std::uint64_t dumped = sink.Take().size();
+    Require(outline.Store.Count() == need.Lines, "the measured lines differ from the lines built");
+    Require(CloseAbove(dumped, need.DumpBytes, 64), "the measured dump size is not just above the real one");
+    Require(CloseAbove(outline.Store.MemoryBytes(), need.MemoryBytes, 128 * 1024),
+            "the measured store memory is not just above the real one");
+    // Every line has a place, and the bytes it names lie in the file.
+    for (std::size_t node = 0; node < outline.Store.Count(); ++node) {
+        const LineValue value = ValueOfLine(outline.Store, loaded, static_cast<OutlineStore::NodeIndex>(node));
+        Require(value.Size == 0 || value.Offset + value.Size <= fileBytes, "a line's place lies outside the file");
+    }
+}
+
+} // namespace
+
+void FuzzOutlineMeasure(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    if (!TryLoad(wad, input)) return;
+    const std::uint64_t fileBytes = Saved(wad).size();
+    RequireMeasured(wad, false, OutlineRepairs::Apply, fileBytes);
+    RequireMeasured(wad, false, OutlineRepairs::Omit, fileBytes);
+    RequireMeasured(wad, true, OutlineRepairs::Apply, fileBytes);
+
+    std::uint64_t predicted = 0;
+    try {
+        predicted = RebuiltWadBytes(wad);
+    } catch (const PellomarError&) {
+        TWad refused;
+        CopyWad(wad, refused);
+        bool threw = false;
+        try {
+            RebuildWad(refused);
+        } catch (const PellomarError&) {
+            threw = true;
+        }
+        Require(threw, "the rebuilt size is refused but the rebuild is not");
+        return;
+    }
+    if (predicted > std::uint64_t{4} * kFuzzRebuildWordLimit) return;
+    try {
+        RebuildWad(wad);
+    } catch (const PellomarError& e) {
+        throw FuzzPropertyViolation(std::string("the rebuilt size is predicted but the rebuild refuses: ") + e.what());
+    }
+    Require(Saved(wad).size() == predicted, "the predicted rebuilt size differs from the rebuilt WAD's");
 }

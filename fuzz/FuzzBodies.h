@@ -53,6 +53,14 @@ inline constexpr std::int64_t kFuzzRebuildWordLimit = 16'000'000;
 // real WADs, whose outlines are larger than the targets allow.
 void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 
+// Load, measure the outline (full with repairs, full without, quick-load),
+// build each that fits the targets' node limit: the predicted lines are the
+// lines built, the real dump's bytes and the store's memory lie between
+// 1/1.1 of the prediction (less a small constant) and the prediction, every
+// line has a place within the file, and the rebuilt size predicted is the
+// size of the rebuilt WAD saved.
+void FuzzOutlineMeasure(FuzzBytes input);
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);

@@ -2,8 +2,10 @@
 // What building and dumping the outline of a record will take, worked out
 // from its counts alone, before any line is made: so that a command (and the
 // window) can refuse a hostile file at once instead of running out of memory
-// or disk many minutes later. Every figure is an upper bound that stays close
-// to the truth for real WADs (within a few times); it is never below it.
+// or disk many minutes later. The lines and the dump's bytes are exact (the
+// listing is simulated, mesh-tree nesting and keyframe walks included, in
+// time linear in the record); the store's memory is an upper bound within a
+// few percent. A fuzz target holds all three to what a build makes.
 #include "OutlineBuilder.h"
 
 #include <cstdint>
@@ -17,6 +19,7 @@ struct OutlineNeed {
 };
 
 // The outline that BuildOutline(wad, quickLoad, ..., repairs) makes (the
-// repairs change keyframe counts). Linear in the number of animations and
-// mesh-tree words; reads the record only.
+// repairs change keyframe counts). Reads the record only; linear in its
+// elements and mesh-tree words, and in Frames once for each FrameSize and
+// keyframe position modulo it that some animation uses.
 OutlineNeed MeasureOutline(const TWad& wad, bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply);

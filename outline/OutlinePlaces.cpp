@@ -1,7 +1,10 @@
 #include "OutlinePlaces.h"
 
+#include "MeshTreeNesting.h"
+
 #include "wad/Endian.h"
 #include "wad/Keyframes.h"
+#include "wad/MeshTree.h"
 #include "wad/WadOffsets.h"
 
 #include <algorithm>
@@ -13,85 +16,37 @@ namespace {
 
 using NodeIndex = OutlineStore::NodeIndex;
 
-#define PELLOMAR_FIELD(Record, Field) OutlineField{#Field, offsetof(Record, Field), sizeof(Record::Field)}
-
-constexpr OutlineField kAnimationFields[] = {
-    PELLOMAR_FIELD(TWadAnimation, FrameOffset), PELLOMAR_FIELD(TWadAnimation, FrameRate),
-    PELLOMAR_FIELD(TWadAnimation, FrameSize),   PELLOMAR_FIELD(TWadAnimation, StateId),
-    PELLOMAR_FIELD(TWadAnimation, Unknown0),    PELLOMAR_FIELD(TWadAnimation, Speed),
-    PELLOMAR_FIELD(TWadAnimation, AccelLo),     PELLOMAR_FIELD(TWadAnimation, AccelHi),
-    PELLOMAR_FIELD(TWadAnimation, Unknown1),    PELLOMAR_FIELD(TWadAnimation, Unknown2),
-    PELLOMAR_FIELD(TWadAnimation, Unknown3),    PELLOMAR_FIELD(TWadAnimation, Unknown4),
-    PELLOMAR_FIELD(TWadAnimation, FrameStart),  PELLOMAR_FIELD(TWadAnimation, FrameEnd),
-    PELLOMAR_FIELD(TWadAnimation, NextAnimation), PELLOMAR_FIELD(TWadAnimation, NextFrame),
-    PELLOMAR_FIELD(TWadAnimation, NumStateChanges), PELLOMAR_FIELD(TWadAnimation, StateChange),
-    PELLOMAR_FIELD(TWadAnimation, NumAnimCom),  PELLOMAR_FIELD(TWadAnimation, AnimCom),
+// What the places need of a root line: the record of its items, whether it
+// shows a count, and the section it describes.
+struct RootPlace {
+    std::string_view Record; // the record its items are named by, or "" for none
+    bool ShowsCount;
+    WadSection Section;
+    bool IsVersion;
 };
-constexpr OutlineField kStateChangeFields[] = {
-    PELLOMAR_FIELD(TWadStateChange, StateId),
-    PELLOMAR_FIELD(TWadStateChange, NumAnimDispatch),
-    PELLOMAR_FIELD(TWadStateChange, AnimDispatch),
-};
-constexpr OutlineField kDispatchFields[] = {
-    PELLOMAR_FIELD(TWadDispatch, Low),
-    PELLOMAR_FIELD(TWadDispatch, High),
-    PELLOMAR_FIELD(TWadDispatch, NextAnimation),
-    PELLOMAR_FIELD(TWadDispatch, NextFrame),
-};
-constexpr OutlineField kMovableFields[] = {
-    PELLOMAR_FIELD(TWadMovable, ObjectId),  PELLOMAR_FIELD(TWadMovable, NumMeshes),
-    PELLOMAR_FIELD(TWadMovable, StartMesh), PELLOMAR_FIELD(TWadMovable, MeshTree),
-    PELLOMAR_FIELD(TWadMovable, FrameOffset), PELLOMAR_FIELD(TWadMovable, Animation),
-};
-constexpr OutlineField kStaticMeshFields[] = {
-    PELLOMAR_FIELD(TWadStaticMesh, IdObj), PELLOMAR_FIELD(TWadStaticMesh, Mesh), PELLOMAR_FIELD(TWadStaticMesh, VX1),
-    PELLOMAR_FIELD(TWadStaticMesh, VX2),   PELLOMAR_FIELD(TWadStaticMesh, VY1),  PELLOMAR_FIELD(TWadStaticMesh, VY2),
-    PELLOMAR_FIELD(TWadStaticMesh, VZ1),   PELLOMAR_FIELD(TWadStaticMesh, VZ2),  PELLOMAR_FIELD(TWadStaticMesh, CX1),
-    PELLOMAR_FIELD(TWadStaticMesh, CX2),   PELLOMAR_FIELD(TWadStaticMesh, CY1),  PELLOMAR_FIELD(TWadStaticMesh, CY2),
-    PELLOMAR_FIELD(TWadStaticMesh, CZ1),   PELLOMAR_FIELD(TWadStaticMesh, CZ2),  PELLOMAR_FIELD(TWadStaticMesh, Flag),
-};
-#undef PELLOMAR_FIELD
-
-// The sixteen lines below the root, by row; the sections whose count they
-// show (their count fields are named by the section table).
-struct RootLine {
-    const char* Record; // the element record of its items, or "" for none
-    bool ShowsCount;    // false for the lines that show no count
-    int Section;        // WadSection of that count, or -1
-};
-constexpr std::array<RootLine, 16> kRootLines{{
-    {"", false, -1}, // Version
-    {"", true, int(WadSection::Textures)},
-    {"", false, int(WadSection::Textures)},
-    {"", true, int(WadSection::TextureBitmap)},
-    {"", false, int(WadSection::TextureBitmap)},
-    {"MeshPointer", true, int(WadSection::MeshPointers)},
-    {"", true, int(WadSection::MeshData)},
-    {"", false, int(WadSection::MeshData)},
-    {"Animation", true, int(WadSection::Animations)},
-    {"StateChange", true, int(WadSection::StateChanges)},
-    {"AnimDispatch", true, int(WadSection::Dispatches)},
-    {"Command", true, int(WadSection::Commands)},
-    {"MeshTree", true, int(WadSection::MeshTree)},
-    {"Frames", true, int(WadSection::Frames)},
-    {"Movable", true, int(WadSection::Movables)},
-    {"StaticMesh", true, int(WadSection::StaticMeshes)},
-}};
-constexpr const char* CountFieldOf(const RootLine& line) {
-    return line.ShowsCount ? SectionInfo(static_cast<WadSection>(line.Section)).CountField : "";
+RootPlace PlaceOfRootLine(std::uint32_t row) {
+    const OutlineRootLine& line = OutlineRootLines()[row];
+    std::string_view record;
+    if (line.Item != nullptr) record = line.Item->Record;
+    else if (line.Items == RootItems::MeshTree) record = "MeshTree";
+    else if (line.Items == RootItems::Keyframes) record = "Frames";
+    return {record, line.Value == RootValue::Count || line.Value == RootValue::MeshDataSize, line.Section,
+            line.Value == RootValue::Version};
 }
-constexpr std::uint32_t kRootRowMeshTree = 12;
-constexpr std::uint32_t kRootRowFrames = 13;
+const char* CountFieldOf(const RootPlace& line) { return line.ShowsCount ? SectionInfo(line.Section).CountField : ""; }
 
 int RootRowOfRecord(std::string_view record) {
-    for (std::size_t row = 0; row < kRootLines.size(); ++row)
-        if (record == kRootLines[row].Record) return static_cast<int>(row);
+    for (std::uint32_t row = 0; row < kRootLineCount; ++row)
+        if (!record.empty() && record == PlaceOfRootLine(row).Record) return static_cast<int>(row);
     return -1;
 }
 
 int RootRowOfCount(std::string_view field) {
-    for (std::size_t row = 0; row < kRootLines.size(); ++row)
-        if (kRootLines[row].ShowsCount && field == CountFieldOf(kRootLines[row])) return static_cast<int>(row);
+    for (std::uint32_t row = 0; row < kRootLineCount; ++row) {
+        const RootPlace line = PlaceOfRootLine(row);
+        if (line.ShowsCount && field == CountFieldOf(line)) return static_cast<int>(row);
+        if (line.IsVersion && field == "Version") return static_cast<int>(row);
+    }
     return -1;
 }
 
@@ -101,45 +56,33 @@ int FieldRow(std::span<const OutlineField> fields, std::string_view field) {
     return -1;
 }
 
-// The mesh lines below "# Mesh Tree" follow "Mesh 00" in pre-order, one per
-// group of four words, except that a group which pops and pushes at the top
-// level gets no line; each line's text starts with its mesh number (the group
-// plus one, its last two digits). So group g's line is at most g lines after
-// "Mesh 00"'s next one, and the first at or before that whose number fits.
-constexpr std::int64_t kMeshNumberCut = 100;
+// The mesh-tree section's lines, all added one after the other: "Mesh 00"
+// and then one line per group that gets one (MeshTreeNesting.h), up to the
+// next root line.
+struct MeshTreeSpan {
+    NodeIndex MeshZero = OutlineStore::kNoNode;
+    std::int64_t Lines = 0; // after "Mesh 00"
+};
 
-bool InSection(const OutlineStore& store, NodeIndex line, NodeIndex header) {
-    for (NodeIndex up = line; up != OutlineStore::kNoNode; up = store.Parent(up))
-        if (up == header) return true;
-    return false;
-}
-
-// The mesh number a mesh-tree line shows, -1 when it shows none.
-std::int64_t MeshNumberOf(std::string_view text) {
-    if (text.size() < 8 || !text.starts_with("Mesh ") || text[7] != ':') return -1;
-    if (text[5] < '0' || text[5] > '9' || text[6] < '0' || text[6] > '9') return -1;
-    return (text[5] - '0') * 10 + (text[6] - '0');
-}
-
-NodeIndex MeshGroupLine(const OutlineStore& store, NodeIndex header, std::int64_t group) {
-    if (store.ChildCount(header) == 0) return header;
+MeshTreeSpan MeshTreeLinesOf(const OutlineStore& store, NodeIndex header) {
+    if (store.ChildCount(header) == 0) return {};
+    const NodeIndex root = 0;
+    const std::uint32_t row = store.Row(header);
+    const std::size_t end = row + 1 < store.ChildCount(root) ? store.Child(root, row + 1) : store.Count();
     const NodeIndex meshZero = store.Child(header, 0);
-    const std::int64_t wanted = (group + 1) % kMeshNumberCut;
-    std::int64_t line = std::min<std::int64_t>(std::int64_t(meshZero) + 1 + group, std::int64_t(store.Count()) - 1);
-    for (std::int64_t back = 0; back < kMeshNumberCut && line > std::int64_t(meshZero); ++back, --line) {
-        const auto node = static_cast<NodeIndex>(line);
-        if (InSection(store, node, header) && MeshNumberOf(store.Text(node)) == wanted) return node;
-    }
-    return meshZero;
+    return {meshZero, static_cast<std::int64_t>(end) - std::int64_t{meshZero} - 1};
 }
 
-// The group of four words whose line `node` is: at least its distance from
-// "Mesh 00", and the first from there whose mesh number the line shows.
-std::int64_t MeshGroupOf(const OutlineStore& store, NodeIndex meshZero, NodeIndex node) {
-    const std::int64_t least = std::int64_t(node) - std::int64_t(meshZero) - 1;
-    const std::int64_t shown = MeshNumberOf(store.Text(node));
-    if (shown < 0) return least;
-    return least + ((shown - (least + 1) % kMeshNumberCut) % kMeshNumberCut + kMeshNumberCut) % kMeshNumberCut;
+std::span<const std::int32_t> MeshTreeWords(const TWad& wad) {
+    return {wad.MeshTree.data(), std::min<std::size_t>(wad.MeshTree.size(),
+                                                       static_cast<std::size_t>(std::max(wad.MeshTreeCount, 0)))};
+}
+
+NodeIndex MeshGroupLine(const OutlineStore& store, const TWad& wad, NodeIndex header, std::int64_t group) {
+    const MeshTreeSpan span = MeshTreeLinesOf(store, header);
+    if (span.MeshZero == OutlineStore::kNoNode) return header;
+    const std::int64_t line = MeshTreeLines::LineOfGroup(MeshTreeWords(wad), group, span.Lines);
+    return line < 0 ? span.MeshZero : static_cast<NodeIndex>(span.MeshZero + 1 + line);
 }
 
 std::string Hex(const std::uint8_t* bytes, std::size_t size) {
@@ -170,25 +113,21 @@ bool Holds(const Array& array, std::int64_t index) {
 } // namespace
 
 std::span<const OutlineField> OutlineFieldsOf(std::string_view record) {
-    if (record == "Animation") return kAnimationFields;
-    if (record == "StateChange") return kStateChangeFields;
-    if (record == "AnimDispatch") return kDispatchFields;
-    if (record == "Movable") return kMovableFields;
-    if (record == "StaticMesh") return kStaticMeshFields;
-    return {};
+    const OutlineItemLayout* item = ItemLayoutOfRecord(record);
+    return item != nullptr ? item->Fields : std::span<const OutlineField>{};
 }
 
-NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::int64_t index,
+NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_view record, std::int64_t index,
                       std::string_view field) {
     if (store.Empty()) return OutlineStore::kNoNode;
     const NodeIndex root = 0;
     const std::uint32_t rootLines = store.ChildCount(root);
-    int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
-    if (record == "WAD" && field == "Version") row = 0;
+    const int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
     if (row < 0 || static_cast<std::uint32_t>(row) >= rootLines) return root;
     const NodeIndex header = store.Child(root, static_cast<std::uint32_t>(row));
     if (record == "WAD") return header;
-    if (row == int(kRootRowMeshTree)) return index < 0 ? header : MeshGroupLine(store, header, index / 4);
+    if (row == int(RootRowOf(RootItems::MeshTree)))
+        return index < 0 ? header : MeshGroupLine(store, wad, header, index / std::int64_t{kMeshGroupWords});
     if (index < 0 || static_cast<std::uint64_t>(index) >= store.ChildCount(header)) return header;
     const NodeIndex item = store.Child(header, static_cast<std::uint32_t>(index));
     const int fieldRow = FieldRow(OutlineFieldsOf(record), field);
@@ -210,24 +149,24 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         ++depth;
     }
     const std::uint32_t rootRow = rows[0];
-    if (rootRow >= kRootLines.size()) return v;
-    const RootLine& line = kRootLines[rootRow];
+    if (rootRow >= kRootLineCount) return v;
+    const RootPlace line = PlaceOfRootLine(rootRow);
     const TWadOffsets offsets(wad);
     if (depth == 1) {
-        if (rootRow == 0) {
+        if (line.IsVersion) {
             v = {"WAD", -1, "Version", 0, 4, FileBytes(wad.Version, 0, 4)};
         } else if (line.ShowsCount) {
-            const auto s = static_cast<WadSection>(line.Section);
+            const WadSection s = line.Section;
             v = {"WAD", -1, CountFieldOf(line), offsets.Count(s), 4, FileBytes(SectionCount(wad, s), 0, 4)};
         } else {
             // A section the outline does not list: where its elements start.
-            const auto s = static_cast<WadSection>(line.Section);
+            const WadSection s = line.Section;
             v = {"WAD", -1, SectionInfo(s).ArrayField, offsets.Element(s, 0), 0, ""};
         }
         return v;
     }
     const std::int64_t item = rows[1];
-    const auto section = static_cast<WadSection>(line.Section);
+    const WadSection section = line.Section;
     const std::string_view record = line.Record;
     if (record == "MeshPointer" && Holds(wad.MeshPointers, item)) {
         v = {"MeshPointer", item, "", offsets.Element(section, std::uint64_t(item)), 4,
@@ -235,11 +174,13 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
     } else if (record == "Command" && Holds(wad.Commands, item)) {
         v = {"Command", item, "", offsets.Element(section, std::uint64_t(item)), 2,
              FileBytes(wad.Commands[std::size_t(item)], 0, 2)};
-    } else if (rootRow == kRootRowMeshTree) {
+    } else if (rootRow == RootRowOf(RootItems::MeshTree)) {
         // The group of four words whose line this is, counted from "Mesh 00".
-        const NodeIndex meshZero = store.Child(topLine, 0);
-        if (node == meshZero) return v;
-        const std::int64_t word = 4 * MeshGroupOf(store, meshZero, node);
+        const MeshTreeSpan span = MeshTreeLinesOf(store, topLine);
+        const std::int64_t group =
+            MeshTreeLines::GroupOfLine(MeshTreeWords(wad), std::int64_t{node} - span.MeshZero - 1, span.Lines);
+        if (group < 0) return v;
+        const auto word = static_cast<std::int64_t>(MeshGroupFirstWord(static_cast<std::size_t>(group)));
         if (!Holds(wad.MeshTree, word + 3)) return v;
         std::string bytes;
         for (int k = 0; k < 4; ++k) {
@@ -247,7 +188,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
             bytes += FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);
         }
         v = {"MeshTree", word, "", offsets.Element(section, std::uint64_t(word)), 16, bytes};
-    } else if (rootRow == kRootRowFrames) {
+    } else if (rootRow == RootRowOf(RootItems::Keyframes)) {
         // Animation line, keyframe, its group, the word or rotation entry.
         if (!Holds(wad.Animations, item)) return v;
         const TWadAnimation& a = wad.Animations[std::size_t(item)];

@@ -3,6 +3,7 @@
 // the outline shows: both worked out from the line's place (its section, item
 // and field rows), when asked, with the offsets from the record's one section
 // table. Nothing is kept per line.
+#include "OutlineLayout.h"
 #include "OutlineStore.h"
 
 #include "wad/Wad.h"
@@ -11,13 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-
-// A field of an element record, in the order the outline lists it.
-struct OutlineField {
-    const char* Name;     // as findings name it: the record's field name
-    std::uint32_t Offset; // bytes into the element
-    std::uint32_t Size;   // bytes
-};
 
 // The fields of the element records the outline lists under each item, in
 // its order; empty for records whose items have no field lines.
@@ -28,8 +22,10 @@ std::span<const OutlineField> OutlineFieldsOf(std::string_view record);
 // root. `record` and `field` are named as in WadFinding ("Animation" and
 // "FrameEnd", "MeshTree" with the word index and "NestingFlag", "WAD" and a
 // count field). The store must be sealed; kNoNode when it is empty.
-OutlineStore::NodeIndex LineOfValue(const OutlineStore& store, std::string_view record, std::int64_t index,
-                                    std::string_view field);
+// `wad` is the record the outline was built from (its mesh-tree groups say
+// which line is whose).
+OutlineStore::NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_view record,
+                                    std::int64_t index, std::string_view field);
 
 // The value a line shows, as far as it is one place in the file.
 struct LineValue {

@@ -106,6 +106,7 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
                                     " uses vertex " + N(index) + " of " + N(std::int64_t(mesh.Vertices.size())));
             polygon.Vertices[c] = index;
         }
+        polygon.TextureAt = r.Pos();
         polygon.Texture = r.Read<std::uint16_t>("a polygon's texture");
         polygon.Attributes = r.Read<std::uint8_t>("a polygon's attributes");
         r.Skip(1, "a polygon's last byte");

@@ -1,16 +1,16 @@
 #include "MovableRig.h"
 
+#include "wad/MeshTree.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
 #include <algorithm>
+#include <span>
 #include <string>
 
 namespace {
 
-constexpr std::uint32_t kPopFlag = 1;  // the current transform is taken from the stack
-constexpr std::uint32_t kPushFlag = 2; // the current transform is kept on the stack
-constexpr std::int64_t kGroupWords = 4; // flag, dx, dy, dz
+constexpr auto kGroupWords = std::int64_t{kMeshGroupWords};
 
 std::string N(std::int64_t v) { return std::to_string(v); }
 
@@ -61,20 +61,22 @@ MovableRig RigOf(const TWad& wad, std::int64_t m) {
     for (std::int64_t i = 0; i < meshes; ++i) rig.Meshes[std::size_t(i)].MeshPointer = std::int32_t(movable.StartMesh + i);
 
     // Each mesh starts from the previous one, or from one taken back from the
-    // stack; an empty stack leaves the current one as it is.
+    // stack (a pop); a push keeps the current one on the stack. An empty stack
+    // leaves the current one as it is. A damaged flag reads as 0, as the
+    // outline repairs it.
+    const std::span<const std::int32_t> groups(wad.MeshTree.data() + firstWord, std::size_t(kGroupWords * (meshes - 1)));
     std::vector<std::int32_t> stack;
     std::int32_t current = 0;
     for (std::int64_t i = 1; i < meshes; ++i) {
-        const std::int32_t* group = &wad.MeshTree[std::size_t(firstWord + kGroupWords * (i - 1))];
-        const auto flag = static_cast<std::uint32_t>(group[0]);
-        if ((flag & kPopFlag) && !stack.empty()) {
+        const MeshGroup group = DecodeMeshGroup(groups, std::size_t(i - 1));
+        if (Pops(group.Flag) && !stack.empty()) {
             current = stack.back();
             stack.pop_back();
         }
-        if (flag & kPushFlag) stack.push_back(current);
+        if (Pushes(group.Flag)) stack.push_back(current);
         RigMesh& mesh = rig.Meshes[std::size_t(i)];
         mesh.Parent = current;
-        mesh.Offset = {double(group[1]), double(group[2]), double(group[3])};
+        mesh.Offset = {double(group.Dx), double(group.Dy), double(group.Dz)};
         current = std::int32_t(i);
     }
     return rig;

@@ -70,8 +70,11 @@ std::optional<std::uint16_t> RenumberTextureWord(std::uint16_t word, std::uint8_
 }
 
 TexturePages::TexturePages(const TWad& wad)
-    : Bitmap_(wad.TextureBitmap.get()),
-      Rows_(Bitmap_ && wad.TextureSize > 0 ? std::int32_t(wad.TextureSize / kTextureRowBytes) : 0) {}
+    : TexturePages(std::span<const std::uint8_t>(wad.TextureBitmap.get(),
+                                                 wad.TextureBitmap && wad.TextureSize > 0 ? std::size_t(wad.TextureSize) : 0)) {}
+
+TexturePages::TexturePages(std::span<const std::uint8_t> bitmap)
+    : Bitmap_(bitmap.data()), Rows_(std::int32_t(std::int64_t(bitmap.size()) / kTextureRowBytes)) {}
 
 std::int32_t TexturePages::RowsOf(std::int64_t page) const {
     if (page < 0 || page >= Count()) return 0;

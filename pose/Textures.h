@@ -71,10 +71,13 @@ TextureWord DecodeTextureWord(std::uint16_t word, std::uint8_t polygonCorners);
 // (above 0x0FFF for a triangle; above 0x7FFF, or 0 mirrored, for a quad).
 std::optional<std::uint16_t> RenumberTextureWord(std::uint16_t word, std::uint8_t polygonCorners, std::int32_t entry);
 
-// The bitmap as pages. A view: the record must outlive it and keep its bitmap.
+// The bitmap as pages. A view: the record (or the copy) must outlive it and keep its bitmap.
 class TexturePages {
 public:
     explicit TexturePages(const TWad& wad);
+    // Over a copy of a bitmap (TextureSize bytes), which must outlive the view.
+    explicit TexturePages(std::span<const std::uint8_t> bitmap);
+    TexturePages() = default;
 
     // Whole 768-byte rows of the bitmap; bytes of a partial last row are never read.
     std::int32_t Rows() const { return Rows_; }

@@ -2,9 +2,11 @@
 # Fails on an include that goes against the layering of the libraries:
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
+#   render   includes wad and pose      objects  includes wad and pose
 #   session  includes wad, outline and pose
-#   ui, cli  include wad, outline, pose and session
-# and wad, outline, pose and session include nothing of Qt. System headers of POSIX
+#   ui       includes wad, outline, pose, render, objects and session
+#   cli      includes wad, outline, pose, objects and session
+# and wad, outline, pose, render, objects and session include nothing of Qt. System headers of POSIX
 # (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
 # only in files under a posix/ or windows/ folder, the few system calls'
 # own forms, so that everything else, the window's code included, stays
@@ -20,15 +22,17 @@ declare -A allowed=(
   [wad]="wad"
   [outline]="wad outline"
   [pose]="wad pose"
+  [render]="wad pose render"
+  [objects]="wad pose objects"
   [session]="wad outline pose session"
-  [ui]="wad outline pose session ui"
-  [cli]="wad outline pose session cli"
+  [ui]="wad outline pose render objects session ui"
+  [cli]="wad outline pose objects session cli"
 )
-qt_free=" wad outline pose session "
+qt_free=" wad outline pose render objects session "
 posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'
 windows_headers='(windows|winbase|winnt|io|direct|shellapi|shlobj|conio|process)\.h'
 
-project_prefixes=" wad outline pose session ui cli samples support fuzz tests bench "
+project_prefixes=" wad outline pose render objects session ui cli samples support fuzz tests bench "
 
 bad=0
 complain() { echo "$1: $2"; bad=1; }
@@ -74,7 +78,7 @@ for library in "${!allowed[@]}"; do
 done
 
 if [ "$bad" -ne 0 ]; then
-  echo "includes against the layering wad <- outline, pose <- session <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
+  echo "includes against the layering wad <- outline, pose <- render, session <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
   exit 1
 fi
-echo "includes follow the layering wad <- outline, pose <- session <- ui, cli; system headers only in posix/ and windows/"
+echo "includes follow the layering wad <- outline, pose <- render, session <- ui, cli; system headers only in posix/ and windows/"

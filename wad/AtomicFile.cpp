@@ -14,8 +14,19 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
     const bool exists = layer_.Stat(resolved_, status) == 0;
     if (!exists && errno != ENOENT) FailErrno(AtomicFileStage::Create, errno);
     if (exists && status.kind == FileKind::Folder) FailErrno(AtomicFileStage::Create, EISDIR);
-    // Renaming over a device or a pipe would replace it, not write to it.
-    if (exists && status.kind != FileKind::Regular) Fail(AtomicFileStage::Create, "not a regular file");
+    // Renaming over a device, a pipe or a terminal would replace it, and
+    // renaming over the file behind an open descriptor (/dev/stdout in
+    // "... >> log.txt") would take the file from the descriptor's holder:
+    // those are written in place, the descriptor's file at its end.
+    const bool descriptor = IsDescriptorPath(resolved_);
+    if (descriptor && !exists) FailErrno(AtomicFileStage::Create, EBADF);
+    if (exists && (descriptor || status.kind != FileKind::Regular)) {
+        fd_ = layer_.OpenForWriting(resolved_, descriptor && status.kind == FileKind::Regular);
+        if (fd_ < 0) FailErrno(AtomicFileStage::Create, errno);
+        inPlace_ = true;
+        ReserveBuffer();
+        return;
+    }
     // The rename would replace a file the user may not write, breaking its
     // hard links and taking it from its owner.
     if (exists && !status.writable) {
@@ -27,6 +38,10 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
     watchSlot_ = WatchTempFile(tempPath_);
     RemoveStaleTempFiles(resolved_);
     if (exists && layer_.SetAttributes(fd_, status.attributes) != 0) FailErrno(AtomicFileStage::Create, errno);
+    ReserveBuffer();
+}
+
+void AtomicFileWriter::ReserveBuffer() {
     // The file could be created; what may be short is memory to write it
     // with. No destructor runs for a constructor that throws, so the
     // temporary file goes here; the caller's entry point names the failure.
@@ -58,6 +73,15 @@ void AtomicFileWriter::Write(const void* data, std::size_t size) {
 void AtomicFileWriter::Commit() {
     if (done_) Fail(AtomicFileStage::Commit, "the file is already closed");
     FlushBuffer();
+    if (inPlace_) {
+        // A pipe or a terminal has no disk to flush to; the close reports
+        // what the writes could not.
+        const int fd = fd_;
+        fd_ = -1;
+        done_ = true;
+        if (layer_.Close(fd) != 0) Fail(AtomicFileStage::Write, std::strerror(errno));
+        return;
+    }
     if (layer_.Flush(fd_) != 0) FailErrno(AtomicFileStage::Commit, errno);
     const int fd = fd_;
     fd_ = -1;

@@ -2,6 +2,9 @@
 // Writing a file so that the target ends up either exactly as it was or
 // exactly the new bytes: the bytes go to a temporary file in the target's
 // folder, which is flushed to disk and then renamed over the target.
+// What is no file to replace (a device such as /dev/null, a pipe, a
+// terminal, or a path that names an open descriptor such as /dev/stdout) is
+// written in place instead, with no temporary file.
 #include "ByteSink.h"
 #include "FileLayer.h"
 
@@ -40,6 +43,7 @@ public:
     static constexpr std::size_t kBufferSize = 1 << 20;
 
 private:
+    void ReserveBuffer();
     void WriteThrough(const void* data, std::size_t size);
     void FlushBuffer();
     [[noreturn]] void Fail(AtomicFileStage stage, const std::string& reason);
@@ -53,5 +57,6 @@ private:
     std::vector<unsigned char> buffer_;
     int fd_ = -1;
     int watchSlot_ = -1; // the temporary file, removed by a terminating signal
+    bool inPlace_ = false; // a device, a pipe, a terminal or a descriptor's file: written directly
     bool done_ = false;
 };

@@ -27,13 +27,18 @@ class FileLayer {
 public:
     virtual ~FileLayer() = default;
     // Follows `path` through symbolic links to the file that would be written;
-    // a path that is no link (or does not exist yet) resolves to itself.
+    // a path that is no link (or does not exist yet) resolves to itself. It
+    // stops at a link of the system's process folder (/proc/self/fd/1, where
+    // /dev/stdout leads): that names an open descriptor, not a file to replace.
     virtual int ResolveLinks(const std::string& path, std::string& resolved) = 0;
     // Fills `status` for an existing file; -1 with ENOENT when there is none.
     virtual int Stat(const std::string& path, FileStatus& status) = 0;
     // Creates a new, exclusive temporary file next to `target` with the
     // system's default permissions; fills `tempPath` and returns the descriptor.
     virtual int CreateTemp(const std::string& target, std::string& tempPath) = 0;
+    // Opens an existing file that is written in place (a device, a pipe, a
+    // terminal, a descriptor named by path), at its end when `append`.
+    virtual int OpenForWriting(const std::string& path, bool append) = 0;
     // Gives an open file the attributes Stat found on the file it replaces.
     virtual int SetAttributes(int fd, std::uint32_t attributes) = 0;
     // Writes up to `size` bytes; returns how many, or -1.
@@ -59,6 +64,7 @@ public:
     int ResolveLinks(const std::string& path, std::string& resolved) override { return next_.ResolveLinks(path, resolved); }
     int Stat(const std::string& path, FileStatus& status) override { return next_.Stat(path, status); }
     int CreateTemp(const std::string& target, std::string& tempPath) override { return next_.CreateTemp(target, tempPath); }
+    int OpenForWriting(const std::string& path, bool append) override { return next_.OpenForWriting(path, append); }
     int SetAttributes(int fd, std::uint32_t attributes) override { return next_.SetAttributes(fd, attributes); }
     std::ptrdiff_t Write(int fd, const void* data, std::size_t size) override { return next_.Write(fd, data, size); }
     int Flush(int fd) override { return next_.Flush(fd); }

@@ -20,3 +20,5 @@ std::string FolderOf(const std::string& path) {
     if (prefix.empty()) return ".";
     return prefix.size() == 1 ? prefix : prefix.substr(0, prefix.size() - 1);
 }
+
+bool IsDescriptorPath(const std::string& path) { return path.starts_with("/proc/") || path.starts_with("/dev/fd/"); }

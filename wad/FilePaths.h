@@ -8,3 +8,8 @@ std::string FolderPrefix(const std::string& path);
 
 // The folder a path's file is in: "." for a bare name.
 std::string FolderOf(const std::string& path);
+
+// Whether a path names an open descriptor of a process rather than a file
+// ("/proc/self/fd/1", "/dev/fd/3"): what it leads to is written in place,
+// never replaced.
+bool IsDescriptorPath(const std::string& path);

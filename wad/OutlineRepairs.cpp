@@ -1,6 +1,7 @@
 #include "OutlineRepairs.h"
 
 #include "Keyframes.h"
+#include "MeshTree.h"
 #include "PellomarError.h"
 #include "WadOffsets.h"
 
@@ -12,7 +13,6 @@
 namespace {
 
 constexpr std::uint16_t kMissingFrameEnd = 65535;
-constexpr std::uint32_t kLastNestingFlag = 3;
 
 // How many elements the outline walks: the count, never more than the array holds.
 template <class Array>
@@ -41,8 +41,8 @@ bool RepairFrameEndBeforeStart(TWadAnimation& animation) {
 }
 
 bool RepairMeshTreeFlag(std::int32_t& flagWord) {
-    if (static_cast<std::uint32_t>(flagWord) <= kLastNestingFlag) return false;
-    flagWord = 0;
+    if (!IsDamagedNestingFlag(flagWord)) return false;
+    flagWord = kRepairedNestingFlag;
     return true;
 }
 
@@ -76,7 +76,7 @@ std::vector<WadRepair> ListRepairs(const TWad& wad) {
 
     // The mesh-tree section: the first word of every group is a flag.
     const std::size_t treeWords = Walked(wad.MeshTreeCount, wad.MeshTree);
-    for (std::size_t i = 0; i < treeWords; i += 4) {
+    for (std::size_t i = 0; i < treeWords; i += kMeshGroupWords) {
         std::int32_t flag = wad.MeshTree[i];
         if (!RepairMeshTreeFlag(flag)) continue;
         repairs.push_back(WadRepair{WadRepairKind::MeshTreeFlag, "MeshTree", static_cast<std::int64_t>(i),

@@ -51,6 +51,8 @@ enum class FileStep {
     Dump,    // "cannot dump": writing the outline's text
     Pose,    // "cannot pose"
     Write,   // "cannot write": results that did not reach standard output
+    Extract, // "cannot extract": taking an object out of a WAD
+    Merge,   // "cannot merge": putting a WAD's objects into another
 };
 
 constexpr std::string_view FileStepText(FileStep step) {
@@ -63,6 +65,8 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Dump: return "cannot dump";
     case FileStep::Pose: return "cannot pose";
     case FileStep::Write: return "cannot write";
+    case FileStep::Extract: return "cannot extract";
+    case FileStep::Merge: return "cannot merge";
     }
     return "failed";
 }

@@ -10,8 +10,10 @@
 // application, SIGHUP ignored under nohup) are left as they are.
 //
 // A process killed outright (SIGKILL, a power cut) removes nothing; its
-// leftover keeps the name TempPathFor gave it, and the next save of the same
-// target removes it once it is older than a minute.
+// leftover keeps the name TempPathFor gave it, marked with its host and
+// process (TempNames.h), and the next save of the same target removes it:
+// at once when that process of this host no longer runs, after a minute
+// when another host wrote it. No file without the whole mark is touched.
 //
 // The system's form is in posix/ (or windows/); the signal handler there
 // reads only fixed storage and calls only async-signal-safe functions.
@@ -24,8 +26,8 @@ int WatchTempFile(const std::string& path) noexcept;
 // Stops watching; a slot of -1 is ignored.
 void UnwatchTempFile(int slot) noexcept;
 
-// Removes the temporary files of earlier saves of `target` (a resolved path)
-// that were last written more than a minute ago. A running save writes far
-// more often than that, so its file stays. Best effort: what cannot be listed
-// or removed stays.
+// Removes the leftovers of ended saves of `target` (a resolved path), as
+// IsEndedSavesLeftover (TempNames.h) tells them. A running save of another
+// host writes far more often than once a minute, so its file stays. Best
+// effort: what cannot be listed or removed stays.
 void RemoveStaleTempFiles(const std::string& target) noexcept;

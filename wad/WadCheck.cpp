@@ -1,5 +1,6 @@
 #include "WadCheck.h"
 
+#include "MeshTree.h"
 #include "OutlineRepairs.h"
 #include "PellomarError.h"
 #include "RecordInvariants.h"
@@ -32,7 +33,7 @@ WadFinding RepairFinding(const WadRepair& r) {
         break;
     case WadRepairKind::MeshTreeFlag:
         f.Limit = "0 to 3";
-        f.Text = "NestingFlag " + Num(r.OldValue) + " of mesh " + Num(r.Index / 4 + 1) +
+        f.Text = "NestingFlag " + Num(r.OldValue) + " of mesh " + Num(r.Index / std::int64_t{kMeshGroupWords} + 1) +
                  " is not 0 to 3; the outline sets it to 0 and hangs the mesh below the previous one";
         break;
     }

@@ -1,9 +1,12 @@
 // The preview's work per frame on tut1's largest movable (the most polygons):
-// the pose between two keyframes and the drawing of it into an 800 x 600
-// image, which must reach 60 frames a second. And posing every keyframe of
-// every movable of tut1 against building tut1's full outline, the other way
-// of looking at the same keyframes.
+// the pose between two keyframes and the textured drawing of it into an
+// 800 x 600 image, which must reach 60 frames a second. Opening the preview
+// of each object of tut1 (loading it and drawing its first frame), which must
+// take under 0.1 s for every one. And posing every keyframe of every movable
+// of tut1 against building tut1's full outline, the other way of looking at
+// the same keyframes.
 #include "preview/PreviewPainter.h"
+#include "preview/PreviewSubject.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -20,6 +23,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -79,6 +84,7 @@ void BM_PoseAndDrawLargestMovable(benchmark::State& state) {
     QImage image(800, 600, QImage::Format_RGB32);
     PreviewPainter painter;
     PreviewCamera camera = FrameCamera(PoseRig(rig, first), meshes);
+    const TexturePages pages(wad);
     double t = 0;
     for (auto _ : state) {
         t = t >= 1 ? 0 : t + 0.125;
@@ -88,6 +94,8 @@ void BM_PoseAndDrawLargestMovable(benchmark::State& state) {
         picture.Meshes = &meshes;
         picture.Posed = &pose;
         picture.Box = first.Box;
+        picture.Table = wad.Textures;
+        picture.Pages = &pages;
         picture.Caption = QStringLiteral("Movable %1").arg(rig.Movable);
         QPainter p(&image);
         painter.Draw(p, image.rect(), picture, camera);
@@ -100,6 +108,55 @@ void BM_PoseAndDrawLargestMovable(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PoseAndDrawLargestMovable)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each movable (at its first animation's first keyframe) and each static mesh
+// of tut1 in turn, as the preview opens it: copied out of the record, posed,
+// framed and drawn textured at 800 x 600. The counter "slowest ms" is the
+// longest of them, which must stay under 100.
+void BM_OpenPreviewOfEveryObject(benchmark::State& state) {
+    const TWad& wad = Loaded().wad;
+    if (!wad.Loaded) {
+        state.SkipWithError("tut1.wad not found");
+        return;
+    }
+    QImage image(800, 600, QImage::Format_RGB32);
+    double slowest = 0;
+    const auto open = [&](std::int32_t movable, std::int32_t staticMesh) {
+        const auto start = std::chrono::steady_clock::now();
+        PreviewSubject subject;
+        PreviewFrame frame;
+        PreviewPicture picture;
+        if (staticMesh >= 0) {
+            subject.LoadStatic(wad, staticMesh);
+            picture.StaticMesh = subject.StaticMesh();
+            picture.StaticRecord = subject.StaticRecord();
+        } else {
+            subject.LoadMovable(wad, movable);
+            if (!subject.Animations().empty()) subject.LoadAnimation(wad, subject.Animations().front().Index);
+            frame = subject.KeyframeAt(0);
+            if (subject.HasRig() && frame.Posed) {
+                picture.Rig = &subject.Rig();
+                picture.Meshes = &subject.Meshes();
+                picture.Posed = &*frame.Posed;
+            }
+        }
+        picture.Table = subject.Textures()->Table;
+        picture.Pages = &subject.Textures()->Pages;
+        PreviewPainter painter;
+        QPainter p(&image);
+        painter.Draw(p, image.rect(), picture, FramePicture(picture));
+        p.end();
+        benchmark::DoNotOptimize(image.constBits());
+        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    for (auto _ : state) {
+        for (std::int32_t m = 0; m < wad.MovableCount; ++m) open(m, -1);
+        for (std::int32_t s = 0; s < wad.StaticMeshCount; ++s) open(-1, s);
+    }
+    state.counters["objects"] = wad.MovableCount + wad.StaticMeshCount;
+    state.counters["slowest ms"] = slowest;
+}
+BENCHMARK(BM_OpenPreviewOfEveryObject)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PoseEveryKeyframe(benchmark::State& state) {
     const TWad& wad = Loaded().wad;

@@ -25,7 +25,8 @@ CliProcessRun RunCliProcess(const std::vector<std::string>& args, CliStdout out,
         if (out.kind == CliStdout::Closed) {
             ::close(1);
         } else {
-            const int o = ::open(out.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int o = ::open(out.path.c_str(),
+                                 O_WRONLY | O_CREAT | (out.kind == CliStdout::Append ? O_APPEND : O_TRUNC), 0644);
             if (o < 0 || ::dup2(o, 1) < 0) ::_exit(126);
         }
         ::execv(argv[0], argv.data());

@@ -13,8 +13,8 @@ struct CliProcessRun {
 
 // Where the process's standard output goes.
 struct CliStdout {
-    enum Kind { File, Closed } kind = File;
-    std::string path = "/dev/null"; // for File
+    enum Kind { File, Append, Closed } kind = File; // File truncates, Append adds at the end (">>")
+    std::string path = "/dev/null"; // for File and Append
 };
 
 // Runs "pellomar-cli <args...>" with standard input from `stdinPath`

@@ -21,8 +21,8 @@
 namespace {
 
 // Every "<what failed>" the command line may put after a file name.
-constexpr const char* kSteps[] = {"cannot open", "not rebuilt", "cannot outline", "cannot check",
-                                  "cannot save", "cannot dump", "cannot pose",    "cannot write"};
+constexpr const char* kSteps[] = {"cannot open", "not rebuilt", "cannot outline", "cannot check",   "cannot save",
+                                  "cannot dump", "cannot pose", "cannot write",   "cannot extract", "cannot merge"};
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;
@@ -92,6 +92,12 @@ TEST_F(ErrorLine, EveryFailingStepNamesItsFileAndStepOnce) {
          "the outline of 91752", false},
         {"pose of a movable that is not there", {"pose", ok, "--movable", "5", "--animation", "0", "--frame", "0"}, ok,
          "cannot pose", "movable 5 does not exist: the WAD has 1 movables"},
+        {"extract of a static mesh that is not there", {"extract", ok, "--static", "0", "-o", folder_ / "x.wad"}, ok,
+         "cannot extract", "static mesh 0 does not exist: the WAD has 0 static meshes"},
+        // The source is named: it brought the object that clashes.
+        {"merge of an object the target holds", {"merge", "--into", ok, ok, "-o", folder_ / "x.wad"}, ok,
+         "cannot merge",
+         "movable 0 (ObjectId 0): the target already holds a movable with ObjectId 0 (movable 0); --replace replaces it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

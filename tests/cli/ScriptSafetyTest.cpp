@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -114,6 +115,55 @@ TEST_F(ScriptSafety, DumpOverItsInputIsRefusedUnderAnyName) {
     EXPECT_TRUE(fs::is_symlink(folder_ / "link.wad"));
     // fix may replace its input, as before.
     EXPECT_EQ(Cli({"fix", in_, "-o", in_}).exit, kExitOk);
+}
+
+// The names of standard output are written to descriptor 1 itself: the
+// file the shell opened for it (">> log.txt") gets the bytes at its end and
+// is never replaced.
+TEST_F(ScriptSafety, TheNamesOfStandardOutputAppendToWhatItIs) {
+    const std::string dump = Cli({"dump", in_}).out;
+    const std::string wad = Cli({"fix", in_, "-o", "-"}).out;
+    ASSERT_FALSE(dump.empty());
+    for (const char* name : {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"}) {
+        for (const bool isDump : {true, false}) {
+            const std::string log = folder_ / "log.txt";
+            WriteFileBytes(log, {'o', 'l', 'd', '\n'});
+            struct stat before {};
+            ASSERT_EQ(::stat(log.c_str(), &before), 0);
+            const std::vector<std::string> args =
+                isDump ? std::vector<std::string>{"dump", in_, "-o", name} : std::vector<std::string>{"fix", in_, "-o", name};
+            const CliProcessRun r = RunCliProcess(args, {CliStdout::Append, log});
+            EXPECT_EQ(r.exit, kExitOk) << name << ": " << r.err;
+            EXPECT_EQ(ReadFileText(log), "old\n" + (isDump ? dump : wad)) << args[0] << " -o " << name;
+            struct stat after {};
+            ASSERT_EQ(::stat(log.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino) << name << ": the log was replaced";
+        }
+    }
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"in.wad", "log.txt"}));
+}
+
+// A device, a pipe or a terminal is written in place, with no temporary
+// file and no rename over it.
+TEST_F(ScriptSafety, OutputsThatAreNoFilesAreWrittenInPlace) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"dump", in_, "-o", "/dev/null"},
+                                                 {"fix", in_, "-o", "/dev/null"},
+                                                 {"rebuild", in_, "-o", "/dev/null"}}) {
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.exit, kExitOk) << args[0] << ": " << r.err;
+    }
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+    const std::string fifo = folder_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = ReadFileText(fifo); });
+    const CliRun r = Cli({"dump", in_, "-o", fifo});
+    reader.join();
+    EXPECT_EQ(r.exit, kExitOk) << r.err;
+    EXPECT_EQ(received, Cli({"dump", in_}).out);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"fifo", "in.wad"}));
 }
 
 TEST_F(ScriptSafety, InputThatIsNoRegularFileIsRefusedWithoutWaiting) {

@@ -1,6 +1,7 @@
-// The outline's measure, worked out from the counts, is never below what the
-// build and the dump really take, and stays within a few times of it on
-// real WADs, so the budget refuses only what is far out of proportion.
+// The outline's measure, worked out without building, gives the lines and
+// the dump's bytes exactly and the store's memory from just above: on the
+// seeds, on random damage, on hostile shapes (mesh-tree chains, shared
+// keyframe runs) and on the real WADs.
 #include "OutlineBuilderTestSupport.h"
 
 #include "outline/OutlineMeasure.h"
@@ -18,41 +19,43 @@
 namespace {
 
 struct Actual {
+    bool built;
     std::uint64_t lines, dumpBytes, memoryBytes;
 };
 
 Actual BuildAndDump(TWad wad, bool quick) {
     OutlineRun run(std::move(wad));
+    bool built = true;
     try {
         run.Build(quick);
     } catch (const PellomarError&) {
-        // What was built before the outline stopped is what the measure bounds too.
+        built = false; // the outline stops at an undefined keyframe count; the measure counts on
     }
     MemorySink sink;
     SaveOutlineText(run.store, sink);
-    return {run.store.Count(), sink.Bytes().size(), run.store.MemoryBytes()};
+    return {built, run.store.Count(), sink.Bytes().size(), run.store.MemoryBytes()};
 }
 
-void ExpectBounded(const TWad& wad, const std::string& what, double within) {
+void ExpectMeasured(const TWad& wad, const std::string& what) {
     for (const bool quick : {false, true}) {
         TWad copy;
         CopyWad(wad, copy);
         const OutlineNeed need = MeasureOutline(wad, quick);
         const Actual actual = BuildAndDump(std::move(copy), quick);
         const std::string where = what + (quick ? " (quick)" : "");
-        EXPECT_GE(need.Lines, actual.lines) << where;
-        EXPECT_GE(need.DumpBytes, actual.dumpBytes) << where;
-        if (within > 0 && actual.lines > 1000) {
-            EXPECT_LE(double(need.Lines), within * double(actual.lines)) << where;
-            EXPECT_LE(double(need.DumpBytes), within * double(actual.dumpBytes)) << where;
-            EXPECT_LE(double(need.MemoryBytes), within * double(actual.memoryBytes)) << where;
-            EXPECT_GE(double(need.MemoryBytes), double(actual.memoryBytes) / 2) << where; // the store's chunks round up
+        if (!actual.built) {
+            EXPECT_GE(need.Lines, actual.lines) << where;
+            continue;
         }
+        EXPECT_EQ(need.Lines, actual.lines) << where;
+        EXPECT_EQ(need.DumpBytes, actual.dumpBytes) << where;
+        EXPECT_GE(need.MemoryBytes, actual.memoryBytes) << where;
+        EXPECT_LE(double(need.MemoryBytes), 1.1 * double(actual.memoryBytes) + 128 * 1024) << where;
     }
 }
 
 TEST(OutlineMeasure, BoundsTheSeedsAndRandomDamage) {
-    for (const SeedWad& seed : SeedWads()) ExpectBounded(seed.Wad.Wad(), seed.Name, 0);
+    for (const SeedWad& seed : SeedWads()) ExpectMeasured(seed.Wad.Wad(), seed.Name);
     std::mt19937 random(77);
     for (int i = 0; i < 300; ++i) {
         WadFixture f = WadFixture::SingleObject(4);
@@ -66,14 +69,48 @@ TEST(OutlineMeasure, BoundsTheSeedsAndRandomDamage) {
                                        .Frames(static_cast<std::uint16_t>(pick(5)), static_cast<std::uint16_t>(pick(9))));
         for (std::size_t w = 0; w < f.MeshTree.size(); w += 4) f.MeshTree[w] = pick(4) - 1;
         for (int extra = pick(8); extra > 0; --extra) f.MeshTree.push_back(2);
-        ExpectBounded(f.Wad(), "draw " + std::to_string(i), 0);
+        ExpectMeasured(f.Wad(), "draw " + std::to_string(i));
     }
 }
 
-TEST(OutlineMeasure, StaysWithinAFewTimesOfTheRealWads) {
+// Shapes whose outline is far larger or deeper than the file: chains of
+// flag-0 or push groups nest one level per group, shared keyframe runs list
+// the same words many times, and keyframes near the end of Frames stop the
+// listing part way.
+TEST(OutlineMeasure, MeasuresHostileShapes) {
+    struct Shape {
+        const char* name;
+        WadFixture wad;
+    };
+    std::vector<Shape> shapes;
+    {
+        WadFixture f;
+        for (int g = 0; g < 3000; ++g) f.MeshTree.insert(f.MeshTree.end(), {0, g, -g, 7});
+        shapes.push_back({"flag-0 chain", f});
+    }
+    {
+        WadFixture f;
+        for (int g = 0; g < 2000; ++g) f.MeshTree.insert(f.MeshTree.end(), {g % 3 == 2 ? 1 : 2, 1, 2, 3});
+        f.MeshTree.insert(f.MeshTree.end(), {3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 9, 9, 9, 9});
+        shapes.push_back({"pushes with pops, and pops past the top", f});
+    }
+    {
+        WadFixture f;
+        // Animations of sizes 0 to 40 at every offset over one run of
+        // one- and two-word entries, the last keyframes running off the end.
+        for (const int size : {0, 5, 9, 10, 11, 12, 17, 40})
+            for (int offset = 0; offset < 12; ++offset)
+                f.Animations.push_back(Anim().Size(static_cast<std::uint8_t>(size)).Rate(1).Offset(offset * 2).Frames(0, 40));
+        for (int w = 0; w < 600; ++w) f.Frames.push_back(static_cast<std::uint16_t>(w % 7 == 0 ? 0x1234 : 0x4000 + w * 37));
+        shapes.push_back({"shared keyframe runs", f});
+    }
+    for (const Shape& shape : shapes) ExpectMeasured(shape.wad.Wad(), shape.name);
+}
+
+TEST(OutlineMeasure, MeasuresTheRealWads) {
     const std::vector<std::string> paths = RealWadPaths();
     SKIP_WITHOUT_REAL_WADS(paths);
-    for (const std::string& path : paths) ExpectBounded(LoadedWad(path), path, 4);
+    for (const std::string& path : paths) ExpectMeasured(LoadedWad(path), path);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST(OutlinePlaces, EveryFieldLineAndItsValueAgree) {
     int checked = 0;
     for (const auto& r : records) {
         for (const OutlineField& field : OutlineFieldsOf(r.record)) {
-            const NodeIndex line = LineOfValue(run.store, r.record, 0, field.Name);
+            const NodeIndex line = LineOfValue(run.store, run.wad, r.record, 0, field.Name);
             EXPECT_EQ(LabelOf(run.store.Text(line)), field.Name) << r.record;
             const LineValue value = ValueOfLine(run.store, run.wad, line);
             EXPECT_EQ(value.Record, r.record);
@@ -68,14 +68,14 @@ TEST(OutlinePlaces, TheSamplesFindingsLandOnTheirLines) {
     ASSERT_EQ(findings.size(), 2u);
     OutlineRun run{LoadDemo()};
     run.Build();
-    const NodeIndex frameEnd = LineOfValue(run.store, findings[0].Record, findings[0].Index, findings[0].Field);
+    const NodeIndex frameEnd = LineOfValue(run.store, run.wad, findings[0].Record, findings[0].Index, findings[0].Field);
     EXPECT_EQ(run.store.Text(frameEnd), "FrameEnd: 76");
     EXPECT_EQ(run.store.Text(run.store.Parent(frameEnd)), "Animation 04");
     const LineValue value = ValueOfLine(run.store, run.wad, frameEnd);
     EXPECT_EQ(value.Offset, findings[0].Offset);
     EXPECT_EQ(value.Bytes, "4C 00"); // the repaired 76 the record now holds
 
-    const NodeIndex mesh = LineOfValue(run.store, findings[1].Record, findings[1].Index, findings[1].Field);
+    const NodeIndex mesh = LineOfValue(run.store, run.wad, findings[1].Record, findings[1].Index, findings[1].Field);
     EXPECT_EQ(run.store.Text(mesh).substr(0, 12), "Mesh 07: (7,");
     EXPECT_EQ(ValueOfLine(run.store, run.wad, mesh).Offset, findings[1].Offset);
     EXPECT_EQ(ValueOfLine(run.store, run.wad, mesh).Size, 16u);
@@ -84,11 +84,11 @@ TEST(OutlinePlaces, TheSamplesFindingsLandOnTheirLines) {
 TEST(OutlinePlaces, LinesWithoutAFieldOfTheirOwn) {
     OutlineRun run{WadFixture::SingleObject(3)};
     run.Build(true); // quick-load form: no animation items
-    const NodeIndex header = LineOfValue(run.store, "Animation", 0, "FrameEnd");
+    const NodeIndex header = LineOfValue(run.store, run.wad, "Animation", 0, "FrameEnd");
     EXPECT_EQ(run.store.Text(header), "# Animations: 1");
-    EXPECT_EQ(run.store.Text(LineOfValue(run.store, "WAD", -1, "MeshPointerCount")), "# Mesh Pointers: 3");
-    EXPECT_EQ(LineOfValue(run.store, "Nothing", 3, "x"), 0u);
-    EXPECT_EQ(run.store.Text(LineOfValue(run.store, "Movable", 0, "Frames[2]")), "Movable 0");
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "WAD", -1, "MeshPointerCount")), "# Mesh Pointers: 3");
+    EXPECT_EQ(LineOfValue(run.store, run.wad, "Nothing", 3, "x"), 0u);
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "Movable", 0, "Frames[2]")), "Movable 0");
 
     const LineValue count = ValueOfLine(run.store, run.wad, header);
     EXPECT_EQ(count.Field, "AnimationCount");
@@ -131,13 +131,33 @@ TEST(OutlinePlaces, MeshGroupsAfterOneWithoutALine) {
     f.MeshTree = {1, 0, 0, 0, 3, 0, 0, 0, 0, 5, 6, 7};
     OutlineRun run{f};
     run.Build();
-    const NodeIndex third = LineOfValue(run.store, "MeshTree", 8, "NestingFlag");
+    const NodeIndex third = LineOfValue(run.store, run.wad, "MeshTree", 8, "NestingFlag");
     EXPECT_EQ(run.store.Text(third), "Mesh 03: (0,5,6,7)");
-    EXPECT_EQ(run.store.Text(LineOfValue(run.store, "MeshTree", 0, "NestingFlag")), "Mesh 01: (1,0,0,0)");
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "MeshTree", 0, "NestingFlag")), "Mesh 01: (1,0,0,0)");
     const LineValue value = ValueOfLine(run.store, run.wad, third);
     EXPECT_EQ(value.Index, 8);
     EXPECT_EQ(value.Offset, TWadOffsets(run.wad).Element(WadSection::MeshTree, 8));
     EXPECT_EQ(value.Bytes, "00 00 00 00 05 00 00 00 06 00 00 00 07 00 00 00");
+}
+
+// Past a hundred meshes the labels repeat their numbers; the places follow
+// the groups, not the labels, both ways, also after a group without a line.
+TEST(OutlinePlaces, EveryMeshGroupOfALongTreeBothWays) {
+    WadFixture f = WadFixture::SingleObject(1);
+    f.MeshTree = {1, 0, 0, 0, 3, 0, 0, 0};
+    for (int g = 2; g < 230; ++g) f.MeshTree.insert(f.MeshTree.end(), {g % 5 == 0 ? 2 : 0, g, 0, 0});
+    OutlineRun run{f};
+    run.Build();
+    const NodeIndex meshZero = LineOfValue(run.store, run.wad, "MeshTree", 4, "NestingFlag");
+    EXPECT_EQ(run.store.Text(meshZero), "Mesh 00"); // group 1 has no line
+    EXPECT_EQ(ValueOfLine(run.store, run.wad, meshZero).Record, "");
+    for (std::int64_t g = 0; g < 230; ++g) {
+        if (g == 1) continue;
+        const NodeIndex line = LineOfValue(run.store, run.wad, "MeshTree", 4 * g, "NestingFlag");
+        const LineValue value = ValueOfLine(run.store, run.wad, line);
+        EXPECT_EQ(value.Record, "MeshTree") << g;
+        EXPECT_EQ(value.Index, 4 * g) << g;
+    }
 }
 
 } // namespace

@@ -97,6 +97,18 @@ TEST(PoseRig, PushAndPopNestTheMeshes) {
     EXPECT_THAT(pose.Pivot(7), Near(112, 0, 0));
 }
 
+TEST(PoseRig, DamagedFlagHangsTheMeshBelowThePreviousOneAsTheOutlineDoes) {
+    // Mesh 1 pushes mesh 0; mesh 2's flag 5 is damage and reads as 0, so it
+    // hangs from mesh 1 (read as bits, its pop bit would take mesh 0 back).
+    // Mesh 3's flag 6 likewise pushes nothing: its pop takes mesh 0 back.
+    WadFixture f = RigFixture({{2, 1, 0, 0}, {5, 2, 0, 0}, {6, 4, 0, 0}, {1, 8, 0, 0}},
+                              {Keyframe({0, 0, 0}, {0x4000, 0x4000, 0x4000, 0x4000, 0x4000})});
+    const TWad wad = f.Wad();
+    std::vector<std::int32_t> parents;
+    for (const RigMesh& m : BuildRig(wad, 0).Meshes) parents.push_back(m.Parent);
+    EXPECT_THAT(parents, ElementsAre(-1, 0, 1, 2, 0));
+}
+
 TEST(PoseRig, FlagTwoKeepsTheParentForTheMeshAfterThePop) {
     // Mesh 1 pushes mesh 0 and is turned a quarter about Z; mesh 2 hangs from
     // it at (10, 0, 0), which the turn carries to (0, 10, 0); mesh 3 pops back

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTreeView>
 
+#include <numbers>
+
 namespace {
 
 void Put16(std::vector<std::uint8_t>& bytes, int v) {
@@ -162,6 +164,7 @@ private slots:
         picture.Meshes = &p.Subject().Meshes();
         picture.Posed = &*frame.Posed;
         PreviewCamera camera = FrameCamera(*frame.Posed, p.Subject().Meshes());
+        camera.Yaw = std::numbers::pi; // the quads run clockwise seen from behind: they face -Z
         draw.Draw(painter, image.rect(), picture, camera);
         painter.end();
         // The lit quads are the only warm colour: background and grid are

@@ -3,12 +3,19 @@
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "wad/AtomicFile.h"
+#include "wad/TempNames.h"
 #include "wad/PellomarError.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -114,44 +121,75 @@ TEST(AtomicFileWriter, AWriteProtectedTargetIsRefusedAndKept) {
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"mine.wad", "new.wad"}));
 }
 
-// A save killed outright (SIGKILL, a power cut) leaves its temporary file;
-// the next save of the same target clears those older than a minute and
-// nothing else.
-TEST(AtomicFileWriter, LeftoversOfKilledSavesOfTheSameTargetAreRemovedAfterAMinute) {
+// A save killed outright (SIGKILL, a power cut) leaves its temporary file,
+// marked with its host and process; the next save of the same target
+// removes it once that process has ended (another host's after a minute),
+// and never a file without the whole mark.
+TEST(AtomicFileWriter, OnlyLeftoversOfEndedSavesOfTheSameTargetAreRemoved) {
     namespace fs = std::filesystem;
     ScratchFolder folder;
+    // This host as its names carry it, read back from a fresh name.
+    const std::string fresh = TempPathFor(folder / "level.wad");
+    const std::optional<TempMark> mine = TempMarkOf(fresh.substr(fresh.find_last_of("/\\") + 1), "level.wad");
+    ASSERT_TRUE(mine.has_value()) << fresh;
+    const std::string host = mine->Host;
+    const std::string running = std::to_string(mine->Pid);    // this test
+    const std::string ended = "2147483647";                   // a process id no system hands out
     const struct {
-        const char* name;
+        std::string name;
         int ageSeconds;
         bool removed;
     } files[] = {
-        {".level.wad.a1b2c3d4.tmp", 120, true},
-        {".level.wad.zzzzzzzz.tmp", 90, true},
-        {".level.wad.k9k9k9k9.tmp", 10, false},   // may be a save that is still running
-        {".other.wad.a1b2c3d4.tmp", 120, false},  // another target's
-        {".level.wad.a1b2.tmp", 120, false},      // not a name a save makes
-#ifdef _WIN32
-        {".level.wad.a1b2-3d4.tmp", 120, false}, // Windows names that differ in case only are one file
-#else
-        {".level.wad.A1B2C3D4.tmp", 120, false},
+        {".level.wad.pellomar-" + host + "-" + ended + "-a1b2c3d4.tmp", 0, true},
+        {".level.wad.pellomar-" + host + "-" + running + "-a1b2c3d4.tmp", 3600, false}, // a save still running
+        {".level.wad.pellomar-elsewhere-" + running + "-zzzzzzzz.tmp", 120, true},      // another host's, old
+        {".level.wad.pellomar-elsewhere-" + running + "-k9k9k9k9.tmp", 10, false},      // may be running there
+        {".level.wad.20241224.tmp", 120, false},                                        // the user's own
+        {".level.wad.a1b2c3d4.tmp", 120, false},                                        // no mark
+        {".other.wad.pellomar-" + host + "-" + ended + "-a1b2c3d4.tmp", 120, false},  // another target's
+        {".level.wad.pellomar-" + host + "-" + ended + "-a1b2.tmp", 120, false},      // a short tag
+        {".level.wad.pellomar-" + host + "--a1b2c3d4.tmp", 120, false},               // no process
+        {".level.wad.pellomar-" + ended + "-a1b2c3d4.tmp", 120, false},               // no host
+#ifndef _WIN32 // Windows names that differ in case only are one file
+        {".level.wad.pellomar-" + host + "-" + ended + "-A1B2C3D4.tmp", 120, false},
 #endif
-        {"level.wad.a1b2c3d4.tmp", 120, false},
-        {".level.wad.a1b2c3d4.tmp.bak", 120, false},
+        {"level.wad.pellomar-" + host + "-" + ended + "-a1b2c3d4.tmp", 120, false},
+        {".level.wad.pellomar-" + host + "-" + ended + "-a1b2c3d4.tmp.bak", 120, false},
     };
     for (const auto& f : files) {
         WriteFileBytes(folder / f.name, {1});
         fs::last_write_time(folder / f.name, fs::file_time_type::clock::now() - std::chrono::seconds(f.ageSeconds));
     }
-    fs::create_directory(folder / ".level.wad.dddddddd.tmp"); // a folder is never removed
-#ifndef _WIN32 // the C++ library cannot set a folder's time on Windows
-    fs::last_write_time(folder / ".level.wad.dddddddd.tmp", fs::file_time_type::clock::now() - std::chrono::hours(1));
-#endif
-    {
+    const std::string markedFolder = ".level.wad.pellomar-" + host + "-" + ended + "-dddddddd.tmp";
+    fs::create_directory(folder / markedFolder); // a folder is never removed
+    for (int save = 0; save < 2; ++save) {
         AtomicFileWriter writer(folder / "level.wad");
         writer.Write("x", 1);
         writer.Commit();
     }
     for (const auto& f : files) EXPECT_EQ(fs::exists(folder / f.name), !f.removed) << f.name;
-    EXPECT_TRUE(fs::is_directory(folder / ".level.wad.dddddddd.tmp"));
+    EXPECT_TRUE(fs::is_directory(folder / markedFolder));
     EXPECT_EQ(ReadFileText(folder / "level.wad"), "x");
 }
+
+#ifndef _WIN32
+// A path that names an open descriptor (/dev/fd/N, where /dev/stdout
+// leads) is written through it at the end of its file: the file stays the
+// one its holder opened, with what it held.
+TEST(AtomicFileWriter, APathOfAnOpenDescriptorIsWrittenAtTheEndOfItsFile) {
+    ScratchFolder folder;
+    const std::string log = folder / "log.txt";
+    WriteFileBytes(log, {'o', 'l', 'd'});
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    {
+        AtomicFileWriter writer("/dev/fd/" + std::to_string(fd));
+        writer.Write("new", 3);
+        writer.Commit();
+    }
+    ::close(fd);
+    EXPECT_EQ(ReadFileText(log), "oldnew");
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"log.txt"});
+    EXPECT_EQ(ErrorOf([] { AtomicFileWriter("/dev/fd/999"); }), "Bad file descriptor");
+}
+#endif

@@ -53,8 +53,9 @@ TEST(WindowsSave, AReadOnlyTargetIsWriteProtectedAndKeepsItsBytes) {
     SetAttributes(target, FILE_ATTRIBUTE_NORMAL); // so that the scratch folder can go
 }
 
-TEST(WindowsSave, ADeviceIsNoRegularFileToReadOrToReplace) {
+// A device is no WAD to read; saving to one writes to it in place.
+TEST(WindowsSave, ADeviceIsNoFileToReadButIsWrittenInPlace) {
     TWad wad;
     EXPECT_EQ(ErrorOf([&] { LoadWad(wad, "NUL"); }), "not a regular file");
-    EXPECT_EQ(ErrorOf([&] { SaveWad(WadFixture::SingleObject().Wad(), "NUL"); }), "not a regular file");
+    EXPECT_EQ(ErrorOf([&] { SaveWad(WadFixture::SingleObject().Wad(), "NUL"); }), "");
 }

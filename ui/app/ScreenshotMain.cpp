@@ -1,60 +1,185 @@
 // pellomar-screenshot OUT.png [WAD]: starts the window as the program does,
 // lets it settle on screen, and writes what it shows to OUT.png: with a WAD,
 // the find bar on "Frame 03" and the problems panel open as well.
-// pellomar-screenshot --preview M A K WAD OUT.png: the preview window at
-// keyframe K of animation A of movable M instead.
+// pellomar-screenshot --preview M A K WAD OUT.png and --static S WAD OUT.png:
+// the preview's 3D view of keyframe K of animation A of movable M, or of
+// static mesh S, drawn by the same painter as the window's, with options for
+// the meshes, view mode, angles and a bare picture (see Usage()).
 #include "inspector/FindBar.h"
 #include "window/Pellomar_Main.h"
 #include "inspector/ProblemsPanel.h"
-#include "preview/PreviewWindow.h"
+#include "preview/PreviewPainter.h"
+#include "preview/PreviewSubject.h"
 #include "platform/QtPlatformServices.h"
 #include "app/StartWindow.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTreeView>
-#include <QPixmap>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
+#include <numbers>
+#include <optional>
 
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
 namespace {
 
-int PreviewShot(QApplication& app, const QStringList& arguments) {
-    bool ok[3] = {false, false, false};
-    const int m = arguments.value(1).toInt(&ok[0]), a = arguments.value(2).toInt(&ok[1]),
-              k = arguments.value(3).toInt(&ok[2]);
-    if (arguments.size() != 6 || !ok[0] || !ok[1] || !ok[2]) {
-        std::fprintf(stderr, "usage: pellomar-screenshot --preview MOVABLE ANIMATION KEYFRAME WAD OUT.png\n");
+constexpr int kWidth = 800, kHeight = 600;
+
+const char* Usage() {
+    return "usage: pellomar-screenshot --preview MOVABLE ANIMATION KEYFRAME WAD OUT.png [OPTIONS]\n"
+           "       pellomar-screenshot --static STATIC WAD OUT.png [OPTIONS]\n"
+           "options: --meshes-from MOVABLE (a movable with as many meshes; --preview only)\n"
+           "         --view textured|flat|wire   --yaw DEG   --pitch DEG (0 and 0: the front view)\n"
+           "         --bare (the object alone: no grid, skeleton, boxes or caption)\n";
+}
+
+struct ShotOptions {
+    std::optional<int> MeshesFrom;
+    RenderOptions Render;
+    std::optional<double> Yaw, Pitch; // degrees
+    bool Bare = false;
+    QStringList Positional;
+};
+
+std::optional<int> WholeNumber(const QString& text) {
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+std::optional<double> Degrees(const QString& text) {
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+}
+
+// Options anywhere among the positional arguments; false (with a message) on a bad one.
+bool ParseShot(const QStringList& arguments, ShotOptions& out) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
+        };
+        const auto bad = [&](const char* what) {
+            std::fprintf(stderr, "pellomar-screenshot: %s %s\n%s", qPrintable(a), what, Usage());
+            return false;
+        };
+        if (a == QStringLiteral("--bare")) {
+            out.Bare = true;
+        } else if (a == QStringLiteral("--meshes-from")) {
+            const auto v = value();
+            if (!v || !(out.MeshesFrom = WholeNumber(*v))) return bad("needs a movable number");
+        } else if (a == QStringLiteral("--yaw") || a == QStringLiteral("--pitch")) {
+            const auto v = value();
+            std::optional<double> d = v ? Degrees(*v) : std::nullopt;
+            if (!d) return bad("needs an angle in degrees");
+            (a == QStringLiteral("--yaw") ? out.Yaw : out.Pitch) = d;
+        } else if (a == QStringLiteral("--view")) {
+            const auto v = value();
+            if (v == QStringLiteral("textured")) out.Render.Mode = ViewMode::Textured;
+            else if (v == QStringLiteral("flat")) out.Render.Mode = ViewMode::Flat;
+            else if (v == QStringLiteral("wire")) out.Render.Mode = ViewMode::Wire;
+            else return bad("needs textured, flat or wire");
+        } else if (a.startsWith(QStringLiteral("--"))) {
+            return bad("is no option");
+        } else {
+            out.Positional << a;
+        }
+    }
+    if (out.Bare) out.Render.Grid = out.Render.Skeleton = out.Render.Boxes = false;
+    return true;
+}
+
+// Draws the subject as the preview's view does and writes it to `out`.
+int WriteShot(const PreviewSubject& subject, const PreviewFrame& frame, const ShotOptions& options, QString caption,
+              const QString& out) {
+    PreviewPicture picture;
+    if (subject.Static() >= 0) {
+        picture.StaticMesh = subject.StaticMesh();
+        picture.StaticRecord = subject.StaticRecord();
+    } else if (subject.HasRig()) {
+        picture.Rig = &subject.Rig();
+        picture.Meshes = &subject.Meshes();
+        picture.Posed = frame.Posed ? &*frame.Posed : nullptr;
+        if (frame.Values) picture.Box = frame.Values->Box;
+    }
+    const auto& textures = subject.Textures();
+    if (textures && textures->Usable) {
+        picture.Table = textures->Table;
+        picture.Pages = &textures->Pages;
+    } else if (textures) {
+        caption += FlatShadedReason(textures->Version);
+    }
+    QStringList problems;
+    if (!subject.RigProblem().empty()) problems << QString::fromStdString(subject.RigProblem());
+    else if (subject.Static() < 0 && !frame.Posed) problems << QString::fromStdString(frame.Problem);
+    for (const std::string& p : subject.Meshes().Problems) problems << QString::fromStdString(p);
+    picture.Problem = problems.join(QLatin1Char('\n'));
+    if (!options.Bare) picture.Caption = caption;
+
+    PreviewCamera camera = FramePicture(picture);
+    if (options.Yaw) camera.Yaw = *options.Yaw * std::numbers::pi / 180;
+    if (options.Pitch) camera.Pitch = *options.Pitch * std::numbers::pi / 180;
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        PreviewPainter draw;
+        draw.Draw(painter, image.rect(), picture, camera, options.Render);
+    }
+    if (!picture.Problem.isEmpty()) std::fprintf(stderr, "pellomar-screenshot: %s\n", qPrintable(picture.Problem));
+    if (!image.save(out)) {
+        std::fprintf(stderr, "pellomar-screenshot: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
+
+int PreviewShot(const QStringList& arguments) {
+    ShotOptions options;
+    if (!ParseShot(arguments, options)) return 2;
+    const bool isStatic = arguments[0] == QStringLiteral("--static");
+    const QStringList& args = options.Positional;
+    const qsizetype numbers = isStatic ? 1 : 3;
+    std::optional<int> n[3];
+    for (qsizetype i = 0; i < numbers && i < args.size(); ++i) n[i] = WholeNumber(args[i]);
+    if (args.size() != numbers + 2 || !n[0] || (!isStatic && (!n[1] || !n[2])) || (isStatic && options.MeshesFrom)) {
+        std::fprintf(stderr, "%s", Usage());
         return 2;
     }
+    const QString wadPath = args[numbers], out = args[numbers + 1];
     TWad wad;
     InitWad(wad);
     try {
-        const std::string path = arguments[4].toStdString();
+        const std::string path = wadPath.toStdString();
         InFileStep(path, FileStep::Open, [&] { LoadWad(wad, path); });
     } catch (const PellomarError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    int status = 0;
-    {
-        PreviewWindow preview(wad);
-        preview.resize(800, 720);
-        preview.ShowMovable(m);
-        preview.ShowAnimation(a, k);
-        preview.show();
-        QTimer::singleShot(300, &app, [&] {
-            if (!preview.grab().save(arguments[5])) {
-                std::fprintf(stderr, "pellomar-screenshot: cannot write %s\n", qPrintable(arguments[5]));
-                status = 1;
-            }
-            app.quit();
-        });
-        app.exec();
+    PreviewSubject subject;
+    PreviewFrame frame;
+    QString caption;
+    if (isStatic) {
+        subject.LoadStatic(wad, *n[0]);
+        caption = QStringLiteral("Static %1").arg(*n[0]);
+        if (subject.Static() >= 0 && std::size_t(*n[0]) < wad.StaticMeshes.size())
+            caption += QStringLiteral(" (object %1)").arg(subject.StaticRecord().IdObj);
+    } else {
+        subject.LoadMovable(wad, *n[0], options.MeshesFrom.value_or(-1));
+        subject.LoadAnimation(wad, *n[1]);
+        frame = subject.KeyframeAt(*n[2]);
+        caption = QStringLiteral("Movable %1").arg(*n[0]);
+        if (subject.MeshesFrom() >= 0) caption += QStringLiteral(" with the meshes of movable %1").arg(subject.MeshesFrom());
+        caption += QStringLiteral("\nAnimation %1, keyframe %2").arg(*n[1]).arg(*n[2]);
     }
+    const int status = WriteShot(subject, frame, options, caption, out);
     FreeWad(wad);
     return status;
 }
@@ -65,8 +190,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetUpApplication(app);
     QStringList arguments = WadArguments(app);
-    if (arguments.value(0) == QStringLiteral("--preview"))
-        return PreviewShot(app, arguments);
+    if (arguments.value(0) == QStringLiteral("--preview") || arguments.value(0) == QStringLiteral("--static"))
+        return PreviewShot(arguments);
     if (arguments.isEmpty()) {
         std::fprintf(stderr, "usage: pellomar-screenshot OUT.png [WAD]\n");
         return 2;

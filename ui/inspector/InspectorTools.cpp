@@ -114,7 +114,7 @@ void TPellomarMain::MarkRepairedLines() {
         return;
     for (std::size_t r = 0; r < Repairs_.size(); ++r) {
         const WadRepair& repair = Repairs_[r];
-        const OutlineStore::NodeIndex line = LineOfValue(Store_, repair.Record, repair.Index, repair.Field);
+        const OutlineStore::NodeIndex line = LineOfValue(Store_, Wad, repair.Record, repair.Index, repair.Field);
         const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r});
         QString& note = place->second.Note;
         if (!first)
@@ -200,5 +200,5 @@ void TPellomarMain::GoToFinding(int row) {
     if (row < 0 || static_cast<std::size_t>(row) >= findings.size() || !Model_->Attached())
         return;
     const WadFinding& finding = findings[static_cast<std::size_t>(row)];
-    RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, finding.Record, finding.Index, finding.Field));
+    RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, Wad, finding.Record, finding.Index, finding.Field));
 }

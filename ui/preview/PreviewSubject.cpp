@@ -1,5 +1,6 @@
 #include "preview/PreviewSubject.h"
 
+#include "pose/Subjects.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -9,14 +10,41 @@ std::int32_t PreviewSubject::MovableCount(const TWad& wad) {
     return wad.Loaded ? std::int32_t(wad.Movables.size()) : 0;
 }
 
+PreviewTextures::PreviewTextures(const TWad& wad)
+    : Usable(wad.Loaded && HasTextureFacts(wad)), Version(wad.Version) {
+    if (!Usable) return;
+    Table = wad.Textures;
+    if (wad.TextureBitmap && wad.TextureSize > 0)
+        Bitmap.assign(wad.TextureBitmap.get(), wad.TextureBitmap.get() + wad.TextureSize);
+    Pages = TexturePages(Bitmap);
+}
+
 void PreviewSubject::Clear() { *this = PreviewSubject(); }
 
-void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m) {
+void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
+    Clear();
+    Static_ = s;
+    Textures_ = std::make_shared<const PreviewTextures>(wad);
+    if (s >= 0 && std::size_t(s) < wad.StaticMeshes.size()) StaticRecord_ = wad.StaticMeshes[std::size_t(s)];
+    try {
+        StaticMesh_ = DecodeStaticMesh(wad, s);
+    } catch (const PellomarError& e) {
+        RigProblem_ = e.what();
+    }
+}
+
+void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom) {
     Clear();
     Movable_ = m;
+    Textures_ = std::make_shared<const PreviewTextures>(wad);
     try {
         Rig_ = BuildRig(wad, m);
+        if (meshesFrom >= 0 && meshesFrom != m) {
+            Rig_ = WithMeshesOf(wad, *Rig_, meshesFrom);
+            MeshesFrom_ = meshesFrom;
+        }
     } catch (const PellomarError& e) {
+        Rig_.reset();
         RigProblem_ = e.what();
         return;
     }

@@ -6,8 +6,11 @@
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "pose/Pose.h"
+#include "pose/Textures.h"
+#include "wad/WadRecords.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +32,21 @@ struct PreviewFrame {
     std::string Problem;                  // set when Posed is empty
 };
 
+// A copy of the record's texture table and bitmap, for drawing while the
+// record changes. Empty (and Usable false) for a version without the texture
+// facts: the preview then draws flat-shaded.
+struct PreviewTextures {
+    explicit PreviewTextures(const TWad& wad);
+    PreviewTextures(const PreviewTextures&) = delete;
+    PreviewTextures& operator=(const PreviewTextures&) = delete;
+
+    bool Usable = false;
+    std::int32_t Version = 0;
+    std::vector<TWadTexture> Table;
+    std::vector<std::uint8_t> Bitmap;
+    TexturePages Pages; // over Bitmap
+};
+
 class PreviewSubject {
 public:
     // Movables of the record (empty when none is loaded).
@@ -36,12 +54,25 @@ public:
 
     // Loads movable `m`: its rig, meshes and animation list. A movable whose
     // rig is broken keeps the reason in RigProblem() and has no animations.
-    void LoadMovable(const TWad& wad, std::int32_t m);
+    // With `meshesFrom` (another movable with as many meshes) its rig and
+    // animations are dressed in that movable's meshes.
+    void LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom = -1);
+    // Loads static mesh `s` instead of a movable: its mesh and boxes, or in
+    // RigProblem() why its mesh cannot be shown.
+    void LoadStatic(const TWad& wad, std::int32_t s);
     // Reads every keyframe of animation `a` (one of the movable's).
     void LoadAnimation(const TWad& wad, std::int32_t a);
     void Clear();
 
     std::int32_t Movable() const { return Movable_; }
+    std::int32_t MeshesFrom() const { return MeshesFrom_; } // -1 when its own meshes
+    // The static mesh loaded by LoadStatic (-1 when a movable is shown), its
+    // record and its decoded mesh (nullptr when it does not decode).
+    std::int32_t Static() const { return Static_; }
+    const TWadStaticMesh& StaticRecord() const { return StaticRecord_; }
+    const DecodedMesh* StaticMesh() const { return StaticMesh_ ? &*StaticMesh_ : nullptr; }
+    // The textures of the record as loaded; never null after a Load.
+    const std::shared_ptr<const PreviewTextures>& Textures() const { return Textures_; }
     bool HasRig() const { return Rig_.has_value(); }
     const MovableRig& Rig() const { return *Rig_; }
     const RigMeshes& Meshes() const { return Meshes_; }
@@ -60,6 +91,11 @@ public:
 
 private:
     std::int32_t Movable_ = -1;
+    std::int32_t MeshesFrom_ = -1;
+    std::int32_t Static_ = -1;
+    TWadStaticMesh StaticRecord_{};
+    std::optional<DecodedMesh> StaticMesh_;
+    std::shared_ptr<const PreviewTextures> Textures_;
     std::optional<MovableRig> Rig_;
     RigMeshes Meshes_;
     std::string RigProblem_;

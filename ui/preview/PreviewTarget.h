@@ -2,8 +2,8 @@
 // Which movable, animation or keyframe an outline line stands for, so the
 // preview can follow the tree: a line under "# Movables: " names a movable,
 // under "# Animations: " an animation, and under "# Frames: " an animation and
-// one of its keyframes. The labels cut numbers to two digits, so the rows,
-// not the texts, give the indexes.
+// one of its keyframes. The rows give both the section (through the
+// outline's layout) and the indexes; no line's text is read.
 #include "outline/OutlineStore.h"
 
 #include <cstdint>

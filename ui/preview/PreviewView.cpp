@@ -20,7 +20,18 @@ PreviewView::PreviewView(QWidget* parent) : QWidget(parent) {
 }
 
 void PreviewView::SetPicture(const PreviewPicture& picture) {
+    Painter_.Forget();
     Picture_ = picture;
+    update();
+}
+
+void PreviewView::SetOptions(const RenderOptions& options) {
+    Options_ = options;
+    update();
+}
+
+void PreviewView::SetViewMode(ViewMode mode) {
+    Options_.Mode = mode;
     update();
 }
 
@@ -33,7 +44,7 @@ void PreviewView::ResetView() {
 
 void PreviewView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    Painter_.Draw(painter, rect(), Picture_, Camera_);
+    Painter_.Draw(painter, rect(), Picture_, Camera_, Options_);
 }
 
 void PreviewView::mousePressEvent(QMouseEvent* event) {

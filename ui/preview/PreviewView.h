@@ -1,10 +1,13 @@
 #pragma once
-// The preview's 3D view: draws a PreviewPicture, orbits with the left mouse
-// button and zooms with the wheel. The window above it owns what is shown.
+// The preview's 3D view: draws a PreviewPicture with the core renderer,
+// orbits with the left mouse button and zooms with the wheel. The window
+// above it owns what is shown and how (view mode, skeleton, boxes, grid).
 #include "preview/PreviewPainter.h"
 
 #include <QPoint>
 #include <QWidget>
+
+#include <optional>
 
 class PreviewView final : public QWidget {
     Q_OBJECT
@@ -17,6 +20,15 @@ public:
     // Back to the home angles and zoom around the current target.
     void ResetView();
 
+    // Textured, flat-shaded or wireframe, with or without the skeleton, the
+    // boxes and the floor grid.
+    void SetOptions(const RenderOptions& options);
+    const RenderOptions& Options() const { return Options_; }
+    void SetViewMode(ViewMode mode);
+
+    // The polygon under a point of the view, as last drawn.
+    std::optional<PreviewHit> HitAt(QPoint at) const { return Painter_.HitAt(at); }
+
     QSize sizeHint() const override { return {640, 480}; }
 
 protected:
@@ -28,6 +40,7 @@ protected:
 private:
     PreviewPicture Picture_;
     PreviewCamera Camera_;
+    RenderOptions Options_;
     PreviewPainter Painter_;
     QPoint DragFrom_;
 };

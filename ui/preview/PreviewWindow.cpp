@@ -266,6 +266,8 @@ void PreviewWindow::ShowFrame() {
         } else if (Subject_.HasRig()) {
             caption += QStringLiteral("\nNo animations: shown in its rest pose");
         }
+        if (const auto& textures = Subject_.Textures(); textures && !textures->Usable)
+            caption += FlatShadedReason(textures->Version);
         if (!Subject_.RigProblem().empty()) problems << QString::fromStdString(Subject_.RigProblem());
         else if (!Shown_.Posed) problems << QString::fromStdString(Shown_.Problem);
         // The first few broken meshes by name, the rest counted.
@@ -287,6 +289,10 @@ void PreviewWindow::ShowFrame() {
     }
     picture.Posed = Shown_.Posed ? &*Shown_.Posed : nullptr;
     if (Shown_.Values) picture.Box = Shown_.Values->Box;
+    if (const auto& textures = Subject_.Textures(); textures && textures->Usable) {
+        picture.Table = textures->Table;
+        picture.Pages = &textures->Pages;
+    }
     picture.Caption = caption;
     picture.Problem = Problem_;
     View->SetPicture(picture);

@@ -22,7 +22,7 @@ public:
                 if (errno != ENOENT) return -1;
                 break; // a new file, or a link to one that does not exist yet
             }
-            if (!S_ISLNK(st.st_mode)) break;
+            if (!S_ISLNK(st.st_mode) || IsDescriptorPath(current)) break;
             char link[PATH_MAX];
             const ssize_t n = ::readlink(current.c_str(), link, sizeof link);
             if (n < 0) return -1;
@@ -65,6 +65,10 @@ public:
             if (errno != EEXIST) return -1;
         }
         return -1; // errno is EEXIST
+    }
+
+    int OpenForWriting(const std::string& path, bool append) override {
+        return ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : 0));
     }
 
     int SetAttributes(int fd, std::uint32_t attributes) override { return ::fchmod(fd, static_cast<mode_t>(attributes)); }

@@ -71,10 +71,12 @@ void RemoveStaleTempFiles(const std::string& target) noexcept {
         if (folder == nullptr) return;
         const std::time_t oldest = std::time(nullptr) - 60;
         while (const dirent* entry = ::readdir(folder)) {
-            if (!IsTempNameOf(entry->d_name, targetName)) continue;
+            if (!TempMarkOf(entry->d_name, targetName)) continue;
             const std::string path = prefix + entry->d_name;
             struct stat st {};
-            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_mtime < oldest) ::unlink(path.c_str());
+            if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+                IsEndedSavesLeftover(entry->d_name, targetName, st.st_mtime < oldest))
+                ::unlink(path.c_str());
         }
         ::closedir(folder);
     } catch (...) {

@@ -95,6 +95,13 @@ public:
         return -1; // errno is EEXIST
     }
 
+    int OpenForWriting(const std::string& path, bool append) override {
+        const HANDLE handle = OpenPath(path, append ? FILE_APPEND_DATA : GENERIC_WRITE, kShareAll, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL);
+        if (handle == INVALID_HANDLE_VALUE) return -1;
+        return DescriptorFor(handle, _O_WRONLY | _O_BINARY);
+    }
+
     int SetAttributes(int fd, std::uint32_t attributes) override {
         FILE_BASIC_INFO info{}; // times of zero are left as they are
         info.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;

@@ -61,7 +61,7 @@ void RemoveStaleTempFiles(const std::string& target) noexcept {
         do {
             if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
             const std::string name = ToUtf8(entry.cFileName);
-            if (!IsTempNameOf(name, targetName) || ticks(entry.ftLastWriteTime) >= oldest) continue;
+            if (!IsEndedSavesLeftover(name, targetName, ticks(entry.ftLastWriteTime) < oldest)) continue;
             std::wstring path;
             if (ToWide(prefix + name, path)) ::DeleteFileW(path.c_str());
         } while (::FindNextFileW(search, &entry));

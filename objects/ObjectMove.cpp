@@ -1,0 +1,570 @@
+#include "ObjectMove.h"
+
+#include "MeshPool.h"
+#include "TexturePool.h"
+#include "TextureWords.h"
+
+#include "pose/MeshDecode.h"
+#include "pose/MovableRig.h"
+#include "wad/CommandRuns.h"
+#include "wad/Keyframes.h"
+#include "wad/PellomarError.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+std::string N(std::int64_t v) { return std::to_string(v); }
+
+constexpr std::int64_t k16 = 0xFFFF;
+constexpr std::int64_t kMaxAnimation = 0x7FFF; // a movable's Animation is signed 16-bit
+constexpr std::int64_t kGroupWords = 4;        // a mesh-tree group: flag, dx, dy, dz
+
+// The run [Lo, Hi) of a section that an object's records reach, copied whole
+// so that sharing and order inside it stay as they are.
+struct Run {
+    std::int64_t Lo = std::numeric_limits<std::int64_t>::max();
+    std::int64_t Hi = 0;
+    bool Empty() const { return Lo >= Hi; }
+    void Take(std::int64_t start, std::int64_t end) {
+        Lo = std::min(Lo, start);
+        Hi = std::max(Hi, end);
+    }
+    void Close() {
+        if (Lo > Hi) Lo = Hi = 0;
+    }
+    // Where a reference to `at` of the source lands once the run starts at
+    // `base` of the destination.
+    std::int64_t Rebased(std::int64_t at, std::int64_t base) const { return base + std::clamp(at, Lo, Hi) - Lo; }
+};
+
+// A reference of `length` items from `start` into a section of `size`: it
+// must lie inside; an empty one only marks its place when it can.
+void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size, const std::string& what) {
+    if (length == 0) {
+        if (start <= size) run.Take(start, start);
+        return;
+    }
+    if (start + length > size)
+        throw PellomarError(what + " from " + N(start) + " run past the end (" + N(size) + ")");
+    run.Take(start, start + length);
+}
+
+// Keyframes that any reader of an animation may walk: the stored count and
+// the outline's RealFrameCount, whichever is larger (what a rebuild copies).
+std::int64_t KeyframesRead(const TWadAnimation& a) {
+    return FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
+}
+
+// The word just past the last keyframe word that the outline, the poses or
+// the rebuild read for animation `a` of a movable of `meshes` meshes: whole
+// keyframes, the rotation walk of the last one, and the poses' reading of one
+// entry per mesh, which may run past FrameSize.
+std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes) {
+    const std::int64_t size = std::int64_t(frames.size());
+    const std::int64_t start = a.FrameOffset / 2;
+    const std::int64_t count = KeyframesRead(a);
+    std::int64_t reach = start + count * a.FrameSize;
+    if (count > 0) {
+        const std::int64_t last = KeyframeStartWord(a, count - 1);
+        reach = std::max(reach, last + WalkRotations(frames, last, a.FrameSize).End);
+        std::int64_t q = last + kFirstRotationWord;
+        for (std::int64_t i = 0; i < meshes && q < size; ++i) q += RotationEntryLength(frames[std::size_t(q)]);
+        reach = std::max(reach, q);
+    }
+    return std::clamp(reach, start, size);
+}
+
+std::uint16_t Checked16(std::int64_t value, const std::string& what) {
+    if (value < 0 || value > k16)
+        throw PellomarError(what + " would be " + N(value) + ", more than its 16-bit field holds");
+    return std::uint16_t(value);
+}
+
+template <class T>
+void Append(std::vector<T>& to, const std::vector<T>& from, const Run& run) {
+    to.insert(to.end(), from.begin() + std::ptrdiff_t(run.Lo), from.begin() + std::ptrdiff_t(run.Hi));
+}
+
+// What the merge must do with the target's absolute animation indexes: the
+// replaced movable's animations [RemovedFirst, RemovedEnd) go, and
+// `Inserted` animations come at `Place` (counted once they have gone).
+struct AnimationShift {
+    std::int64_t RemovedFirst = 0, RemovedEnd = 0;
+    std::int64_t Place = 0;
+    std::int64_t Inserted = 0;
+    std::int64_t OldCount = 0;
+
+    std::int64_t AfterRemoval(std::int64_t v) const {
+        if (v < RemovedFirst) return v;
+        if (v >= RemovedEnd) return v - (RemovedEnd - RemovedFirst);
+        return RemovedFirst;
+    }
+    bool IntoRemoved(std::int64_t v) const { return v >= RemovedFirst && v < RemovedEnd; }
+    // An index held before the change, as it reads after: one into the
+    // removed animations keeps its distance from their first, or names the
+    // first inserted when there are fewer. An index past the end names nothing yet (a reference an object brought into animations
+    // still to come) and stays.
+    std::int64_t Map(std::int64_t v, bool shiftAtPlace = true) const {
+        if (v >= OldCount) return v;
+        if (IntoRemoved(v)) return v - RemovedFirst < Inserted ? Place + v - RemovedFirst : Place;
+        const std::int64_t w = AfterRemoval(v);
+        return w > Place || (w == Place && shiftAtPlace) ? w + Inserted : w;
+    }
+};
+
+// Source-to-destination maps that hold for one source within one call, so
+// that what several of its objects share is copied once.
+struct SourceMaps {
+    std::unordered_map<std::int32_t, std::int32_t> MeshOffsets;
+    std::unordered_map<std::uint32_t, std::uint32_t> PlainEntries, MirroredEntries;
+    std::unordered_map<std::uint16_t, std::uint16_t> Pages;
+    std::uint64_t DecodedBytes = 0;
+};
+
+class ObjectMover {
+public:
+    ObjectMover(TWad& dest, const MoveOptions& options, MoveReport& report)
+        : dest_(dest), options_(options), report_(report), textures_(dest), meshes_(dest) {}
+
+    void Move(const TWad& source, ObjectRef object) {
+        const std::string who = ObjectName(source, object);
+        try {
+            if (object.Kind == ObjectKind::Movable) MoveMovable(source, object.Index, who);
+            else MoveStatic(source, object.Index, who);
+        } catch (const PellomarError& e) {
+            throw PellomarError(who + ": " + e.what());
+        }
+    }
+
+    void Finish() {
+        textures_.Finish();
+        dest_.MeshPointerCount = std::int32_t(dest_.MeshPointers.size());
+        dest_.MeshWordCount = std::int32_t(dest_.MeshData.size() / 2);
+        dest_.AnimationCount = std::int32_t(dest_.Animations.size());
+        dest_.StateChangeCount = std::int32_t(dest_.StateChanges.size());
+        dest_.DispatchCount = std::int32_t(dest_.Dispatches.size());
+        dest_.CommandCount = std::int32_t(dest_.Commands.size());
+        dest_.MeshTreeCount = std::int32_t(dest_.MeshTree.size());
+        dest_.FrameWordCount = std::int32_t(dest_.Frames.size());
+        dest_.MovableCount = std::int32_t(dest_.Movables.size());
+        dest_.StaticMeshCount = std::int32_t(dest_.StaticMeshes.size());
+    }
+
+private:
+    SourceMaps& MapsOf(const TWad& source) { return maps_[&source]; }
+
+    // The destination offsets of the meshes that these mesh pointers of the
+    // source start, copied once each with their texture words re-indexed.
+    std::vector<std::int32_t> CopyMeshes(const TWad& source, std::int64_t first, std::int64_t count) {
+        SourceMaps& maps = MapsOf(source);
+        const std::span<const std::uint8_t> data(source.MeshData);
+        // Decode the meshes not yet copied, once each.
+        std::map<std::int32_t, DecodedMesh> fresh;
+        for (std::int64_t i = first; i < first + count; ++i) {
+            const std::int32_t offset = source.MeshPointers[std::size_t(i)];
+            if (maps.MeshOffsets.count(offset) || fresh.count(offset)) continue;
+            if (maps.DecodedBytes > kDecodeBudgetFactor * data.size() + 4096)
+                throw PellomarError("its meshes overlap: decoding them has read more than " +
+                                    N(std::int64_t(kDecodeBudgetFactor)) + " times MeshData");
+            try {
+                DecodedMesh mesh = DecodeMesh(data, offset);
+                maps.DecodedBytes += mesh.End - std::uint64_t(offset);
+                fresh.emplace(offset, std::move(mesh));
+            } catch (const PellomarError& e) {
+                throw PellomarError("mesh pointer " + N(i) + " (offset " + N(offset) + ") does not decode: " + e.what());
+            }
+        }
+        MapEntries(source, fresh);
+        for (auto& [offset, mesh] : fresh) {
+            const std::size_t end = std::size_t(mesh.End);
+            std::vector<std::uint8_t> bytes(data.begin() + offset, data.begin() + std::ptrdiff_t(end));
+            bytes.resize((bytes.size() + 3) & ~std::size_t{3}, 0);
+            for (const MeshPolygon& polygon : mesh.Polygons) {
+                const PolygonTextureUse use = TextureUseOf(polygon);
+                const std::uint32_t entry = (use.MirroredQuad ? maps.MirroredEntries : maps.PlainEntries).at(use.Entry);
+                const std::optional<std::uint16_t> word = RenumberTextureWord(polygon.Texture, polygon.Corners, std::int32_t(entry));
+                if (!word)
+                    throw PellomarError(std::string(use.Triangle ? "a triangle" : "a quad") + " of the mesh at offset " +
+                                        N(offset) + " would name texture entry " + N(entry) + ", but " +
+                                        (use.Triangle ? "a triangle names entries below 4096"
+                                                      : use.MirroredQuad ? "a mirrored quad names entries 1 to 32768"
+                                                                         : "a quad names entries below 32768"));
+                const std::size_t at = std::size_t(polygon.TextureAt) - std::size_t(offset);
+                bytes[at] = std::uint8_t(*word & 0xFF);
+                bytes[at + 1] = std::uint8_t(*word >> 8);
+            }
+            maps.MeshOffsets.emplace(offset, meshes_.Mesh(bytes));
+        }
+        std::vector<std::int32_t> out;
+        out.reserve(std::size_t(count));
+        for (std::int64_t i = first; i < first + count; ++i)
+            out.push_back(maps.MeshOffsets.at(source.MeshPointers[std::size_t(i)]));
+        return out;
+    }
+
+    // Gives every texture entry that these meshes' polygons name its place
+    // in the destination, with its page: entries of triangles first, since a
+    // triangle reaches only the first 4096, then those of plain quads, then
+    // those of mirrored quads (which never take entry 0).
+    void MapEntries(const TWad& source, const std::map<std::int32_t, DecodedMesh>& meshes) {
+        SourceMaps& maps = MapsOf(source);
+        std::map<std::uint32_t, int> triangles, quads, mirrored; // ordered by the source's entry index
+        for (const auto& [offset, mesh] : meshes)
+            for (const MeshPolygon& polygon : mesh.Polygons) {
+                const PolygonTextureUse use = TextureUseOf(polygon);
+                if (use.Entry >= source.Textures.size())
+                    throw PellomarError("a polygon of the mesh at offset " + N(offset) + " names texture entry " +
+                                        N(use.Entry) + ", past the table of " + N(std::int64_t(source.Textures.size())));
+                (use.Triangle ? triangles : use.MirroredQuad ? mirrored : quads)[use.Entry] = 1;
+            }
+        const auto place = [&](const std::map<std::uint32_t, int>& uses, bool mirror) {
+            auto& into = mirror ? maps.MirroredEntries : maps.PlainEntries;
+            for (const auto& [entry, unused] : uses) {
+                if (into.count(entry)) continue;
+                TWadTexture copy = source.Textures[entry];
+                SetEntryPage(copy, PageOf(source, ReadTextureEntry(source.Textures[entry]).Page, entry));
+                into.emplace(entry, textures_.Entry(copy, mirror));
+            }
+        };
+        place(triangles, false);
+        place(quads, false);
+        place(mirrored, true);
+    }
+
+    std::uint16_t PageOf(const TWad& source, std::uint16_t page, std::uint32_t entry) {
+        SourceMaps& maps = MapsOf(source);
+        if (const auto known = maps.Pages.find(page); known != maps.Pages.end()) return known->second;
+        const std::int64_t at = std::int64_t{page} * kTexturePageBytes;
+        const std::int64_t size = source.TextureBitmap ? source.TextureSize : 0;
+        if (at >= size)
+            throw PellomarError("texture entry " + N(entry) + " lies on page " + N(page) + ", past the " +
+                                N(size / kTexturePageBytes) + " whole pages of the bitmap");
+        const std::size_t length = std::size_t(std::min<std::int64_t>(kTexturePageBytes, size - at));
+        const std::uint16_t into = textures_.Page(std::span(source.TextureBitmap.get() + at, length));
+        maps.Pages.emplace(page, into);
+        return into;
+    }
+
+    // The target's object with this id, or nothing; with one and no leave to
+    // replace it, the move is refused.
+    template <class Records, class IdOf>
+    std::optional<std::size_t> Existing(const Records& records, IdOf id, std::int64_t wanted, const char* kind,
+                                        const char* field) {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (std::int64_t(id(records[i])) == wanted) {
+                if (!options_.Replace)
+                    throw PellomarError("the target already holds a " + std::string(kind) + " with " + field + " " +
+                                        N(wanted) + " (" + kind + " " + N(std::int64_t(i)) + ")" +
+                                        (options_.ReplaceHint.empty() ? "" : "; " + options_.ReplaceHint));
+                return i;
+            }
+        return std::nullopt;
+    }
+
+    void MoveStatic(const TWad& source, std::int64_t s, const std::string& who) {
+        (void)who;
+        const TWadStaticMesh& original = source.StaticMeshes[std::size_t(s)];
+        if (original.Mesh >= source.MeshPointers.size())
+            throw PellomarError("its Mesh " + N(original.Mesh) + " is past the " +
+                                N(std::int64_t(source.MeshPointers.size())) + " mesh pointers");
+        const std::optional<std::size_t> replaced =
+            Existing(dest_.StaticMeshes, [](const TWadStaticMesh& m) { return m.IdObj; }, original.IdObj, "static mesh",
+                     "IdObj");
+        TWadStaticMesh moved = original;
+        moved.Mesh = Checked16(std::int64_t(dest_.MeshPointers.size()), "its Mesh");
+        const std::vector<std::int32_t> offsets = CopyMeshes(source, original.Mesh, 1);
+        dest_.MeshPointers.push_back(offsets[0]);
+        if (replaced) {
+            dest_.StaticMeshes[*replaced] = moved;
+            return;
+        }
+        const auto at = std::find_if(dest_.StaticMeshes.begin(), dest_.StaticMeshes.end(),
+                                     [&](const TWadStaticMesh& m) { return m.IdObj > moved.IdObj; });
+        dest_.StaticMeshes.insert(at, moved);
+    }
+
+    // Which of the destination's dispatches the state changes of animations
+    // [first, end) reach.
+    std::vector<bool> DispatchesOf(std::int64_t first, std::int64_t end) const {
+        std::vector<bool> reached(dest_.Dispatches.size(), false);
+        for (std::int64_t a = first; a < end; ++a) {
+            const TWadAnimation& animation = dest_.Animations[std::size_t(a)];
+            for (std::int64_t s = animation.StateChange;
+                 s < std::int64_t{animation.StateChange} + animation.NumStateChanges && s < std::int64_t(dest_.StateChanges.size());
+                 ++s) {
+                const TWadStateChange& change = dest_.StateChanges[std::size_t(s)];
+                for (std::int64_t d = change.AnimDispatch;
+                     d < std::int64_t{change.AnimDispatch} + change.NumAnimDispatch && d < std::int64_t(reached.size()); ++d)
+                    reached[std::size_t(d)] = true;
+            }
+        }
+        return reached;
+    }
+
+    void MoveMovable(const TWad& source, std::int64_t m, const std::string& who) {
+        const MovableRig rig = BuildRig(source, m);
+        const TWadMovable& original = source.Movables[std::size_t(m)];
+        const AnimationRange range = rig.Animations;
+        const std::span<const TWadAnimation> animations(source.Animations.data() + range.First,
+                                                        std::size_t(range.Count()));
+        const std::int64_t meshCount = original.NumMeshes;
+
+        // The runs of every section that the movable's animations reach.
+        Run states, dispatches, commands, frames;
+        const std::vector<CommandRun> commandRuns = WalkCommandRuns(source.Commands, animations);
+        for (std::size_t i = 0; i < animations.size(); ++i) {
+            const TWadAnimation& a = animations[i];
+            const std::string name = "animation " + N(range.First + std::int64_t(i));
+            Reach(states, a.StateChange, a.NumStateChanges, std::int64_t(source.StateChanges.size()),
+                  name + ": its " + N(a.NumStateChanges) + " state changes");
+            std::int64_t commandWords = commandRuns[i].Words;
+            // A command without a known length is still read (shown) by its first word.
+            if (commandRuns[i].End == CommandRunEnd::UnknownOpcode) commandWords += 1;
+            Reach(commands, a.AnimCom, commandWords, std::int64_t(source.Commands.size()), name + ": its command words");
+            if (a.FrameOffset < 0 || a.FrameOffset / 2 > std::int64_t(source.Frames.size()))
+                throw PellomarError(name + ": its keyframes start at byte " + N(a.FrameOffset) +
+                                    ", outside Frames (" + N(std::int64_t(source.Frames.size())) + " words)");
+            const std::int64_t start = a.FrameOffset / 2;
+            frames.Take(start, KeyframeReach(source.Frames, a, meshCount));
+        }
+        states.Close();
+        for (std::int64_t k = states.Lo; k < states.Hi; ++k) {
+            const TWadStateChange& change = source.StateChanges[std::size_t(k)];
+            Reach(dispatches, change.AnimDispatch, change.NumAnimDispatch, std::int64_t(source.Dispatches.size()),
+                  "state change " + N(k) + ": its " + N(change.NumAnimDispatch) + " dispatches");
+        }
+        dispatches.Close();
+        commands.Close();
+        if (original.FrameOffset / 2 <= source.Frames.size() && !animations.empty())
+            frames.Take(original.FrameOffset / 2, original.FrameOffset / 2);
+        frames.Close();
+
+        // Foreign references: reported, and kept at the same distance.
+        const auto foreign = [&](std::uint16_t next, const std::string& holder) {
+            if (!range.Contains(next))
+                report_.Warnings.push_back(who + ": " + holder + " has NextAnimation " + N(next) +
+                                           ", outside the movable's animations " + N(range.First) + " to " +
+                                           N(range.End - 1) + "; kept at the same distance from its first animation");
+        };
+        for (std::size_t i = 0; i < animations.size(); ++i)
+            foreign(animations[i].NextAnimation, "animation " + N(range.First + std::int64_t(i)));
+        for (std::int64_t d = dispatches.Lo; d < dispatches.Hi; ++d)
+            foreign(source.Dispatches[std::size_t(d)].NextAnimation, "dispatch " + N(d));
+
+        const std::optional<std::size_t> replaced =
+            Existing(dest_.Movables, [](const TWadMovable& v) { return v.ObjectId; }, original.ObjectId, "movable",
+                     "ObjectId");
+
+        // Where the movable and its animations go.
+        AnimationShift shift;
+        shift.OldCount = std::int64_t(dest_.Animations.size());
+        if (replaced) {
+            const AnimationRange old = MovableAnimations(dest_, std::int64_t(*replaced));
+            shift.RemovedFirst = old.First;
+            shift.RemovedEnd = old.End;
+        }
+        shift.Inserted = range.Count();
+        std::vector<TWadMovable> movables = dest_.Movables;
+        if (replaced) movables.erase(movables.begin() + std::ptrdiff_t(*replaced));
+        const std::size_t position = std::size_t(
+            std::find_if(movables.begin(), movables.end(),
+                         [&](const TWadMovable& v) { return v.ObjectId > original.ObjectId; }) -
+            movables.begin());
+        shift.Place = shift.OldCount - (shift.RemovedEnd - shift.RemovedFirst);
+        for (std::size_t i = position; i < movables.size(); ++i)
+            if (movables[i].Animation != -1) {
+                shift.Place = std::min(shift.AfterRemoval(movables[i].Animation), shift.Place);
+                break;
+            }
+        if (replaced && shift.RemovedEnd > shift.RemovedFirst) shift.Place = shift.RemovedFirst;
+
+        // The target's own references, as they read after the change.
+        const auto retarget = [&](std::uint16_t& next, const std::string& holder) {
+            if (shift.IntoRemoved(next) && next - shift.RemovedFirst >= shift.Inserted)
+                report_.Warnings.push_back(holder + " named animation " + N(next) +
+                                           " of the replaced movable, which the replacement does not have; it now names "
+                                           "the replacement's first animation");
+            next = Checked16(shift.Map(next), holder + "'s NextAnimation");
+        };
+        for (std::size_t a = 0; a < dest_.Animations.size(); ++a)
+            if (!shift.IntoRemoved(std::int64_t(a))) retarget(dest_.Animations[a].NextAnimation, "animation " + N(std::int64_t(a)));
+        // The replaced movable's own dispatches are left behind unused.
+        const std::vector<bool> leftBehind = DispatchesOf(shift.RemovedFirst, shift.RemovedEnd);
+        for (std::size_t d = 0; d < dest_.Dispatches.size(); ++d)
+            if (!leftBehind[d]) retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + N(std::int64_t(d)));
+        for (std::size_t i = 0; i < movables.size(); ++i) {
+            if (movables[i].Animation < 0) continue;
+            const std::int64_t moved = shift.Map(movables[i].Animation, i >= position);
+            if (moved > kMaxAnimation)
+                throw PellomarError("the target's movable with ObjectId " + N(movables[i].ObjectId) +
+                                    " would start at animation " + N(moved) + ", past Animation's limit of 32767");
+            movables[i].Animation = std::int16_t(moved);
+        }
+
+        // The object's records, re-based onto the ends of the sections.
+        const std::int64_t stateBase = std::int64_t(dest_.StateChanges.size());
+        const std::int64_t dispatchBase = std::int64_t(dest_.Dispatches.size());
+        const std::int64_t commandBase = std::int64_t(dest_.Commands.size());
+        const std::int64_t frameBase = std::int64_t(dest_.Frames.size());
+        const auto frameOffset = [&](std::int64_t bytes, std::int64_t limit, const std::string& what) {
+            const std::int64_t moved = bytes + 2 * (frameBase - frames.Lo);
+            if (moved > limit) throw PellomarError(what + " would be " + N(moved) + ", more than its field holds");
+            return moved;
+        };
+        const auto nextAnimation = [&](std::uint16_t next, const std::string& what) {
+            if (!range.Contains(next)) return std::uint16_t((next - range.First + shift.Place) & k16);
+            return Checked16(next - range.First + shift.Place, what + "'s NextAnimation");
+        };
+
+        std::vector<TWadAnimation> moved(animations.begin(), animations.end());
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            TWadAnimation& a = moved[i];
+            const std::string name = "animation " + N(range.First + std::int64_t(i));
+            a.StateChange = Checked16(states.Rebased(a.StateChange, stateBase), name + "'s StateChange");
+            a.AnimCom = Checked16(commands.Rebased(a.AnimCom, commandBase), name + "'s AnimCom");
+            a.FrameOffset = std::int32_t(
+                frameOffset(a.FrameOffset, std::numeric_limits<std::int32_t>::max(), name + "'s FrameOffset"));
+            a.NextAnimation = nextAnimation(a.NextAnimation, name);
+        }
+        for (std::int64_t k = states.Lo; k < states.Hi; ++k) {
+            TWadStateChange change = source.StateChanges[std::size_t(k)];
+            change.AnimDispatch =
+                Checked16(dispatches.Rebased(change.AnimDispatch, dispatchBase), "state change " + N(k) + "'s AnimDispatch");
+            dest_.StateChanges.push_back(change);
+        }
+        for (std::int64_t d = dispatches.Lo; d < dispatches.Hi; ++d) {
+            TWadDispatch dispatch = source.Dispatches[std::size_t(d)];
+            dispatch.NextAnimation = nextAnimation(dispatch.NextAnimation, "dispatch " + N(d));
+            dest_.Dispatches.push_back(dispatch);
+        }
+        Append(dest_.Commands, source.Commands, commands);
+        Append(dest_.Frames, source.Frames, frames);
+
+        TWadMovable movable = original;
+        movable.StartMesh = Checked16(std::int64_t(dest_.MeshPointers.size()), "its StartMesh");
+        movable.MeshTree = std::uint32_t(dest_.MeshTree.size());
+        // Without animations the movable's FrameOffset names no keyframe and is kept as it is.
+        if (!animations.empty())
+            movable.FrameOffset = std::uint32_t(
+                frameOffset(original.FrameOffset, std::numeric_limits<std::uint32_t>::max(), "its FrameOffset"));
+        if (original.Animation >= 0) {
+            const std::int64_t first = shift.Place + (original.Animation - range.First);
+            if (first > kMaxAnimation)
+                throw PellomarError("its Animation would be " + N(first) + ", past the limit of 32767");
+            movable.Animation = std::int16_t(first);
+        }
+        const std::vector<std::int32_t> offsets = CopyMeshes(source, original.StartMesh, meshCount);
+        dest_.MeshPointers.insert(dest_.MeshPointers.end(), offsets.begin(), offsets.end());
+        const auto groups = source.MeshTree.begin() + std::ptrdiff_t(original.MeshTree);
+        dest_.MeshTree.insert(dest_.MeshTree.end(), groups, groups + std::ptrdiff_t(kGroupWords * (meshCount - 1)));
+
+        if (replaced)
+            dest_.Animations.erase(dest_.Animations.begin() + std::ptrdiff_t(shift.RemovedFirst),
+                                   dest_.Animations.begin() + std::ptrdiff_t(shift.RemovedEnd));
+        dest_.Animations.insert(dest_.Animations.begin() + std::ptrdiff_t(shift.Place), moved.begin(), moved.end());
+        movables.insert(movables.begin() + std::ptrdiff_t(position), movable);
+        dest_.Movables = std::move(movables);
+    }
+
+    TWad& dest_;
+    const MoveOptions& options_;
+    MoveReport& report_;
+    TexturePool textures_;
+    MeshPool meshes_;
+    std::map<const TWad*, SourceMaps> maps_;
+};
+
+void RequireVersion(const TWad& wad, const char* which) {
+    if (!HasTextureFacts(wad))
+        throw PellomarError(std::string(which) + " is version " + N(wad.Version) + "; objects are moved only between "
+                            "version 129 WADs, the version whose texture words are known");
+}
+
+void RequireObject(const TWad& wad, ObjectRef object) {
+    const bool movable = object.Kind == ObjectKind::Movable;
+    const std::int64_t count = std::int64_t(movable ? wad.Movables.size() : wad.StaticMeshes.size());
+    if (object.Index < 0 || object.Index >= count)
+        throw PellomarError(std::string(movable ? "movable " : "static mesh ") + N(object.Index) +
+                            " does not exist: the WAD has " + N(count) + (movable ? " movables" : " static meshes"));
+}
+
+} // namespace
+
+std::string ObjectName(const TWad& wad, ObjectRef object) {
+    if (object.Kind == ObjectKind::Movable) {
+        const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.Movables.size());
+        return "movable " + N(object.Index) +
+               (known ? " (ObjectId " + N(wad.Movables[std::size_t(object.Index)].ObjectId) + ")" : "");
+    }
+    const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.StaticMeshes.size());
+    return "static mesh " + N(object.Index) +
+           (known ? " (IdObj " + N(wad.StaticMeshes[std::size_t(object.Index)].IdObj) + ")" : "");
+}
+
+std::vector<ObjectRef> ObjectsOf(const TWad& wad) {
+    std::vector<ObjectRef> out;
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m) out.push_back({ObjectKind::Movable, std::int64_t(m)});
+    for (std::size_t s = 0; s < wad.StaticMeshes.size(); ++s) out.push_back({ObjectKind::Static, std::int64_t(s)});
+    return out;
+}
+
+TWad ExtractObject(const TWad& source, ObjectRef object, MoveReport& report) {
+    return TranslateOutOfMemory([&] {
+        RequireVersion(source, "the WAD");
+        RequireObject(source, object);
+        TWad out;
+        out.Loaded = true;
+        out.Version = source.Version;
+        ObjectMover mover(out, MoveOptions{}, report);
+        mover.Move(source, object);
+        mover.Finish();
+        return out;
+    });
+}
+
+void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> objects, const MoveOptions& options,
+                  MoveReport& report) {
+    TranslateOutOfMemory([&] {
+        RequireVersion(target, "the target");
+        RequireVersion(source, "the source");
+        for (const ObjectRef& object : objects) RequireObject(source, object);
+        TWad work;
+        CopyWad(target, work);
+        work.Loaded = true;
+        MoveReport found;
+        ObjectMover mover(work, options, found);
+        for (const ObjectRef& object : objects) mover.Move(source, object);
+        mover.Finish();
+        FreeWad(target);
+        target = std::move(work);
+        report.Warnings.insert(report.Warnings.end(), found.Warnings.begin(), found.Warnings.end());
+    });
+}
+
+void MergeWad(TWad& target, const TWad& source, const MoveOptions& options, MoveReport& report) {
+    const std::vector<ObjectRef> objects = ObjectsOf(source);
+    MergeObjects(target, source, objects, options, report);
+}
+
+std::vector<ObjectRef> ObjectsReplaced(const TWad& target, const TWad& source, std::span<const ObjectRef> objects) {
+    std::vector<ObjectRef> out;
+    for (const ObjectRef& object : objects) {
+        if (object.Kind == ObjectKind::Movable) {
+            if (object.Index < 0 || object.Index >= std::int64_t(source.Movables.size())) continue;
+            const std::uint32_t id = source.Movables[std::size_t(object.Index)].ObjectId;
+            for (std::size_t m = 0; m < target.Movables.size(); ++m)
+                if (target.Movables[m].ObjectId == id) out.push_back({ObjectKind::Movable, std::int64_t(m)});
+        } else {
+            if (object.Index < 0 || object.Index >= std::int64_t(source.StaticMeshes.size())) continue;
+            const std::int32_t id = source.StaticMeshes[std::size_t(object.Index)].IdObj;
+            for (std::size_t s = 0; s < target.StaticMeshes.size(); ++s)
+                if (target.StaticMeshes[s].IdObj == id) out.push_back({ObjectKind::Static, std::int64_t(s)});
+        }
+    }
+    return out;
+}

@@ -1,0 +1,58 @@
+#include "Subjects.h"
+
+#include "wad/PellomarError.h"
+#include "wad/Wad.h"
+
+#include <string>
+
+namespace {
+std::string N(std::int64_t v) { return std::to_string(v); }
+} // namespace
+
+std::vector<std::int32_t> MeshesFromChoices(const TWad& wad, std::int64_t m) {
+    return TranslateOutOfMemory([&] {
+        std::vector<std::int32_t> out;
+        if (m < 0 || std::size_t(m) >= wad.Movables.size()) return out;
+        const std::uint16_t meshes = wad.Movables[std::size_t(m)].NumMeshes;
+        for (std::size_t i = 0; i < wad.Movables.size(); ++i)
+            if (wad.Movables[i].NumMeshes == meshes) out.push_back(std::int32_t(i));
+        return out;
+    });
+}
+
+MovableRig WithMeshesOf(const TWad& wad, const MovableRig& rig, std::int64_t other) {
+    return TranslateOutOfMemory([&] {
+        if (other < 0 || std::size_t(other) >= wad.Movables.size())
+            throw PellomarError("movable " + N(other) + " does not exist: the WAD has " + N(std::int64_t(wad.Movables.size())) +
+                                " movables");
+        const TWadMovable& movable = wad.Movables[std::size_t(other)];
+        if (movable.NumMeshes != rig.Meshes.size())
+            throw PellomarError("movable " + N(other) + " has " + N(movable.NumMeshes) + " meshes, movable " +
+                                N(rig.Movable) + " has " + N(std::int64_t(rig.Meshes.size())));
+        if (std::int64_t(movable.StartMesh) + movable.NumMeshes > std::int64_t(wad.MeshPointers.size()))
+            throw PellomarError("movable " + N(other) + ": its " + N(movable.NumMeshes) + " meshes from StartMesh " +
+                                N(movable.StartMesh) + " run past the end of MeshPointers (" +
+                                N(std::int64_t(wad.MeshPointers.size())) + " pointers)");
+        MovableRig dressed = rig;
+        for (std::size_t i = 0; i < dressed.Meshes.size(); ++i)
+            dressed.Meshes[i].MeshPointer = std::int32_t(movable.StartMesh + i);
+        return dressed;
+    });
+}
+
+DecodedMesh DecodeStaticMesh(const TWad& wad, std::int64_t s) {
+    return TranslateOutOfMemory([&] {
+        if (s < 0 || std::size_t(s) >= wad.StaticMeshes.size())
+            throw PellomarError("static mesh " + N(s) + " does not exist: the WAD has " +
+                                N(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
+        const std::uint16_t pointer = wad.StaticMeshes[std::size_t(s)].Mesh;
+        if (pointer >= wad.MeshPointers.size())
+            throw PellomarError("static mesh " + N(s) + ": its Mesh " + N(pointer) + " is past the end of MeshPointers (" +
+                                N(std::int64_t(wad.MeshPointers.size())) + " pointers)");
+        try {
+            return DecodeMesh(wad.MeshData, wad.MeshPointers[pointer]);
+        } catch (const PellomarError& e) {
+            throw PellomarError("static mesh " + N(s) + " (MeshPointers[" + N(pointer) + "]) does not decode: " + e.what());
+        }
+    });
+}

@@ -1,0 +1,103 @@
+// Every object of the real WAD, extracted alone and merged back: each reads
+// as in the source to every reader (rig, keyframes, meshes and the textures
+// their polygons show), the extracts hold only what their object uses, and
+// the merge of all of them shares pages instead of copying them.
+#include "ObjectCompare.h"
+
+#include "objects/ObjectMove.h"
+#include "support/SharedWads.h"
+#include "wad/WadCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::multiset<std::string> Errors(const TWad& wad) {
+    std::multiset<std::string> out;
+    for (const WadFinding& f : CheckWad(wad))
+        if (f.Severity == WadSeverity::Error) out.insert(f.Record + " " + f.Field + " " + f.Text);
+    return out;
+}
+
+class Tut1Objects : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists(Tut1WadPath())) return;
+        source = new TWad(LoadedWad(Tut1WadPath()));
+        for (const ObjectRef& object : ObjectsOf(*source)) {
+            MoveReport report;
+            extracts.push_back(ExtractObject(*source, object, report));
+            for (const std::string& w : report.Warnings) warnings.push_back(w);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete source;
+        source = nullptr;
+        extracts.clear();
+        warnings.clear();
+    }
+    void SetUp() override { SKIP_WITHOUT_TUT1(); }
+
+    static TWad* source;
+    static std::vector<TWad> extracts;
+    static std::vector<std::string> warnings;
+};
+TWad* Tut1Objects::source = nullptr;
+std::vector<TWad> Tut1Objects::extracts;
+std::vector<std::string> Tut1Objects::warnings;
+
+TEST_F(Tut1Objects, EachExtractHoldsItsObjectAloneAndReadsAsInTheSource) {
+    const std::vector<ObjectRef> objects = ObjectsOf(*source);
+    ASSERT_EQ(objects.size(), 120u);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const TWad& extract = extracts[i];
+        const bool movable = objects[i].Kind == ObjectKind::Movable;
+        EXPECT_EQ(extract.MovableCount, movable ? 1 : 0);
+        EXPECT_EQ(extract.StaticMeshCount, movable ? 0 : 1);
+        const ObjectRef alone{objects[i].Kind, 0};
+        EXPECT_EQ(FirstDifference(LookOf(*source, objects[i]), LookOf(extract, alone)), "")
+            << ObjectName(*source, objects[i]);
+        // Only the pages its entries use, whole.
+        EXPECT_EQ(extract.TextureSize % (256 * 256 * 3), 0);
+        EXPECT_LE(extract.TextureSize, source->TextureSize);
+        EXPECT_LE(extract.TextureCount, source->TextureCount);
+    }
+}
+
+TEST_F(Tut1Objects, NoExtractHasACheckErrorTheSourceLacks) {
+    const std::multiset<std::string> before = Errors(*source);
+    for (std::size_t i = 0; i < extracts.size(); ++i)
+        for (const std::string& error : Errors(extracts[i]))
+            EXPECT_TRUE(before.count(error)) << ObjectName(*source, ObjectsOf(*source)[i]) << ": " << error;
+}
+
+TEST_F(Tut1Objects, ForeignNextAnimationsAreReportedForTheThreeStockMovables) {
+    std::set<std::string> movables;
+    for (const std::string& w : warnings) movables.insert(w.substr(0, w.find(" (")));
+    EXPECT_EQ(movables, (std::set<std::string>{"movable 2", "movable 6", "movable 102"}));
+}
+
+TEST_F(Tut1Objects, MergingEveryExtractGivesBackEveryObjectWithNoMorePageBytes) {
+    TWad merged;
+    merged.Loaded = true;
+    merged.Version = source->Version;
+    MoveReport report;
+    for (const TWad& extract : extracts) MergeWad(merged, extract, MoveOptions{}, report);
+    ASSERT_EQ(merged.MovableCount, source->MovableCount);
+    ASSERT_EQ(merged.StaticMeshCount, source->StaticMeshCount);
+    // Movable 104's last keyframes lie past the end of tut1's Frames; in the
+    // merge, other movables' keyframes follow them.
+    for (const ObjectRef& object : ObjectsOf(*source))
+        EXPECT_EQ(FirstDifference(LookOf(*source, object), LookOf(merged, object), Refused::MatchesAny), "")
+            << ObjectName(*source, object);
+    EXPECT_LE(merged.TextureSize, source->TextureSize);
+    // The foreign NextAnimations are back where they were.
+    for (std::size_t a = 0; a < source->Animations.size(); ++a)
+        EXPECT_EQ(merged.Animations[a].NextAnimation, source->Animations[a].NextAnimation) << "animation " << a;
+    EXPECT_EQ(Errors(merged), Errors(*source));
+}
+
+} // namespace
