@@ -171,7 +171,7 @@ void TPellomarMain::StepProblem(bool forward) {
     using Place = std::pair<OutlineStore::NodeIndex, std::size_t>;
     const auto& findings = Problems->Findings();
     const auto lineOf = [&](std::size_t i) {
-        return LineOfValue(Store_, findings[i].Record, findings[i].Index, findings[i].Field);
+        return LineOfValue(Store_, Wad, findings[i].Record, findings[i].Index, findings[i].Field);
     };
     const QModelIndex current = TreeView->currentIndex();
     std::optional<Place> from;
