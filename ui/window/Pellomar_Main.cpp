@@ -53,8 +53,9 @@ constexpr int kStatusBarHeight = 21;
 constexpr int kGroupHeight = 33;
 constexpr QMargins kStripMargins(8, 8, 6, 7);
 constexpr int kStripSpacing = 4;
-// The file label inside its group box: 16 from its left and top, 8 from its right.
-constexpr QMargins kLabelMargins(16, 16, 8, 2);
+// The file label inside its group box, below the caption (the box keeps the
+// caption's room itself): 16 from the box's left edge, 8 from its right.
+constexpr QMargins kLabelMargins(8, 0, 0, 0);
 
 const QString kCredit = QStringLiteral("  Pellomar for TRLE WADs");
 const QString kStartMessage = QStringLiteral("  Select file or right click to start");
