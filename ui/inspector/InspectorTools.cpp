@@ -7,7 +7,7 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "tree/OutlineSelection.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "inspector/ProblemsPanel.h"
 #include "inspector/SelectionDetails.h"
 #include "outline/BudgetFindings.h"

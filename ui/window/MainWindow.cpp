@@ -1,4 +1,4 @@
-// Creation of the window and its components, start-up, close, and every way
+// The main window (TPellomarMain): creation and its components, start-up, close, and every way
 // of opening a WAD (command line, open dialog, drop), all ending in OpenWad.
 #include "window/Pellomar_Main.h"
 
@@ -8,7 +8,7 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "window/PanelStatusBar.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "window/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"

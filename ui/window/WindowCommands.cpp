@@ -4,7 +4,7 @@
 
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
