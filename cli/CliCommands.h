@@ -18,7 +18,14 @@ enum CliExit : int {
     kExitError = 1,
     kExitUsage = 2,
     kExitFindings = 3, // check: errors or warnings found
+    kExitDifferent = 1, // diff: the WADs differ
 };
+
+// The exit status of trouble (an error, output that did not arrive) for the
+// command that runs: 1, but 2 for diff, whose 1 means "they differ". A
+// command's registration callback sets it; every run starts at 1.
+void UseTroubleExit(int code);
+int TroubleExit();
 
 using CliAction = std::function<int()>;
 
@@ -29,6 +36,7 @@ void RegisterFixCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterRebuildCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterDiffCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action);
+void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterMergeCommand(CLI::App& app, CliStreams io, CliAction& action);
 

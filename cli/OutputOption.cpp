@@ -31,9 +31,9 @@ void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOu
     });
 }
 
-void RefuseOutputOverInput(const std::string& in, const std::string& out) {
+void RefuseOutputOverInput(const std::string& in, const std::string& out, FileStep step, const std::string& what) {
     if (IsStandardStream(in) || IsStandardOutputName(out)) return;
     std::error_code ec;
     if (std::filesystem::equivalent(in, out, ec) && !ec)
-        throw PellomarFileError(out, FileStep::Dump, "it is the input file; writing the dump there would destroy the WAD");
+        throw PellomarFileError(out, step, "it is the input file; writing " + what + " there would destroy the WAD");
 }

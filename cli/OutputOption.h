@@ -2,6 +2,8 @@
 // The -o option that dump, fix and rebuild share, and where their bytes go:
 // a file, replaced atomically; standard output for "-" (and its other names,
 // IsStandardOutputName); a device, a pipe or a terminal, written in place.
+#include "wad/PellomarError.h"
+
 #include <CLI/CLI.hpp>
 
 #include <iosfwd>
@@ -21,5 +23,7 @@ void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOu
 
 // Refuses an output that is the input file itself, under any name (a link,
 // a hard link, another path): writing text over it would destroy the WAD.
-// Throws "<out>: cannot dump: it is the input file; ...".
-void RefuseOutputOverInput(const std::string& in, const std::string& out);
+// Throws "<out>: cannot dump: it is the input file; ..." (or the step given,
+// naming `what` is written: "the dump", "the export").
+void RefuseOutputOverInput(const std::string& in, const std::string& out, FileStep step = FileStep::Dump,
+                           const std::string& what = "the dump");

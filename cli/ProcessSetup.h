@@ -7,3 +7,6 @@
 #include <vector>
 
 std::vector<std::string> PrepareProcess(int argc, char** argv);
+
+// Whether standard error is a terminal (where a progress line may be drawn).
+bool StandardErrorIsTerminal();

@@ -13,6 +13,8 @@
 
 namespace {
 
+int g_troubleExit = kExitError;
+
 // The first argument that is not an option names the command; CLI11 would
 // call an unknown one a missing subcommand.
 std::string UnknownCommand(const CLI::App& app, int argc, const char* const* argv) {
@@ -26,6 +28,7 @@ std::string UnknownCommand(const CLI::App& app, int argc, const char* const* arg
 }
 
 int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    UseTroubleExit(kExitError);
     CLI::App app{"pellomar-cli: look inside, check, repair, rebuild and dump WAD object archives"};
     app.set_version_flag("--version", std::string("pellomar-cli ") + PELLOMAR_VERSION);
     app.require_subcommand(1);
@@ -42,6 +45,16 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         "  pellomar-cli fix - -o - < in.wad > out.wad\n"
         "  pellomar-cli rebuild lara.wad -o lara-rebuilt.wad\n"
         "  pellomar-cli diff lara.wad lara-rebuilt.wad\n"
+        "  pellomar-cli diff samples/demo.wad fixed.wad   (fixed.wad: the sample after fix) prints\n"
+        "      @ 0 WAD > # Animations > Animation 04\n"
+        "      - FrameEnd: 75\n"
+        "      + FrameEnd: 76\n"
+        "      @ 1 # Mesh Tree > Mesh 00 > Mesh 06\n"
+        "      - Mesh 07: (7,0,0,-80)\n"
+        "      + Mesh 07: (0,0,0,-80)\n"
+        "    (\"@ 1\": the path keeps the first label of the one before, \"WAD\", and goes on from there)\n"
+        "  pellomar-cli export tut1.wad --movable 0 --meshes-from 8 -o lara.glb\n"
+        "  pellomar-cli export tut1.wad --all -o tut1-gltf\n"
         "  pellomar-cli extract level.wad --movable 18 -o lara.wad\n"
         "  pellomar-cli extract level.wad --all -o objects\n"
         "  pellomar-cli merge --into level.wad lara.wad --replace -o level.wad\n"
@@ -61,6 +74,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterRebuildCommand(app, io, action);
     RegisterDiffCommand(app, io, action);
     RegisterPoseCommand(app, io, action);
+    RegisterExportCommand(app, io, action);
     RegisterExtractCommand(app, io, action);
     RegisterMergeCommand(app, io, action);
 
@@ -94,30 +108,33 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         return action ? action() : kExitUsage;
     } catch (const PellomarError& e) {
         err << Printable(e.what()) << '\n';
-        return kExitError;
+        return TroubleExit();
     } catch (const std::bad_alloc&) {
         // Outside every step that names its file: the run as a whole.
         err << kOutOfMemory << '\n';
-        return kExitError;
+        return TroubleExit();
     } catch (const std::length_error&) {
         err << kOutOfMemory << '\n';
-        return kExitError;
+        return TroubleExit();
     } catch (const std::logic_error& e) {
         // A fault of the program, never of a file.
         err << "internal error: " << Printable(e.what()) << '\n';
-        return kExitError;
+        return TroubleExit();
     }
 }
 
 } // namespace
 
+void UseTroubleExit(int code) { g_troubleExit = code; }
+int TroubleExit() { return g_troubleExit; }
+
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     const int code = RunCommand(argc, argv, out, err);
     // What a command printed counts only once it has reached its destination.
     out.flush();
-    if (!out && code != kExitError) {
+    if (!out && code != TroubleExit()) {
         err << PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(out)).what() << '\n';
-        return kExitError;
+        return TroubleExit();
     }
     return code;
 }

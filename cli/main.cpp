@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliProgress.h"
 #include "FdOutput.h"
 #include "ProcessSetup.h"
 #include "StandardStreams.h"
@@ -13,14 +14,15 @@ int main(int argc, char** argv) {
     for (const std::string& a : arguments) pointers.push_back(a.c_str());
     pointers.push_back(nullptr);
 
+    ShowProgress(StandardErrorIsTerminal());
     std::ios::sync_with_stdio(false);
     FdOutputBuffer standardOutput(1);
     std::ostream out(&standardOutput);
     int code = RunCli(static_cast<int>(arguments.size()), pointers.data(), out, std::cerr);
     // The close can report what the writes did not (a full disk over NFS).
-    if (!standardOutput.Close() && standardOutput.Used() && code != kExitError) {
-        std::cerr << kStandardOutputName << ": " << standardOutput.Failure() << '\n';
-        code = kExitError;
+    if (!standardOutput.Close() && standardOutput.Used() && code != TroubleExit()) {
+        std::cerr << kStandardOutputName << ": cannot write: " << standardOutput.Failure() << '\n';
+        code = TroubleExit();
     }
     return code;
 }

@@ -1,5 +1,9 @@
 #include "FuzzBodies.h"
 
+#include "gltf/GltfExport.h"
+#include "gltf/PageImages.h"
+#include "objects/ObjectMove.h"
+#include "pose/Textures.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineMeasure.h"
 #include "outline/OutlinePlaces.h"
@@ -320,4 +324,47 @@ void FuzzOutlineMeasure(FuzzBytes input) {
         throw FuzzPropertyViolation(std::string("the rebuilt size is predicted but the rebuild refuses: ") + e.what());
     }
     Require(Saved(wad).size() == predicted, "the predicted rebuilt size differs from the rebuilt WAD's");
+}
+
+void FuzzExport(FuzzBytes input) {
+    TWad wad;
+    InitWad(wad);
+    // Another version than 129 is refused as a whole, before any object.
+    if (!TryLoad(wad, input) || !HasTextureFacts(wad)) return;
+    for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(wad, repair);
+    PageImages pages(wad);
+    std::vector<ObjectRef> objects = ObjectsOf(wad);
+    if (objects.size() > kFuzzExportObjects) objects.resize(kFuzzExportObjects);
+    for (const ObjectRef& object : objects) {
+        std::vector<std::string> warnings[2];
+        for (const GltfFormat format : {GltfFormat::Binary, GltfFormat::Json}) {
+            ExportOptions options;
+            options.Format = format;
+            options.RequireWithinBudget = [](const std::string& what, std::uint64_t bytes) {
+                if (bytes > kFuzzExportBytes) throw PellomarError(what + " is beyond the fuzz targets' budget");
+            };
+            ExportedFile file;
+            try {
+                file = ExportObject(wad, object, options, pages);
+            } catch (const PellomarError& e) {
+                Require(std::string(e.what()).starts_with(ExportObjectName(object)), "an export's reason does not name the object");
+                break;
+            }
+            const std::vector<std::uint8_t>& b = file.Bytes;
+            if (format == GltfFormat::Binary) {
+                const auto le32 = [&](std::size_t at) {
+                    return at + 4 > b.size() ? 0u
+                                             : std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 |
+                                                   std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24;
+                };
+                Require(b.size() >= 28 && le32(0) == 0x46546C67 && le32(8) == b.size(), "a .glb's header is not its size");
+                const std::size_t json = le32(12);
+                Require(json % 4 == 0 && 20 + json + 8 + le32(20 + json) == b.size(), "a .glb's chunks do not add up");
+            } else {
+                Require(!b.empty() && b.front() == '{' && b.back() == '}', "a .gltf is not one JSON object");
+            }
+            warnings[format == GltfFormat::Binary ? 0 : 1] = file.Warnings;
+        }
+        Require(warnings[0] == warnings[1] || warnings[1].empty(), "the two forms warn differently");
+    }
 }

@@ -61,6 +61,15 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 // size of the rebuilt WAD saved.
 void FuzzOutlineMeasure(FuzzBytes input);
 
+// Load, repair as the outline does, export every object (the first
+// kFuzzExportObjects) as .glb and as .gltf, each refused when it would need
+// more than kFuzzExportBytes: a refusal is a PellomarError naming the
+// object; an export is a whole file (a .glb's lengths add up to its size,
+// a .gltf is one JSON object) and the two forms carry the same warnings.
+void FuzzExport(FuzzBytes input);
+inline constexpr std::size_t kFuzzExportObjects = 16;
+inline constexpr std::uint64_t kFuzzExportBytes = std::uint64_t{8} << 20;
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);

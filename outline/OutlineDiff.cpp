@@ -67,6 +67,7 @@ public:
                 for (const NodeIndex node : frame.secondOnly)
                     Emit(OutlineChange::OnlyInSecond, {}, second_.Text(node), secondSizes_[node]);
                 stack_.pop_back();
+                shallowest_ = std::min(shallowest_, stack_.size());
                 continue;
             }
             const MatchedChild child = frame.children[frame.next++];
@@ -83,9 +84,19 @@ public:
     }
 
 private:
+    // The path is that of the pair on top of the stack, one label per
+    // frame. The walk only leaves a path by popping frames, so the previous
+    // change's path and this one share the labels of the shallowest frame
+    // the walk came back to meanwhile.
     void Emit(OutlineChange::Kind kind, std::string_view a, std::string_view b, std::uint64_t lines) {
+        const std::size_t depth = stack_.size();
+        const std::size_t shared = changes_ == 0 ? 0 : std::min(shallowest_, depth);
+        const std::size_t from = shared == 0 ? 0 : stack_[shared - 1].pathLength + 3; // past " > "
+        const std::string_view path = path_;
         ++changes_;
-        report_(OutlineChange{kind, path_, a, b, lines});
+        report_(OutlineChange{kind, path, a, b, lines, static_cast<std::uint32_t>(depth),
+                              static_cast<std::uint32_t>(shared), path.substr(std::min(from, path.size()))});
+        shallowest_ = depth;
     }
 
     // Starts comparing the children of a matched pair.
@@ -137,6 +148,7 @@ private:
     const std::vector<std::uint64_t> firstSizes_, secondSizes_;
     std::vector<Frame> stack_;
     std::string path_;
+    std::size_t shallowest_ = 0; // frames on the stack at its lowest since the last change
     std::uint64_t changes_ = 0;
 };
 
@@ -152,4 +164,23 @@ std::string_view OutlineLabel(std::string_view text) {
 std::uint64_t DiffOutlines(const OutlineStore& first, const OutlineStore& second,
                            const std::function<void(const OutlineChange&)>& report) {
     return TranslateOutOfMemory([&] { return Differ(first, second, report).Run(); });
+}
+
+OutlineDiffNeed MeasureOutlineDiff(const OutlineNeed& first, const OutlineNeed& second) {
+    // A line's share of its outline's memory holds its text and more than
+    // the 22 bytes of "- ", " (4294967295 lines)" and its line end; a label
+    // with its " > " and "[n]" is no longer than its line and 15 bytes; a
+    // hunk heading "@ K " and its line end take at most 14 bytes beyond its
+    // labels, and there is at most one per change, one per line of either side.
+    constexpr std::uint64_t kPerLine = 32;
+    // Per line of either side: its subtree size (8 bytes), its place among
+    // the matched children of its parent (16), and while its parent's
+    // children are matched, its entries in the two hash maps with their
+    // buckets (at most 160).
+    constexpr std::uint64_t kDifferPerLine = 192;
+    const std::uint64_t lines = first.Lines + second.Lines;
+    OutlineDiffNeed need;
+    need.OutputBytes = 2 * first.MemoryBytes + second.MemoryBytes + kPerLine * lines;
+    need.MemoryBytes = first.MemoryBytes + kDifferPerLine * lines; // the path: labels of the first outline
+    return need;
 }

@@ -5,6 +5,7 @@
 // their position among them. So a value that changed shows as one changed
 // line, and lines that only moved within the file (the keyframes of a
 // rebuild) show nothing.
+#include "OutlineMeasure.h"
 #include "OutlineStore.h"
 
 #include <cstdint>
@@ -12,13 +13,31 @@
 #include <string>
 #include <string_view>
 
+// One difference. Its texts are views into the differ and the outlines,
+// valid only while the report runs. The path is told relative to the
+// previous change's as well, so that a report need not copy it: in a mesh
+// tree nested ten thousand deep, each path is the previous one and a label.
 struct OutlineChange {
     enum Kind { Changed, OnlyInFirst, OnlyInSecond } kind = Changed;
-    std::string path;         // labels of the line's ancestors, joined by " > " ("" for the root)
+    std::string_view path;    // labels of the line's ancestors, joined by " > " ("" for the root)
     std::string_view first;   // the line in the first outline (empty for OnlyInSecond)
     std::string_view second;  // the line in the second outline (empty for OnlyInFirst)
     std::uint64_t lines = 1;  // for a subtree on one side only: its line count
+    std::uint32_t depth = 0;  // labels in `path`
+    std::uint32_t shared = 0; // leading labels of `path` that the previous change's path has too (0 for the first)
+    std::string_view newLabels; // the labels of `path` after the shared ones, joined by " > "
 };
+
+// What comparing two outlines takes beside the outlines, worked out from
+// their measures before either is built: an upper bound of the report's
+// text as pellomar-cli writes it (each line of either side at most once,
+// each label of a path at most once, a hunk heading per change), and of
+// the differ's memory.
+struct OutlineDiffNeed {
+    std::uint64_t OutputBytes = 0;
+    std::uint64_t MemoryBytes = 0;
+};
+OutlineDiffNeed MeasureOutlineDiff(const OutlineNeed& first, const OutlineNeed& second);
 
 // The label that matches a line with its counterpart.
 std::string_view OutlineLabel(std::string_view text);

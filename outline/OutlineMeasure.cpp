@@ -151,29 +151,37 @@ void MeasureMeshTree(const TWad& wad, NeedSum& need) {
         if (n.Grandchildren) need.IndexedParents(1, n.Children);
 }
 
-// What a keyframe's lines need beyond the fixed ones, looked up in constant
-// time: the characters of its nine box and offset values and its rotation
-// entries. Entries: the walk from word 9 steps one or two words by each
-// entry's first word, so the steps from every word form a forest whose
-// parent is the next entry; an entry count is a difference of depths, and
-// whether the walk passes a word is an ancestor test (pre-order numbers).
+// What a keyframe's lines need beyond the fixed ones: the characters of its
+// nine box and offset values and its rotation entries. Entries are counted
+// by walking them, as the listing does, while that costs no more than a few
+// times Frames; past that, in constant time: the walk from word 9 steps one
+// or two words by each entry's first word, so the steps from every word form
+// a forest whose parent is the next entry; an entry count is a difference of
+// depths, and whether the walk passes a word is an ancestor test (pre-order
+// numbers).
 class KeyframeWords {
 public:
-    explicit KeyframeWords(std::span<const std::uint16_t> frames) : frames_(frames) {
-        digits_.resize(frames.size() + 1);
-        for (std::size_t i = 0; i < frames.size(); ++i)
-            digits_[i + 1] = digits_[i] + (DecimalLength(static_cast<std::int16_t>(frames[i])));
-    }
+    explicit KeyframeWords(std::span<const std::uint16_t> frames) : frames_(frames) {}
+
+    std::uint64_t Words() const { return frames_.size(); }
+    // From here on, count entries in constant time (after one pass over Frames).
+    void IndexEntries() { Index(); }
 
     std::uint64_t ValueDigits(std::int64_t start) const {
-        const auto s = static_cast<std::size_t>(start);
-        return digits_[s + kFieldLinesPerKeyframe] - digits_[s];
+        std::uint64_t digits = 0;
+        for (std::uint64_t j = 0; j < kFieldLinesPerKeyframe; ++j)
+            digits += DecimalLength(static_cast<std::int16_t>(frames_[static_cast<std::size_t>(start) + j]));
+        return digits;
     }
 
     // Entries of the keyframe at `start` (inside Frames) of `frameSize` words.
-    std::uint64_t Entries(std::int64_t start, std::int64_t frameSize) {
+    std::uint64_t Entries(std::int64_t start, std::int64_t frameSize) const {
         if (frameSize <= kFirstRotationWord + 1) return 1; // the walk tests after the first entry
-        Index();
+        if (depth_.empty()) {
+            std::uint64_t entries = 0;
+            WalkRotationEntries(frames_, start, frameSize, [&](std::uint16_t, std::uint16_t) { ++entries; });
+            return entries;
+        }
         const auto from = static_cast<std::size_t>(start + kFirstRotationWord);
         const auto last = static_cast<std::size_t>(start + frameSize - 1);
         // The walk ends on start + FrameSize, or one past it when it reaches
@@ -213,7 +221,6 @@ private:
     }
 
     std::span<const std::uint16_t> frames_;
-    std::vector<std::uint64_t> digits_; // prefix sums of the values' characters
     std::vector<std::uint32_t> size_, pre_, depth_;
 };
 
@@ -226,28 +233,54 @@ struct KeyframeRun {
 
 // Entries and value characters of many runs. Runs of one FrameSize whose
 // starts agree modulo that size step over the same keyframe positions, so
-// each such class is swept once with prefix sums: linear in Frames per class,
-// however many animations share it.
+// each stretch of such runs is swept once with prefix sums: every keyframe
+// position that some animation lists is worked out once, however many
+// animations list it.
 struct RunTotals {
     std::uint64_t Entries = 0;
     std::uint64_t Digits = 0;
 };
 
-RunTotals MeasureRuns(std::vector<KeyframeRun>& runs, KeyframeWords& words) {
-    RunTotals total;
-    std::sort(runs.begin(), runs.end(), [](const KeyframeRun& a, const KeyframeRun& b) {
-        if (a.Size != b.Size) return a.Size < b.Size;
-        return a.Start % a.Size < b.Start % b.Size;
-    });
-    std::vector<RunTotals> prefix;
+// Calls visit(first, end, size, lo, hi) for each stretch of the sorted runs:
+// runs [first, end) of one FrameSize and start modulo it whose keyframes
+// overlap or touch, at positions lo to hi - 1 (keyframe position k starts at
+// word residue + k * size). Runs apart are apart stretches, so the gaps
+// between them cost nothing.
+template <class Visit>
+void ForEachStretch(const std::vector<KeyframeRun>& runs, Visit visit) {
     for (std::size_t first = 0; first < runs.size();) {
         const std::int64_t size = runs[first].Size, residue = runs[first].Start % size;
-        std::size_t end = first;
-        std::int64_t lo = std::numeric_limits<std::int64_t>::max(), hi = 0; // keyframe positions k, at residue + k * size
-        for (; end < runs.size() && runs[end].Size == size && runs[end].Start % size == residue; ++end) {
-            lo = std::min(lo, runs[end].Start / size);
+        const std::int64_t lo = runs[first].Start / size;
+        std::int64_t hi = lo + static_cast<std::int64_t>(runs[first].Count);
+        std::size_t end = first + 1;
+        for (; end < runs.size() && runs[end].Size == size && runs[end].Start % size == residue &&
+               runs[end].Start / size <= hi;
+             ++end)
             hi = std::max(hi, runs[end].Start / size + static_cast<std::int64_t>(runs[end].Count));
-        }
+        visit(first, end, size, lo, hi);
+        first = end;
+    }
+}
+
+RunTotals MeasureRuns(std::vector<KeyframeRun>& runs, KeyframeWords& words) {
+    std::sort(runs.begin(), runs.end(), [](const KeyframeRun& a, const KeyframeRun& b) {
+        if (a.Size != b.Size) return a.Size < b.Size;
+        if (a.Start % a.Size != b.Start % b.Size) return a.Start % a.Size < b.Start % b.Size;
+        return a.Start < b.Start;
+    });
+    // Walking the entries of every position of every stretch, against one
+    // pass over Frames for the forest.
+    std::uint64_t walking = 0;
+    ForEachStretch(runs, [&](std::size_t, std::size_t, std::int64_t size, std::int64_t lo, std::int64_t hi) {
+        walking += static_cast<std::uint64_t>(hi - lo) *
+                   static_cast<std::uint64_t>(std::max<std::int64_t>(size - kFirstRotationWord, 1));
+    });
+    if (walking > 4 * words.Words() + 65536) words.IndexEntries();
+
+    RunTotals total;
+    std::vector<RunTotals> prefix;
+    ForEachStretch(runs, [&](std::size_t first, std::size_t end, std::int64_t size, std::int64_t lo, std::int64_t hi) {
+        const std::int64_t residue = runs[first].Start % size;
         prefix.assign(static_cast<std::size_t>(hi - lo + 1), {});
         for (std::int64_t k = lo; k < hi; ++k) {
             const std::int64_t start = residue + k * size;
@@ -262,8 +295,7 @@ RunTotals MeasureRuns(std::vector<KeyframeRun>& runs, KeyframeWords& words) {
             total.Entries += prefix[to].Entries - prefix[from].Entries;
             total.Digits += prefix[to].Digits - prefix[from].Digits;
         }
-        first = end;
-    }
+    });
     return total;
 }
 

@@ -55,6 +55,16 @@ if(NOT TARGET CLI11::CLI11)
 endif()
 CONFIG
 
+# nlohmann-json (the tests read exported glTF with it) is header-only too.
+rm -rf "$deps/include/nlohmann" && cp -r /usr/include/nlohmann "$deps/include/nlohmann"
+mkdir -p "$deps/lib/cmake/nlohmann_json"
+cat > "$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<'CONFIG'
+if(NOT TARGET nlohmann_json::nlohmann_json)
+  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
+endif()
+CONFIG
+
 step "cross-build"
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPELLOMAR_WINDOWS_DEPS="$deps" \
   -DPELLOMAR_WINE="$wine" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOMAR_WERROR=ON \
@@ -97,6 +107,7 @@ x86_64-w64-mingw32-strip -o "$stage/pellomar-cli.exe" "$out/build/cli/pellomar-c
 cp README.md "$stage/"
 [ -f LICENSE ] && cp LICENSE "$stage/"
 [ -f packaging/licenses/CLI11-BSD-3-Clause.txt ] && cp packaging/licenses/CLI11-BSD-3-Clause.txt "$stage/licenses/"
+cp packaging/licenses/stb-MIT-or-public-domain.txt "$stage/licenses/"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime-and-winpthreads.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime-libstdc++-libgcc.txt"
 rm -f "$out/$name.zip"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # compare-windows-cli.sh LINUX_CLI WINDOWS_CLI WORK INPUT...
-# Runs info, check, check --json, dump, dump --quick, fix, rebuild and
-# rebuild --force of the Linux pellomar-cli and of the Windows one (under
+# Runs info, check, check --json, dump, dump --quick, fix, rebuild,
+# rebuild --force and export --all of the Linux pellomar-cli and of the Windows one (under
 # Wine, with the environment the caller set up) on every input, and fails
 # unless both give the same standard output, standard error, exit status and
 # written files, byte for byte. Each side works in a folder of its own under
@@ -49,6 +49,7 @@ for side in linux windows; do
       run_side $side fix "$f" -o "$r/fix.wad" > "$r/fix.out" 2> "$r/fix.err"; echo $? > "$r/fix.rc"
       run_side $side rebuild "$f" -o "$r/rebuild.wad" > "$r/rebuild.out" 2> "$r/rebuild.err"; echo $? > "$r/rebuild.rc"
       run_side $side rebuild --force "$f" -o "$r/rebuildf.wad" > "$r/rebuildf.out" 2> "$r/rebuildf.err"; echo $? > "$r/rebuildf.rc"
+      run_side $side export "$f" --all -o "$r/export" > "$r/export.out" 2> "$r/export.err"; echo $? > "$r/export.rc"
       set -e
     done
   )
@@ -60,4 +61,4 @@ if ! diff -r "$work/linux/results" "$work/windows/results" > "$work/differences"
   exit 1
 fi
 files=$(find "$work/linux/results" -type f | wc -l)
-echo "pellomar-cli under Wine and on Linux agree on ${#inputs[@]} inputs, 8 commands each ($files outputs)"
+echo "pellomar-cli under Wine and on Linux agree on ${#inputs[@]} inputs, 9 commands each ($files outputs)"

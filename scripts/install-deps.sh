@@ -12,10 +12,12 @@ run=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev          # the window (Qt 6 Widgets)
   libcli11-dev                    # argument parsing of pellomar-cli
+  libstb-dev                      # PNG encoding of the exported texture pages (header-only)
 )
 # The tests, the benchmarks and what the default build makes beside the programs.
 test=(
   libgtest-dev libgmock-dev       # tests
+  nlohmann-json3-dev              # tests read the exported glTF's JSON back
   libbenchmark-dev                # benchmarks
   qt6-svg-dev                     # the installed SVG icon, drawn by the window's own code
   help2man                        # manual pages from --help
@@ -31,12 +33,17 @@ ci=(
   bash-completion                 # trying the completion of pellomar-cli
   dpkg-dev file libxml2-utils     # the Debian package (dpkg-shlibdeps, and file for cpack), xmllint
   g++-mingw-w64-x86-64-posix googletest wine64 zip  # Windows build, its tests under Wine, its zip
+  nodejs assimp-utils blender python3-numpy  # CI's export check: glTF validator (npm), assimp and Blender load the files
 )
 
 case "$purpose" in
   run) packages=("${run[@]}") ;;
   test) packages=("${run[@]}" "${test[@]}") ;;
-  ci) packages=("${run[@]}" "${test[@]}" "${ci[@]}") ;;
+  ci)
+    packages=("${run[@]}" "${test[@]}" "${ci[@]}")
+    # The validator comes from npm; node's own package may bring npm along.
+    command -v npm >/dev/null 2>&1 || packages+=(npm)
+    ;;
   *) echo "usage: $0 [run|test|ci]" >&2; exit 2 ;;
 esac
 

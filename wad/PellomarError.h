@@ -50,7 +50,9 @@ enum class FileStep {
     Save,    // "cannot save": writing a WAD
     Dump,    // "cannot dump": writing the outline's text
     Pose,    // "cannot pose"
+    Export,  // "cannot export": writing an object as glTF
     Write,   // "cannot write": results that did not reach standard output
+    Diff,    // "cannot diff": comparing two outlines
     Extract, // "cannot extract": taking an object out of a WAD
     Merge,   // "cannot merge": putting a WAD's objects into another
 };
@@ -64,7 +66,9 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Save: return "cannot save";
     case FileStep::Dump: return "cannot dump";
     case FileStep::Pose: return "cannot pose";
+    case FileStep::Export: return "cannot export";
     case FileStep::Write: return "cannot write";
+    case FileStep::Diff: return "cannot diff";
     case FileStep::Extract: return "cannot extract";
     case FileStep::Merge: return "cannot merge";
     }

@@ -69,6 +69,9 @@ void SaveWad(const TWad& wad, ByteSink& sink);
 
 // Deep copy into a fresh record; shares no array or block with the source.
 void CopyWad(const TWad& source, TWad& dest);
+// Whether two records would save as the same bytes: the same version, counts
+// and elements. Throws PellomarError when either is out of step with its counts.
+bool SameRecords(const TWad& a, const TWad& b);
 
 // What a rebuild did beyond re-packing, for the caller to report.
 struct TRebuildReport {

@@ -30,3 +30,5 @@ std::vector<std::string> PrepareProcess(int argc, char** argv) {
     HoldClosedStandardDescriptors();
     return {argv, argv + argc};
 }
+
+bool StandardErrorIsTerminal() { return ::isatty(2) == 1; }

@@ -28,3 +28,5 @@ std::vector<std::string> PrepareProcess(int argc, char** argv) {
     ::LocalFree(wide);
     return arguments;
 }
+
+bool StandardErrorIsTerminal() { return ::_isatty(::_fileno(stderr)) != 0; }

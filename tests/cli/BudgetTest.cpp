@@ -45,15 +45,26 @@ WadFixture DeepMeshTree(int depth) {
     return f;
 }
 
+// A chain of flag-0 groups: each mesh hangs below the previous one, so the
+// chain nests one level per group as deep as pushes would.
+WadFixture FlagZeroChain(int groups) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.MeshTree.clear();
+    for (int g = 0; g < groups; ++g) f.MeshTree.insert(f.MeshTree.end(), {0, g, 0, 0});
+    return f;
+}
+
 class Budget : public FixtureFolderTest {};
 
 TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
     const std::string listed = Write("listed.wad", KeyframesListedOverAndOver());
     const std::string past = Write("past.wad", KeyframesFarPastTheData());
     const std::string deep = Write("deep.wad", DeepMeshTree(100'000));
+    const std::string chain = Write("chain.wad", FlagZeroChain(100'000));
     // 100 x 65536 keyframes of 14 lines: 91,750,400 lines and a few more.
     // 11 x 65536 x 255 words: 367,656,960 bytes, 351 MiB. 100,000 mesh lines
-    // at depths growing by one: 5 x 10^9 tabs, 4.7 GiB.
+    // at depths growing by one: 5 x 10^9 tabs, 4.7 GiB; as many for the chain
+    // of 100,000 flag-0 groups, one line more (no group is the first mesh).
     // The refusal is named by the input and the step it stops: the dump's
     // text is measured before the outline is built, the rebuilt WAD after.
     struct Case {
@@ -65,9 +76,11 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
         {{"dump", listed, "-o", folder_ / "out.txt"}, "cannot dump: the dump of 91752", "64 MiB"},
         {{"fix", listed, "-o", folder_ / "out.wad"}, "cannot outline: the outline of 91752", "64 MiB"},
         {{"rebuild", listed, "-o", folder_ / "out.wad"}, "cannot outline: the outline of 91752", "64 MiB"},
-        {{"diff", listed, listed}, "cannot outline: the outline of 91752", "64 MiB"},
+        // diff measures its whole work, one outline here (the same WAD twice), against both inputs' sizes.
+        {{"diff", listed, listed}, "cannot diff: comparing outlines of 91752", "64 MiB for a file of 8.5 KiB"},
         {{"rebuild", past, "-o", folder_ / "out.wad"}, "not rebuilt: the rebuilt WAD would need 351 MiB", "64 MiB"},
         {{"dump", deep}, "cannot dump: the dump of 100065 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
+        {{"dump", chain}, "cannot dump: the dump of 100066 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);
@@ -78,7 +91,7 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
         EXPECT_TRUE(r.err.ends_with("; --no-limits lifts it\n")) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     }
-    EXPECT_THAT(folder_.Entries(), ::testing::ElementsAre("deep.wad", "listed.wad", "past.wad"));
+    EXPECT_THAT(folder_.Entries(), ::testing::ElementsAre("chain.wad", "deep.wad", "listed.wad", "past.wad"));
     // Work that stays small goes on: a fix of the deep tree keeps no text.
     EXPECT_EQ(Cli({"fix", deep, "-o", folder_ / "deep-fixed.wad"}).exit, kExitOk);
 }

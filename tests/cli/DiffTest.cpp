@@ -13,10 +13,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
+
+#ifndef _WIN32
+#include <sys/resource.h> // the address-space limit of the out-of-memory test
+#endif
 
 namespace {
 
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class Diff : public FixtureFolderTest {};
 
@@ -56,11 +63,14 @@ TEST_F(Diff, TheSampleAgainstItsFixedFormShowsTheTwoRepairedValuesOnly) {
     const CliRun r = Cli({"diff", DemoWadPath(), fixed});
     EXPECT_EQ(r.exit, 1);
     // FrameStart 76: FrameEnd 75 and 76 both give one keyframe, so nothing changes below it.
+    // The second hunk's path keeps "WAD" of the first's.
     EXPECT_EQ(r.out,
-              "- WAD > # Animations > Animation 04 > FrameEnd: 75\n"
-              "+ WAD > # Animations > Animation 04 > FrameEnd: 76\n"
-              "- WAD > # Mesh Tree > Mesh 00 > Mesh 06 > Mesh 07: (7,0,0,-80)\n"
-              "+ WAD > # Mesh Tree > Mesh 00 > Mesh 06 > Mesh 07: (0,0,0,-80)\n");
+              "@ 0 WAD > # Animations > Animation 04\n"
+              "- FrameEnd: 75\n"
+              "+ FrameEnd: 76\n"
+              "@ 1 # Mesh Tree > Mesh 00 > Mesh 06\n"
+              "- Mesh 07: (7,0,0,-80)\n"
+              "+ Mesh 07: (0,0,0,-80)\n");
     EXPECT_EQ(Cli({"diff", "--quick", DemoWadPath(), fixed}).exit, kExitOk); // the quick outline lists neither
 }
 
@@ -74,10 +84,12 @@ TEST_F(Diff, ARebuildThatMovedRunsShowsTheOffsetsOnly) {
     const CliRun r = Cli({"diff", original, rebuilt});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out,
-              "- WAD > # Animations > Animation 00 > FrameOffset: " + run + "\n"
-              "+ WAD > # Animations > Animation 00 > FrameOffset: 0\n"
-              "- WAD > # Animations > Animation 01 > FrameOffset: 0\n"
-              "+ WAD > # Animations > Animation 01 > FrameOffset: " + run + "\n");
+              "@ 0 WAD > # Animations > Animation 00\n"
+              "- FrameOffset: " + run + "\n"
+              "+ FrameOffset: 0\n"
+              "@ 2 Animation 01\n"
+              "- FrameOffset: 0\n"
+              "+ FrameOffset: " + run + "\n");
 }
 
 TEST_F(Diff, APartOnOneSideOnlyShowsOnceWithItsLineCount) {
@@ -90,11 +102,11 @@ TEST_F(Diff, APartOnOneSideOnlyShowsOnceWithItsLineCount) {
     const CliRun r = Cli({"diff", a, b});
     EXPECT_EQ(r.exit, 1);
     // 20 field lines under the animation's own, and a keyframe listing of its own.
-    EXPECT_THAT(r.out, HasSubstr("- WAD > # Animations: 1\n+ WAD > # Animations: 2\n"));
-    EXPECT_THAT(r.out, HasSubstr("+ WAD > # Animations > Animation 01 (21 lines)\n"));
-    EXPECT_THAT(r.out, HasSubstr("+ WAD > # Frames > Animation 01:   1 Real frames ("));
+    EXPECT_THAT(r.out, StartsWith("@ 0 WAD\n- # Animations: 1\n+ # Animations: 2\n"
+                                  "@ 1 # Animations\n+ Animation 01 (21 lines)\n"));
+    EXPECT_THAT(r.out, HasSubstr("@ 1 # Frames\n+ Animation 01:   1 Real frames ("));
     const CliRun back = Cli({"diff", b, a});
-    EXPECT_THAT(back.out, HasSubstr("- WAD > # Animations > Animation 01 (21 lines)\n"));
+    EXPECT_THAT(back.out, HasSubstr("@ 1 # Animations\n- Animation 01 (21 lines)\n"));
 }
 
 TEST_F(Diff, TroubleExitsTwoAndNamesTheFile) {
@@ -131,9 +143,92 @@ TEST_F(Diff, AMeshTreeNestedAHundredThousandDeepIsComparedWithoutRecursion) {
     changed.MeshTree[4 * (kMeshes - 2) + 1] = -5;
     const CliRun r = Cli({"diff", Write("deep.wad", deep), Write("changed.wad", changed)});
     EXPECT_EQ(r.exit, 1) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("Mesh 99: (2," + std::to_string(kMeshes - 1) + ",0,0)\n+ "));
-    EXPECT_THAT(r.out, HasSubstr(" > Mesh 99: (2,-5,0,0)\n"));
-    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 2);
+    EXPECT_THAT(r.out, StartsWith("@ 0 WAD > # Mesh Tree > Mesh 00 > Mesh 01 > "));
+    EXPECT_THAT(r.out, EndsWith(" > Mesh 98\n- Mesh 99: (2," + std::to_string(kMeshes - 1) + ",0,0)\n+ Mesh 99: (2,-5,0,0)\n"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 3);
 }
+
+// Each change's hunk names only the labels its path adds to the previous
+// one's, so ten thousand changes nested ten thousand deep cost a few dozen
+// bytes each, not their depth.
+TEST_F(Diff, ChangesNestedDeepWriteTheirPathOnceInAll) {
+    constexpr int kMeshes = 10'000;
+    WadFixture deep = WadFixture::SingleObject(3);
+    deep.MeshTree.clear();
+    for (int m = 1; m < kMeshes; ++m) deep.MeshTree.insert(deep.MeshTree.end(), {2, m, 0, 0});
+    WadFixture changed = deep;
+    for (int m = 1; m < kMeshes; ++m) changed.MeshTree[4 * (m - 1) + 1] = -m;
+    const CliRun r = Cli({"diff", Write("deep.wad", deep), Write("changed.wad", changed)});
+    EXPECT_EQ(r.exit, 1) << r.err;
+    // Mesh m hangs below mesh m - 1, at a path of m + 2 labels: each hunk keeps
+    // the m + 1 labels of the path before it and adds one.
+    EXPECT_THAT(r.out, StartsWith("@ 0 WAD > # Mesh Tree > Mesh 00\n- Mesh 01: (2,1,0,0)\n+ Mesh 01: (2,-1,0,0)\n"
+                                  "@ 3 Mesh 01\n- Mesh 02: (2,2,0,0)\n+ Mesh 02: (2,-2,0,0)\n"));
+    EXPECT_THAT(r.out, EndsWith("@ 10000 Mesh 98\n- Mesh 99: (2,9999,0,0)\n+ Mesh 99: (2,-9999,0,0)\n"));
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '@'), kMeshes - 1);
+    EXPECT_LT(r.out.size(), std::size_t{64} * kMeshes);
+}
+
+// One animation listing the same keyframe 65536 times: 900,000 lines from
+// 200 bytes. One such outline fits the budget of two such files; two of
+// them and the differ do not, and that is refused before either is built.
+TEST_F(Diff, WhatTheBudgetCannotHoldIsRefusedAtOnceInOneLine) {
+    WadFixture listed = WadFixture::SingleObject(3);
+    listed.Animations.assign(1, Anim().Frames(0, 65535).Rate(1).Size(0));
+    listed.Frames.assign(12, 0x4000);
+    WadFixture other = listed;
+    other.Frames[0] = 0x4001;
+    const std::string a = Write("a.wad", listed), b = Write("b.wad", other);
+    const CliRun r = Cli({"diff", a, b});
+    EXPECT_EQ(r.exit, kExitUsage);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, StartsWith(a + ": cannot diff: comparing outlines of "));
+    EXPECT_THAT(r.err, HasSubstr(", more than the budget of 64 MiB for a file of "));
+    EXPECT_THAT(r.err, EndsWith("; --no-limits lifts it\n"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    // The same WAD against itself, or an equal copy, holds one outline.
+    for (const std::string& same : {a, Write("copy.wad", listed)}) {
+        const CliRun equal = Cli({"diff", a, same});
+        EXPECT_EQ(equal.exit, kExitOk) << equal.err;
+        EXPECT_EQ(equal.out, "");
+    }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLOMAR_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLOMAR_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// An address-space limit is a POSIX notion; Windows has no setrlimit.
+#ifndef _WIN32
+[[noreturn]] void DiffWithin(std::uint64_t bytes, const std::string& a, const std::string& b) {
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_AS, &limit);
+    std::ostringstream out;
+    const char* const argv[] = {"pellomar-cli", "--no-limits", "diff", a.c_str(), b.c_str()};
+    std::exit(RunCli(5, argv, out, std::cerr));
+}
+
+// Memory that runs out is trouble, exit 2, named by the file and the step
+// it stopped; never "they differ".
+TEST_F(Diff, MemoryThatRunsOutIsTroubleNamedByTheFile) {
+#ifdef PELLOMAR_ADDRESS_SANITIZER
+    GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
+#endif
+    // Four animations listing one keyframe 65536 times: 3.7 million lines each side.
+    WadFixture listed = WadFixture::SingleObject(3);
+    listed.Animations.assign(4, Anim().Frames(0, 65535).Rate(1).Size(0));
+    listed.Frames.assign(12, 0x4000);
+    WadFixture other = listed;
+    other.Frames[0] = 0x4001;
+    const std::string a = Write("a.wad", listed), b = Write("b.wad", other);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(DiffWithin(std::uint64_t{128} << 20, a, b), ::testing::ExitedWithCode(kExitUsage),
+                "^[^\n]*/[ab]\\.wad: cannot (outline|diff): Out of memory\n$");
+}
+#endif
 
 } // namespace

@@ -21,8 +21,9 @@
 namespace {
 
 // Every "<what failed>" the command line may put after a file name.
-constexpr const char* kSteps[] = {"cannot open", "not rebuilt", "cannot outline", "cannot check",   "cannot save",
-                                  "cannot dump", "cannot pose", "cannot write",   "cannot extract", "cannot merge"};
+constexpr const char* kSteps[] = {"cannot open",  "not rebuilt",   "cannot outline", "cannot check",
+                                  "cannot save",  "cannot dump",   "cannot pose",    "cannot write",
+                                  "cannot extract", "cannot merge", "cannot export"};
 
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t count = 0;

@@ -37,13 +37,17 @@ protected:
 };
 
 // Every command that writes to standard output, with it on a full device and
-// closed: exit 1 and the system's reason, never 0 (or check's 3). The dump
-// and the saves name their own step; results that are only found missing
-// once the run is over are "cannot write".
+// closed: exit 1 (diff's trouble, 2) and the system's reason, never 0 (or
+// check's 3, or diff's "they differ"). The dump and the saves name their own
+// step; results that are only found missing once the run is over are
+// "cannot write".
 TEST_F(ScriptSafety, OutputThatDoesNotArriveIsAnError) {
+    const std::string other = folder_ / "other.wad";
+    WriteFileBytes(other, WadFixture::SingleObject(3).Bytes());
     const struct {
         std::vector<std::string> args;
         const char* step;
+        int exit = kExitError;
     } commands[] = {
         {{"info", in_}, "cannot write"},
         {{"check", in_}, "cannot write"},
@@ -52,6 +56,7 @@ TEST_F(ScriptSafety, OutputThatDoesNotArriveIsAnError) {
         {{"dump", "--quick", in_, "-o", "-"}, "cannot dump"},
         {{"fix", in_, "-o", "-"}, "cannot save"},
         {{"rebuild", in_, "-o", "-"}, "cannot save"},
+        {{"diff", in_, other}, "cannot write", kExitUsage},
         {{"--help"}, "cannot write"},
         {{"--version"}, "cannot write"},
     };
@@ -66,7 +71,7 @@ TEST_F(ScriptSafety, OutputThatDoesNotArriveIsAnError) {
         for (const auto& c : commands) {
             const CliProcessRun r = RunCliProcess(c.args, d.out);
             const std::string line = std::string("standard output: ") + c.step + ": " + d.reason + "\n";
-            EXPECT_EQ(r.exit, kExitError) << c.args[0] << " to " << d.reason;
+            EXPECT_EQ(r.exit, c.exit) << c.args[0] << " to " << d.reason;
             EXPECT_TRUE(r.err.ends_with(line)) << c.args[0] << ": " << r.err << " should end with " << line;
         }
     // A command that writes nothing there does not care.

@@ -104,6 +104,16 @@ TEST(OutlineMeasure, MeasuresHostileShapes) {
         for (int w = 0; w < 600; ++w) f.Frames.push_back(static_cast<std::uint16_t>(w % 7 == 0 ? 0x1234 : 0x4000 + w * 37));
         shapes.push_back({"shared keyframe runs", f});
     }
+    {
+        WadFixture f;
+        // So many keyframe positions at every start modulo FrameSize 40 that
+        // the measure counts entries through its forest instead of walking.
+        for (int residue = 0; residue < 40; ++residue)
+            f.Animations.push_back(Anim().Size(40).Rate(1).Offset(residue * 2).Frames(0, 70));
+        f.Animations.push_back(Anim().Size(11).Rate(1).Offset(6).Frames(0, 300));
+        for (int w = 0; w < 3000; ++w) f.Frames.push_back(static_cast<std::uint16_t>(w % 5 == 0 ? 0x0ABC : 0x8000 + w));
+        shapes.push_back({"keyframe positions past walking", f});
+    }
     for (const Shape& shape : shapes) ExpectMeasured(shape.wad.Wad(), shape.name);
 }
 

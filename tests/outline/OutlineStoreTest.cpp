@@ -113,27 +113,9 @@ TEST_F(SmallTree, RefusesAParentOffThePathAndStaysIntact) {
     ExpectSameTree(store, ref);
 }
 
-TEST_F(SmallTree, InvalidIndexesAreRefused) {
-    store.Seal();
-    const auto count = static_cast<std::int64_t>(store.Count());
-    for (const std::int64_t index : {std::int64_t{-1}, count, count + 1, std::int64_t{1} << 40}) {
-        EXPECT_THAT([&] { store.NodeAt(index); }, ThrowsMessage<PellomarError>(testing::StrEq("Invalid index")))
-            << index;
-    }
-    const auto beyond = static_cast<Node>(count);
-    EXPECT_THROW(store.Text(beyond), PellomarError);
-    EXPECT_THROW(store.Parent(beyond), PellomarError);
-    EXPECT_THROW(store.ChildCount(beyond), PellomarError);
-    EXPECT_THROW(store.Row(OutlineStore::kNoNode), PellomarError);
-    EXPECT_THROW(store.Child(mesh01, 1), PellomarError);
-    EXPECT_THROW(store.Child(version, 0), PellomarError);
-}
-
+// The refusals by index, shared with the tree, are in OutlineIndexRefusalTest.
 TEST_F(SmallTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_FALSE(store.Sealed());
-    EXPECT_THROW(store.ChildCount(root), std::logic_error);
-    EXPECT_THROW(store.Child(root, 0), std::logic_error);
-    EXPECT_THROW(store.Row(mesh00), std::logic_error);
     // Text, Parent, Depth and the recorded figures need no index and work while adding.
     EXPECT_EQ(store.Text(mesh02), "Mesh 02: (2,0,-50,12)");
     EXPECT_EQ(store.Parent(mesh03), mesh00);
@@ -161,15 +143,6 @@ TEST_F(SmallTree, ClearEmptiesAndReleasesEverything) {
     store.AddRoot("WAD");
     store.Seal();
     EXPECT_EQ(store.ChildCount(0), 0u);
-}
-
-TEST(OutlineStore, EmptyStoreSealsAndHasNoNode) {
-    OutlineStore store;
-    store.Seal();
-    EXPECT_TRUE(store.Sealed());
-    EXPECT_EQ(store.Count(), 0u);
-    EXPECT_THROW(store.NodeAt(0), PellomarError);
-    EXPECT_THROW(store.ChildCount(0), PellomarError);
 }
 
 // Many random trees built under the path rule, with repeated, empty and

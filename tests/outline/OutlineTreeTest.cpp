@@ -169,28 +169,9 @@ TEST_F(SmallOutlineTree, AFailingLabelAddsNothing) {
     ExpectSameTree(tree, ref);
 }
 
-TEST_F(SmallOutlineTree, InvalidIndexesAreRefused) {
-    tree.Seal();
-    const auto count = static_cast<std::int64_t>(tree.Count());
-    for (const std::int64_t index : {std::int64_t{-1}, count, count + 1, std::int64_t{1} << 40}) {
-        EXPECT_THAT([&] { tree.NodeAt(index); }, ThrowsMessage<PellomarError>(testing::StrEq("Invalid index")))
-            << index;
-    }
-    const auto beyond = static_cast<Node>(count);
-    EXPECT_THROW(tree.Label(beyond), PellomarError);
-    EXPECT_THROW(tree.Parent(beyond), PellomarError);
-    EXPECT_THROW(tree.Depth(beyond), PellomarError);
-    EXPECT_THROW(tree.ChildCount(beyond), PellomarError);
-    EXPECT_THROW(tree.Row(OutlineTree::kNoNode), PellomarError);
-    EXPECT_THROW(tree.Child(mesh01, 1), PellomarError);
-    EXPECT_THROW(tree.Child(version, 0), PellomarError);
-}
-
+// The refusals by index, shared with the store, are in OutlineIndexRefusalTest.
 TEST_F(SmallOutlineTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_FALSE(tree.Sealed());
-    EXPECT_THROW(tree.ChildCount(root), std::logic_error);
-    EXPECT_THROW(tree.Child(root, 0), std::logic_error);
-    EXPECT_THROW(tree.Row(mesh00), std::logic_error);
     // Parent, Depth and Label need no index and work while adding.
     EXPECT_EQ(tree.Parent(mesh03), mesh00);
     EXPECT_EQ(tree.Depth(mesh02), 4u);
@@ -219,16 +200,6 @@ TEST_F(SmallOutlineTree, ClearAndRestartEmptyTheTree) {
     EXPECT_TRUE(tree.Empty());
     EXPECT_EQ(tree.MemoryBytes(), 0u);
     EXPECT_THROW(tree.NodeAt(0), PellomarError);
-}
-
-TEST(OutlineTree, EmptyTreeSealsAndHasNoNode) {
-    OutlineTree tree;
-    tree.Seal();
-    EXPECT_TRUE(tree.Sealed());
-    EXPECT_EQ(tree.Count(), 0u);
-    EXPECT_EQ(tree.DeepestLevel(), 0u);
-    EXPECT_THROW(tree.NodeAt(0), PellomarError);
-    EXPECT_THROW(tree.ChildCount(0), PellomarError);
 }
 
 // Random trees built under the path rule, small and large, against the

@@ -162,6 +162,7 @@ void TPellomarMain::CreateComponents() {
     CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
+    CreateGltfExport();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);

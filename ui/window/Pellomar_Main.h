@@ -75,6 +75,8 @@ public:
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
+    WadFileDialog* GltfDialog = nullptr;   // File > Export to glTF
+    QAction* ExportGltfItem = nullptr;     // context menu and File > Export to glTF...
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
     QSplitter* Splitter = nullptr; // the outline above, the problems panel below
@@ -173,6 +175,8 @@ public:
     void DumpCommand();
     // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
     void ExportOutlineCommand();
+    // Writes the object of the selected line as glTF, to a file chosen in GltfDialog.
+    void ExportGltfCommand();
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
@@ -233,6 +237,7 @@ private:
     void LayOutComponents();
     void FitProblemsPanel(); // its splitter share, after it opened or closed
     void CreateInspectorTools();
+    void CreateGltfExport();
     // Right after a load, before the outline repairs it: the check's findings
     // and the repairs the outline will make. Forget: no WAD shown.
     void InspectRecord();

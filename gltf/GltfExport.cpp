@@ -1,0 +1,290 @@
+#include "GltfExport.h"
+
+#include "AnimationSamples.h"
+#include "MeshGeometry.h"
+#include "PageImages.h"
+
+#include "pose/MeshDecode.h"
+#include "pose/MovableRig.h"
+#include "pose/Textures.h"
+#include "wad/Keyframes.h"
+#include "wad/PellomarError.h"
+#include "wad/Wad.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string_view>
+
+namespace {
+
+std::string N(std::int64_t v) { return std::to_string(v); }
+
+std::string Padded(std::int64_t v, int digits) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*lld", digits, static_cast<long long>(v));
+    return text;
+}
+
+// Bytes of JSON an accessor, view, channel or the like takes at most.
+constexpr std::uint64_t kJsonPerItem = 256;
+// A page image's PNG at most: the raw RGBA rows with their filter bytes, and
+// stb's stored blocks and chunks around them.
+constexpr std::uint64_t kPngBytesBound = 256 * (256 * 4 + 1) * 2 + 4096;
+
+void RequireVersion(const TWad& wad) {
+    if (!HasTextureFacts(wad))
+        throw PellomarError("the WAD is version " + N(wad.Version) + "; only version " + N(kTexturedVersion) +
+                            ", the version the level editor writes, has the texture layout the export reads");
+}
+
+// The glTF side of one export: materials and images made as the primitives
+// ask for them, each once.
+class DocumentBuilder {
+public:
+    DocumentBuilder(const TWad& wad, const ExportOptions& options, PageImages& pages)
+        : wad_(wad), options_(options), pages_(pages) {}
+
+    GltfDocument& Document() { return doc_; }
+
+    // A glTF mesh named `name` for `mesh`; -1 when it has no vertex (glTF has no empty mesh).
+    std::int32_t AddMesh(const DecodedMesh& mesh, const std::string& name, std::vector<std::string>& warnings) {
+        const MeshGeometry geometry = BuildMeshGeometry(mesh, wad_.Textures, pages_.Pages(), options_.Space);
+        if (geometry.UntexturedPolygons > 0)
+            warnings.push_back(name + ": " + N(geometry.UntexturedPolygons) +
+                               " polygons name a texture entry, page or rectangle that does not exist; they are "
+                               "exported without texture");
+        if (geometry.Primitives.empty()) return -1;
+        GltfMesh out;
+        out.Name = name;
+        for (const PrimitiveGeometry& g : geometry.Primitives) {
+            GltfPrimitive p;
+            p.Attributes.push_back({"POSITION", doc_.AddFloats(g.Positions, "VEC3", kGltfArrayBuffer, true)});
+            if (g.Points) {
+                p.Mode = kGltfPoints;
+            } else {
+                p.Attributes.push_back({"NORMAL", doc_.AddFloats(g.Normals, "VEC3", kGltfArrayBuffer, false)});
+                if (g.Page >= 0)
+                    p.Attributes.push_back({"TEXCOORD_0", doc_.AddFloats(g.Uvs, "VEC2", kGltfArrayBuffer, false)});
+                if (!g.Colours.empty())
+                    p.Attributes.push_back({"COLOR_0", doc_.AddFloats(g.Colours, "VEC3", kGltfArrayBuffer, false)});
+                p.Indices = doc_.AddIndices(g.Indices, std::uint32_t(g.VertexCount()));
+                p.Material = Material(g.Page, g.Blended);
+            }
+            out.Primitives.push_back(std::move(p));
+        }
+        doc_.Meshes.push_back(std::move(out));
+        return std::int32_t(doc_.Meshes.size() - 1);
+    }
+
+private:
+    std::int32_t Material(std::int32_t page, bool blended) {
+        const auto key = std::pair{page, blended};
+        if (const auto known = materials_.find(key); known != materials_.end()) return known->second;
+        GltfMaterial m;
+        m.Blend = blended;
+        if (page >= 0) {
+            m.Name = "Page " + N(page);
+            m.Texture = Image(page);
+        } else {
+            m.Name = "Untextured";
+            m.BaseColour = {1, 0, 1, 1}; // the marked colour of polygons whose texture cannot be shown
+        }
+        if (blended) m.Name += " (semi-transparent)";
+        doc_.Materials.push_back(std::move(m));
+        return materials_[key] = std::int32_t(doc_.Materials.size() - 1);
+    }
+    std::int32_t Image(std::int32_t page) {
+        if (const auto known = images_.find(page); known != images_.end()) return known->second;
+        doc_.Images.push_back(pages_.Png(page));
+        return images_[page] = std::int32_t(doc_.Images.size() - 1);
+    }
+
+    const TWad& wad_;
+    const ExportOptions& options_;
+    PageImages& pages_;
+    GltfDocument doc_;
+    std::map<std::pair<std::int32_t, bool>, std::int32_t> materials_;
+    std::map<std::int32_t, std::int32_t> images_;
+};
+
+// The samples an animation will have at most, from its fields alone.
+std::uint64_t SamplesBound(const TWadAnimation& a) {
+    const std::uint64_t stored = FrameCountDefined(a) ? std::uint64_t(StoredKeyframeCount(a)) : 1;
+    const std::uint64_t rate = std::max<std::uint64_t>(1, a.FrameRate);
+    const std::uint64_t span = a.FrameEnd > a.FrameStart ? std::uint64_t(a.FrameEnd - a.FrameStart) : 0;
+    return std::min(stored, span / rate + 1) + 1;
+}
+
+// What the work would hold at most: the document's buffer, its JSON, the
+// encoded file and the page images, against the budget.
+void RequireBudget(const ExportOptions& options, const std::string& who, std::uint64_t buffer, std::uint64_t json,
+                   std::uint64_t images) {
+    if (!options.RequireWithinBudget) return;
+    const std::uint64_t file = GltfFileBytesBound(buffer, images, json, options.Format);
+    options.RequireWithinBudget(who + ": its export", buffer + json + file + images);
+}
+
+std::uint64_t MeshesBound(const RigMeshes& meshes) {
+    std::uint64_t bytes = 0;
+    for (const DecodedMesh& m : meshes.Distinct)
+        bytes += MeshGeometryBytesBound(m.Vertices.size(), m.Polygons.size()) + kJsonPerItem * 6;
+    return bytes;
+}
+
+std::uint64_t PagesBound(const TWad& wad) {
+    return std::uint64_t(std::min<std::int64_t>(TexturePages(wad).Count(), std::int64_t(wad.Textures.size()) + 1)) *
+           kPngBytesBound;
+}
+
+void AddAnimations(const TWad& wad, const MovableRig& rig, const ExportOptions& options, GltfDocument& doc,
+                   std::vector<std::string>& warnings) {
+    const std::int64_t meshes = std::int64_t(rig.Meshes.size());
+    for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
+        AnimationSamples samples;
+        try {
+            samples = SampleAnimation(wad, a, meshes);
+        } catch (const PellomarError& e) {
+            warnings.push_back("animation " + N(a) + " is left out: " + e.what());
+            continue;
+        }
+        if (samples.Times.empty()) {
+            warnings.push_back("animation " + N(a) + " is left out: it has no keyframes");
+            continue;
+        }
+        GltfAnimation out;
+        out.Name = "Animation " + Padded(a, 3) + " (state " + N(wad.Animations[std::size_t(a)].StateId) + ")";
+        const std::int32_t times = doc.AddFloats(samples.Times, "SCALAR", 0, true);
+        std::vector<float> values;
+        values.reserve(samples.Times.size() * 4);
+        for (std::int64_t mesh = 0; mesh < meshes; ++mesh) {
+            values.clear();
+            std::array<float, 4> previous{0, 0, 0, 1};
+            for (const KeyframeValues& k : samples.Values) {
+                const MeshAngles& angles = k.Rotations[std::size_t(mesh)];
+                std::array<float, 4> q = GltfSpace::Rotation(RotationYXZ(angles.X, angles.Y, angles.Z));
+                // q and -q are the same turn; the nearer one keeps the blend between samples short.
+                if (q[0] * previous[0] + q[1] * previous[1] + q[2] * previous[2] + q[3] * previous[3] < 0)
+                    for (float& c : q) c = -c;
+                values.insert(values.end(), q.begin(), q.end());
+                previous = q;
+            }
+            out.Samplers.push_back({times, doc.AddFloats(values, "VEC4", 0, false)});
+            out.Channels.push_back({std::int32_t(out.Samplers.size() - 1), std::int32_t(mesh), "rotation"});
+        }
+        values.clear();
+        for (const KeyframeValues& k : samples.Values) {
+            const auto p = options.Space.Point(k.Offset);
+            values.insert(values.end(), p.begin(), p.end());
+        }
+        out.Samplers.push_back({times, doc.AddFloats(values, "VEC3", 0, false)});
+        out.Channels.push_back({std::int32_t(out.Samplers.size() - 1), 0, "translation"});
+        doc.Animations.push_back(std::move(out));
+    }
+}
+
+ExportedFile ExportMovable(const TWad& wad, std::int64_t m, const ExportOptions& options, PageImages& pages) {
+    const std::string who = "movable " + N(m);
+    const MovableRig rig = BuildRig(wad, m);
+    MovableRig meshRig = rig;
+    if (options.MeshesFrom) {
+        meshRig = BuildRig(wad, *options.MeshesFrom);
+        if (meshRig.Meshes.size() != rig.Meshes.size())
+            throw PellomarError("movable " + N(*options.MeshesFrom) + " has " + N(std::int64_t(meshRig.Meshes.size())) +
+                                " meshes and " + who + " has " + N(std::int64_t(rig.Meshes.size())) +
+                                "; meshes from another movable need the same number");
+    }
+    const RigMeshes meshes = DecodeRigMeshes(wad, meshRig);
+
+    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16);
+    for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
+        const std::uint64_t samples = SamplesBound(wad.Animations[std::size_t(a)]);
+        buffer += samples * (4 + 12 + 16 * rig.Meshes.size()) + 8 * (rig.Meshes.size() + 2);
+        json += kJsonPerItem * 2 * (rig.Meshes.size() + 2);
+    }
+    RequireBudget(options, who, buffer, json, PagesBound(wad));
+
+    ExportedFile out;
+    for (const std::string& problem : meshes.Problems) out.Warnings.push_back(problem + "; its node has no mesh");
+    DocumentBuilder builder(wad, options, pages);
+    GltfDocument& doc = builder.Document();
+    // One glTF mesh per distinct decoded mesh, named after the first node that shows it.
+    std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
+    for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+        GltfNode node;
+        node.Name = "Mesh " + Padded(std::int64_t(i), 2);
+        if (const std::int32_t d = meshes.Index[i]; d >= 0) {
+            if (gltfMesh[std::size_t(d)] == -2)
+                gltfMesh[std::size_t(d)] = builder.AddMesh(meshes.Distinct[std::size_t(d)], node.Name, out.Warnings);
+            node.Mesh = gltfMesh[std::size_t(d)];
+        }
+        const RigMesh& r = rig.Meshes[i];
+        if (r.Parent >= 0) {
+            node.Translation = options.Space.Point(r.Offset);
+            doc.Nodes[std::size_t(r.Parent)].Children.push_back(std::int32_t(i));
+        }
+        doc.Nodes.push_back(std::move(node));
+    }
+    doc.SceneNodes = {0};
+    // The root stands where the first keyframe of the first animation puts it.
+    if (rig.Animations.Count() > 0) {
+        try {
+            doc.Nodes[0].Translation =
+                options.Space.Point(ReadKeyframe(wad, rig.Animations.First, 0, std::int64_t(rig.Meshes.size())).Offset);
+        } catch (const PellomarError&) {
+            // That animation is left out with a warning below; the root stays at the origin.
+        }
+    }
+    AddAnimations(wad, rig, options, doc, out.Warnings);
+    out.Bytes = EncodeGltf(doc, options.Format);
+    return out;
+}
+
+ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& options, PageImages& pages) {
+    if (s < 0 || s >= std::int64_t(wad.StaticMeshes.size()))
+        throw PellomarError("static mesh " + N(s) + " does not exist: the WAD has " +
+                            N(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
+    const TWadStaticMesh& record = wad.StaticMeshes[std::size_t(s)];
+    if (record.Mesh >= wad.MeshPointers.size())
+        throw PellomarError("static mesh " + N(s) + " uses mesh pointer " + N(record.Mesh) + ", but MeshPointers holds " +
+                            N(std::int64_t(wad.MeshPointers.size())));
+    const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[record.Mesh]);
+    const std::string name = "Static " + Padded(s, 2) + " (object " + N(record.IdObj) + ")";
+    RequireBudget(options, "static mesh " + N(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),
+                  kJsonPerItem * 16, PagesBound(wad));
+
+    ExportedFile out;
+    DocumentBuilder builder(wad, options, pages);
+    GltfDocument& doc = builder.Document();
+    GltfNode node;
+    node.Name = name;
+    node.Mesh = builder.AddMesh(mesh, name, out.Warnings);
+    doc.Nodes.push_back(std::move(node));
+    doc.SceneNodes = {0};
+    out.Bytes = EncodeGltf(doc, options.Format);
+    return out;
+}
+
+} // namespace
+
+ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions& options, PageImages& pages) {
+    return TranslateOutOfMemory([&] {
+        RequireVersion(wad);
+        try {
+            return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
+                                                      : ExportStatic(wad, target.Index, options, pages);
+        } catch (const PellomarError& e) {
+            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
+            const std::string who = ExportObjectName(target);
+            if (std::string_view(e.what()).starts_with(who + ' ') || std::string_view(e.what()).starts_with(who + ':'))
+                throw;
+            throw PellomarError(who + ": " + e.what());
+        }
+    });
+}
+
+const char* GltfExtension(GltfFormat format) { return format == GltfFormat::Binary ? ".glb" : ".gltf"; }
+
+std::string ExportObjectName(ObjectRef target) {
+    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + N(target.Index);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// One object of a WAD, a movable or a static mesh, as a glTF 2.0 file: its
+// meshes with their texture pages, for a movable the node tree of its rig
+// (one node "Mesh NN" per mesh, its translation the pivot offset from its
+// parent) and every animation of the movable. The one call the command line
+// and the window make.
+#include "GltfDocument.h"
+#include "GltfSpace.h"
+
+#include "objects/ObjectMove.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TWad;
+class PageImages;
+
+struct ExportOptions {
+    GltfSpace Space;                          // the scale (1/1024 by default)
+    GltfFormat Format = GltfFormat::Binary;
+    std::optional<std::int64_t> MeshesFrom;   // a movable whose meshes replace the target's (same count)
+    // Called with what the export would need before it is built; refuses by
+    // throwing (the work budget). Empty: no limit.
+    std::function<void(const std::string& what, std::uint64_t bytes)> RequireWithinBudget;
+};
+
+struct ExportedFile {
+    std::vector<std::uint8_t> Bytes;
+    // What was left out or shown plainly, one line each ("animation 12 is left
+    // out: ..."); the export succeeded all the same.
+    std::vector<std::string> Warnings;
+};
+
+// Exports `target` of the record, which must be version 129 (the texture
+// layout the level editor writes). Throws PellomarError with the reason when
+// the object cannot be exported at all. `pages` must view this record; it
+// keeps the page images for later exports of the same run.
+ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions& options, PageImages& pages);
+
+// ".glb" or ".gltf".
+const char* GltfExtension(GltfFormat format);
+
+// "movable 18", "static mesh 4": how messages name the target.
+std::string ExportObjectName(ObjectRef target);
