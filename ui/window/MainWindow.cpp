@@ -54,7 +54,7 @@ constexpr int kGroupHeight = 33;
 constexpr QMargins kStripMargins(8, 8, 6, 7);
 constexpr int kStripSpacing = 4;
 // The file label inside its group box, below the caption (the box keeps the
-// caption's room itself): 16 from the box's left edge, 8 from its right.
+// caption's room and its frame itself), indented a little past the caption.
 constexpr QMargins kLabelMargins(8, 0, 0, 0);
 
 const QString kCredit = QStringLiteral("  Pellomar for TRLE WADs");
