@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "NumberOptions.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
 
@@ -27,7 +28,7 @@ struct ExtractOptions {
 };
 
 void ReportWarnings(const std::string& file, const MoveReport& report, std::ostream& err) {
-    for (const std::string& warning : report.Warnings) err << Printable(file) << ": warning: " << Printable(warning) << '\n';
+    for (const std::string& warning : report.Warnings) err << ShownInputName(file) << ": warning: " << Printable(warning) << '\n';
 }
 
 // Every extract is made and measured before the first is written, so that a
@@ -89,10 +90,10 @@ void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action) {
     command->add_option("IN", options->in, "WAD file to read")->required();
     CLI::Option* movable =
         command->add_option("--movable", options->movable, "Movable to take (element index, from 0)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(IndexNumber());
     CLI::Option* staticMesh =
         command->add_option("--static", options->staticMesh, "Static mesh to take (element index, from 0)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(IndexNumber());
     CLI::Option* all = command->add_flag(
         "--all", options->all, "Take every object, one WAD each, into the folder named by -o (movable-018-object-041.wad)");
     movable->excludes(staticMesh)->excludes(all);

@@ -61,6 +61,12 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 // size of the rebuilt WAD saved.
 void FuzzOutlineMeasure(FuzzBytes input);
 
+// Load the input and a copy with one byte changed, outline both without
+// repairs and diff them both ways and each with itself: a WAD never differs
+// from itself, each change's relative path adds up to its whole path, and
+// the report stays within MeasureOutlineDiff's bound (DiffFuzzBody.cpp).
+void FuzzDiffPair(FuzzBytes input);
+
 // Load, repair as the outline does, export every object (the first
 // kFuzzExportObjects) as .glb and as .gltf, each refused when it would need
 // more than kFuzzExportBytes: a refusal is a PellomarError naming the

@@ -12,6 +12,8 @@ program="$root/$build/ui/pellomar"
 [ -x "$program" ] || { echo "window-check: no $program; build first" >&2; exit 1; }
 display=":${DISPLAY_NUMBER:-91}"
 work=$(mktemp -d)
+# What the window remembers (view modes, places) goes to a scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 shots=${SHOTS:-$work/shots}
 mkdir -p "$shots"
 pids=()
@@ -315,6 +317,9 @@ shot large-expanded
 [[ "$line" == "# Frames: "* ]] && [ "$elapsed" -lt 1000 ]
 check "* on # Frames leaves the window answering Ctrl+C within a second (${elapsed} ms)" $? "copied '$line'"
 stop
+
+# 10. The preview dock, in a file of its own.
+source scripts/window-check-preview.sh
 
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ] || { echo "window-check: $failures failed"; exit 1; }

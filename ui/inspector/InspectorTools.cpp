@@ -201,4 +201,5 @@ void TPellomarMain::GoToFinding(int row) {
         return;
     const WadFinding& finding = findings[static_cast<std::size_t>(row)];
     RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, Wad, finding.Record, finding.Index, finding.Field));
+    ShowTextureOf(finding.Record, finding.Index);
 }

@@ -27,6 +27,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -36,6 +37,7 @@ class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
 class PlatformServices;
+class PreviewDock;
 class PreviewWindow;
 class QAction;
 class QDockWidget;
@@ -71,7 +73,8 @@ public:
     QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
     QAction* N2 = nullptr;         // separator
     QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
-    PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
+    PreviewDock* PreviewPane = nullptr; // the dock that holds Preview, created by the first PreviewCommand
+    PreviewWindow* Preview = nullptr;   // the preview inside PreviewPane
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
@@ -180,6 +183,10 @@ public:
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
+    // For a finding on texture entry or page `index` (record "Texture" or
+    // "TexturePage"): opens the preview's texture view on it. False for any
+    // other record.
+    bool ShowTextureOf(const std::string& record, std::int64_t index);
     // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
     void ShortcutCommand(QAction* item);
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
@@ -233,6 +240,7 @@ private:
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     void CopyLine();
     void ConnectPreview();
+    void MakeRoomForPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void LayOutComponents();
     void FitProblemsPanel(); // its splitter share, after it opened or closed
