@@ -258,7 +258,7 @@ if [ -f "$tut1" ]; then
   key Home
   printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
   key shift+F10
-  key Up Return # the context menu's last item, Copy Subtree
+  key s # Copy &Subtree
   wait_for 60 sh -c "[ \"\$(timeout 5 xclip -o -selection clipboard | head -c 3)\" = WAD ]"
   lines=$(timeout 10 xclip -o -selection clipboard | wc -l)
   [ "$lines" -eq 233318 ]

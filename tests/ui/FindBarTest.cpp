@@ -95,7 +95,7 @@ private slots:
         // After the designed items and the preview, behind a separator of its own.
         QCOMPARE(items.indexOf(w.CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
         QVERIFY(items[items.indexOf(w.MenuItem10) + 1]->isSeparator());
-        QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy Subtree"));
+        QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy &Subtree"));
 
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));
         w.CopySubtreeItem->trigger();

@@ -28,7 +28,7 @@
 
 void TPellomarMain::CreateInspectorTools() {
     PopupMenu->addSeparator();
-    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
+    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy &Subtree"));
     connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
     EditMenu->insertAction(MenuEnds_.value(EditMenu), CopySubtreeItem);
     // The tree's own keys, shown in the menus; the tree answers them itself.
