@@ -266,13 +266,15 @@ if [ -f "$tut1" ]; then
   line=$(find_line 'Z=022' 'Mesh *Z=022')
   [[ "$line" == "Mesh "*"Z=022" ]]
   check "Ctrl+F finds text in tut1's keyframes" $? "copied '$line'"
-  key ctrl+shift+p
+  key ctrl+shift+p F5 # the problems list and the docked preview
   ready
   shot tut1-full-outline
   stop
   export QT_SCALE_FACTOR=2
   start "$work" "$tut1"
   ready 60
+  key F5
+  ready
   shot tut1-scale-2
   stop
   unset QT_SCALE_FACTOR
