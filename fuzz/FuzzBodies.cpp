@@ -471,6 +471,7 @@ void FuzzObjectsRoundTrip(FuzzBytes input) {
         empty.Version = kTexturedVersion;
         Require(TryMerge(empty, extract, MoveOptions{}), "an extract merged into an empty WAD was refused");
         TryMerge(wad, extract, replace);
+    }
 }
 
 namespace {

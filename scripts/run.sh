@@ -10,8 +10,10 @@ for arg in "$@"; do
   esac
 done
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOMAR_UI=ON >/dev/null
+./scripts/install-deps.sh run
+# Only the programs: the tests, benchmarks and packaging need more packages.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELLOMAR_UI=ON \
+  -DPELLOMAR_TESTS=OFF -DPELLOMAR_BENCH=OFF -DPELLOMAR_PACKAGING=OFF >/dev/null
 cmake --build build --target pellomar
 if [ ${#files[@]} -eq 0 ]; then files=("$PWD/samples/demo.wad"); fi
 exec ./build/ui/pellomar "${files[@]}"

@@ -35,11 +35,11 @@ shot preview-docked
 check "F5 docks the preview in the main window" $grown "width $narrow -> $(window_width), own window '$(preview_window)'"
 
 # 2. A double-click on the dock's title floats it; Esc in it closes it.
-# The title runs along the dock's top, right of where the outline ended
-# before the dock came; a menu bar above it shifts it down.
+# The title runs along the dock's top, out to the window's right edge (its buttons
+# at the very end); a menu bar above it shifts it down.
 floated=1
 for dy in 4 10 16 22 28 34 40 46 52 58; do
-  xdotool mousemove --window "$window" $((narrow + 40)) "$dy" click --repeat 2 --delay 80 1
+  xdotool mousemove --window "$window" $(($(window_width) - 100)) "$dy" click --repeat 2 --delay 80 1
   if wait_until '[ -n "$(preview_window)" ]' 10; then floated=0; break; fi
 done
 check "a double-click on the dock's title floats the preview" $floated "no window named Preview"

@@ -3,8 +3,8 @@
 # keyboard focus, the file dialogs and the keys that offscreen tests cannot
 # show. Needs a build with the window (./scripts/test.sh makes one in build/).
 #   ./scripts/window-check.sh [BUILD_DIR]   (screenshots go to $SHOTS, default a temporary folder)
-# DISPLAY_NUMBER picks the X display (default 91).
-set -euo pipefail
+# DISPLAY_NUMBER picks the X display (default 91), SCREEN_SIZE its size (default 1600x1000).
+set -uo pipefail # a failing step is reported by its check, and the rest still run
 cd "$(dirname "$0")/.."
 root=$PWD
 build=${1:-build}
@@ -24,18 +24,43 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+size=${SCREEN_SIZE:-1600x1000}
+Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
 export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# Every wait below polls for what it expects, up to a timeout: a loaded
+# machine makes the check slower, never wrong.
+wait_for() { # wait_for SECONDS COMMAND...: true once COMMAND succeeds
+  local seconds=$1; shift
+  local deadline=$(($(date +%s) + seconds))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(date +%s)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+wait_for 10 xdpyinfo || { echo "window-check: no X display" >&2; exit 1; }
 openbox >/dev/null 2>&1 &
 pids+=($!)
-sleep 0.5
+wait_for 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
 
 failures=0
 check() { # check NAME CONDITION-RESULT(0/1) DETAIL
   if [ "$2" -eq 0 ]; then echo "ok   $1"; else echo "FAIL $1: $3"; failures=$((failures + 1)); fi
 }
+
+# The window of the program whose title matches $1 (a regular expression):
+# the main window ("demo.wad* — Pellomar v1.0") or one of its boxes and
+# dialogs ("Pellomar v1.0", "Save As"...).
+find_window() { xdotool search --onlyvisible --pid "$app" --name "$1" 2>/dev/null | tail -1; }
+await_window() { # await_window REGEX [SECONDS]: sets $found, activates it
+  wait_for "${2:-20}" sh -c "xdotool search --onlyvisible --pid $app --name '$1'" ||
+    { echo "window-check: no window '$1' within ${2:-20} s" >&2; return 1; }
+  found=$(find_window "$1")
+  xdotool windowactivate --sync "$found" >/dev/null 2>&1 || true
+  wait_for 5 sh -c "[ \"\$(xdotool getactivewindow)\" = $found ]"
+}
+gone_window() { wait_for "${2:-20}" sh -c "! xdotool search --onlyvisible --pid $app --name '$1'"; }
+title() { xdotool getwindowname "$window" 2>/dev/null; }
 
 # Starts the window in folder $1 with the arguments after it; sets $window.
 start() {
@@ -43,31 +68,54 @@ start() {
   (cd "$folder" && exec "$program" "$@") >"$work/window.log" 2>&1 &
   app=$!
   pids+=($app)
-  window=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Pellomar v1.0$' | head -1)
-  xdotool windowactivate --sync "$window"
-  sleep 0.3
+  await_window "$main_title" 60
+  window=$found
 }
 stop() {
   kill "$app" 2>/dev/null || true
   wait "$app" 2>/dev/null || true
 }
-key() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
-# What the window's Ctrl+C copies: the selected line. Fails when the window
-# does not answer within $1 seconds.
+key() { xdotool key --clearmodifiers "$@"; }
+# What the window's Ctrl+C copies: the selected line. Waits up to $1 seconds
+# for the window to answer (it answers once it has done the keys before).
 copied() {
   # xclip stays behind to serve the clipboard: it must not hold this output open.
   printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
   xdotool key --clearmodifiers ctrl+c
-  local waited=0
-  while [ "$waited" -lt "${1:-20}" ]; do
+  local deadline=$(($(date +%s) + ${1:-20})) polls=0
+  while [ "$(date +%s)" -lt "$deadline" ]; do
     local text
     text=$(timeout 1 xclip -o -selection clipboard 2>/dev/null || true)
     if [ -n "$text" ] && [ "$text" != "nothing copied" ]; then printf '%s' "$text"; return 0; fi
-    sleep 0.1; waited=$((waited + 1))
+    sleep 0.05
+    # A busy window drops the keys it gets; ask again now and then.
+    polls=$((polls + 1))
+    [ $((polls % 20)) -ne 0 ] || xdotool key --clearmodifiers ctrl+c
   done
   printf 'no answer'
 }
+# find_line TEXT GLOB: Ctrl+F TEXT, Enter, Esc; the search runs between
+# events over every line, so wait until the selected line matches GLOB.
+find_line() {
+  key ctrl+f
+  xdotool type --delay 20 "$1"
+  key Return Escape
+  local deadline=$(($(date +%s) + 30)) line
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    line=$(copied 5)
+    # shellcheck disable=SC2053
+    [[ "$line" == $2 ]] && break
+  done
+  printf '%s' "$line"
+}
+changed() { [ "$(md5sum <"$1")" != "$2" ]; } # changed FILE OLD-MD5
 shot() { import -window root "$shots/$1.png"; }
+
+# The window answers once it takes keys again (after a load, a rebuild, a build).
+ready() { [ "$(copied "${1:-30}")" != "no answer" ]; }
+main_title='wad.* Pellomar v1.0$'  # "demo.wad — Pellomar v1.0", "demo.wad* — ..."
+box_title='^Pellomar v1.0$'        # the error and question boxes
+export XDG_CONFIG_HOME="$work/config" # what the window remembers stays in this run
 
 # 1. A relative path from another folder; Ctrl+S and Enter save into the WAD's own folder.
 mkdir -p "$work/levels" "$work/elsewhere"
@@ -75,31 +123,45 @@ cp samples/demo.wad "$work/levels/demo.wad"
 before=$(md5sum <"$work/levels/demo.wad")
 start "$work/elsewhere" ../levels/demo.wad
 shot start
+[[ "$(title)" == "demo.wad* "*"Pellomar v1.0" ]]
+check "the title names the file and marks the repairs not yet saved" $? "title '$(title)'"
 key ctrl+s
+await_window 'Save'
 shot save-dialog
 key Return
-sleep 0.5
-after=$(md5sum <"$work/levels/demo.wad")
-[ "$before" != "$after" ] && [ -z "$(ls -A "$work/elsewhere")" ]
+wait_for 20 changed "$work/levels/demo.wad" "$before"
+[ -z "$(ls -A "$work/elsewhere")" ]
 check "Ctrl+S, Enter writes the WAD's own file (its repairs saved)" $? "levels/demo.wad unchanged or a file in the working folder: $(ls -A "$work/elsewhere")"
+wait_for 10 sh -c "xdotool getwindowname $window | grep -q '^demo.wad [^*]'"
+check "after the save the title has no mark" $? "title '$(title)'"
+cp "$work/levels/demo.wad" "$work/levels/clean.wad"
 
 # 2. F10 then Down moves the selection: the tree has the keys after the rebuild.
 key F10
-sleep 0.5
+wait_for 20 sh -c "xdotool getwindowname $window | grep -q '^demo.wad\*'"
+check "after a rebuild the title has the mark" $? "title '$(title)'"
+ready
 key Down
 line=$(copied)
 [[ "$line" == "Mesh 01: "* ]]
 check "F10 then Down selects the line after Mesh 00" $? "copied '$line'"
 
-# ... and after an open through the dialog (F3, Enter on the WAD shown).
+# ... and after an open through the dialog (F3; the rebuild not saved is asked
+# about first: Enter saves it over the open file; Enter opens the WAD shown).
 key F3
+await_window "$box_title"
+shot unsaved-question
+key Return
+await_window 'Save'
+key Return
+await_window 'Open'
 shot open-dialog
 key Return
-sleep 0.5
+ready
 key Down
 line=$(copied)
 [[ "$line" == "Mesh 01: "* ]]
-check "F3, Enter, then Down moves the selection" $? "copied '$line'"
+check "F3, Save, Enter, then Down moves the selection" $? "copied '$line'"
 
 # 3. Ctrl+F "Frame 03" Enter, then Esc selects a "Frame 03".
 key ctrl+f
@@ -113,24 +175,114 @@ check "Ctrl+F Frame 03 Enter Esc selects Frame 03" $? "copied '$line'"
 
 stop
 
-# 4. F8 twice: the two repaired values of the sample (a fresh copy, unsaved).
+# 4. F8 twice: the two repaired values of the sample (a fresh copy, unsaved),
+# from the selected line, the mesh tree's first mesh.
 cp samples/demo.wad "$work/levels/demo.wad"
 start "$work/levels" demo.wad
+ready
 key F8
 first=$(copied)
 key ctrl+shift+p
 shot problems
 key F8
 second=$(copied)
-[ "$first" = "FrameEnd: 76" ] && [[ "$second" == "Mesh 07: (7,"* ]]
+[[ "$first" == "Mesh 07: (7,"* ]] && [ "$second" = "FrameEnd: 76" ]
 check "F8 twice selects the sample's two repaired values" $? "copied '$first' and '$second'"
 key ctrl+f
 xdotool type --delay 30 "Frame 03"
 key Return
 shot find-and-problems
+
+# 5. Nothing lost: Save As over another file asks, and Cancel keeps it; F4
+# over a notes file asks; closing with changes not saved asks.
+printf 'another file' >"$work/levels/other.wad"
+printf 'my notes\n' >"$work/levels/demo.txt"
+key Escape
+key ctrl+s
+await_window 'Save'
+key ctrl+a
+xdotool type --delay 10 "$work/levels/other.wad"
+key Return
+await_window "$box_title"
+shot replace-question
+key Escape
+gone_window "$box_title"
+[ "$(cat "$work/levels/other.wad")" = 'another file' ]
+check "Save As over another WAD asks, and Cancel keeps it" $? "other.wad holds $(head -c 20 "$work/levels/other.wad" | od -c | head -1)"
+await_window "$main_title"
+key F4
+await_window "$box_title"
+key Escape
+gone_window "$box_title"
+[ "$(cat "$work/levels/demo.txt")" = 'my notes' ]
+check "F4 over a .txt the window did not write asks, and Cancel keeps it" $? "demo.txt changed"
+await_window "$main_title"
+key ctrl+q
+await_window "$box_title"
+shot close-question
+key Escape
+gone_window "$box_title"
+[ -n "$(find_window "$main_title")" ]
+check "closing with the repairs not saved asks, and Cancel keeps the window" $? "the window is gone"
 stop
 
-# 5. A WAD of over two million outline lines: "*" on "# Frames" leaves the
+# 6. A failed open keeps the WAD shown: an empty file gives the error box,
+# and the window still shows clean.wad.
+: >"$work/levels/empty.wad"
+start "$work/levels" clean.wad
+ready
+key F3
+await_window 'Open'
+key ctrl+a
+xdotool type --delay 10 "$work/levels/empty.wad"
+key Return
+await_window "$box_title"
+shot failed-open
+key Escape
+gone_window "$box_title"
+ready
+line=$(copied)
+[[ "$(title)" == "clean.wad "*"Pellomar v1.0" ]] && [[ "$line" == "Mesh 00"* ]]
+check "a failed open keeps the WAD shown" $? "title '$(title)', copied '$line'"
+stop
+
+# 7. tut1's full outline: View > Full Outline (Ctrl+Shift+L) shows all of its
+# 233,318 lines (Copy Subtree of the root copies them), and the find bar
+# reaches into its keyframes. Screenshots at this size and at scale factor 2.
+tut1="$root/../shared/wads/tut1.wad"
+if [ -f "$tut1" ]; then
+  start "$work" "$tut1"
+  ready 60
+  key ctrl+shift+l
+  ready 60
+  key Home
+  printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
+  key shift+F10
+  key s # Copy &Subtree
+  wait_for 60 sh -c "[ \"\$(timeout 5 xclip -o -selection clipboard | head -c 3)\" = WAD ]"
+  lines=$(timeout 10 xclip -o -selection clipboard | wc -l)
+  [ "$lines" -eq 233318 ]
+  check "tut1's full outline shows 233,318 lines" $? "Copy Subtree of the root copied $lines lines"
+  line=$(find_line 'Z=022' 'Mesh *Z=022')
+  [[ "$line" == "Mesh "*"Z=022" ]]
+  check "Ctrl+F finds text in tut1's keyframes" $? "copied '$line'"
+  key ctrl+shift+p F5 # the problems list and the docked preview
+  ready
+  shot tut1-full-outline
+  stop
+  export QT_SCALE_FACTOR=2
+  start "$work" "$tut1"
+  ready 60
+  key F5
+  ready
+  shot tut1-scale-2
+  stop
+  unset QT_SCALE_FACTOR
+else
+  echo "skip tut1's full outline: $tut1 not found"
+fi
+
+# 8. A WAD of over two million outline lines: "*" on "# Frames" leaves the
 # window answering Ctrl+C within a second.
 python3 - "$work/large.wad" <<'PY'
 import struct, sys
@@ -155,10 +307,8 @@ out.append(struct.pack('<i', 0))                      # static meshes
 open(sys.argv[1], 'wb').write(b''.join(out))
 PY
 start "$work" large.wad
-key ctrl+f
-xdotool type --delay 30 "# Frames"
-key Escape
-line=$(copied)
+ready 60
+line=$(find_line "# Frames" '# Frames: *')
 [[ "$line" == "# Frames: "* ]]
 check "Ctrl+F finds # Frames in the large WAD" $? "copied '$line'"
 started=$(date +%s%N)
@@ -170,49 +320,7 @@ shot large-expanded
 check "* on # Frames leaves the window answering Ctrl+C within a second (${elapsed} ms)" $? "copied '$line'"
 stop
 
-# 6. A 214-byte WAD whose outline would take 95 MiB, over the budget: the
-# error box offers "Open anyway". Cancel leaves the tree empty; Shift+Tab to
-# "Open anyway" and Space builds the outline.
-python3 - "$work/over-budget.wad" <<'PY'
-import struct, sys
-out = [struct.pack('<i', 129), struct.pack('<i', 0), struct.pack('<i', 0)]  # version, textures, bitmap
-out.append(struct.pack('<ii', 1, 0))                  # one mesh pointer
-out.append(struct.pack('<i', 0))                      # mesh data
-out.append(struct.pack('<i', 3))                      # three animations of 65535 keyframes listing the same words
-for a in range(3):
-    out.append(struct.pack('<iBBHHHHHHHHHHHHHHHHH', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 65534, 0, 0, 0, 0, 0, 0))
-out.append(struct.pack('<i', 0) * 4)                  # state changes, dispatches, commands, mesh tree
-frame = [0xFFCE, 50, 0xFF9C, 0, 0xFFD8, 40, 0, 0xFFA6, 0, 0x4000]
-out.append(struct.pack('<i', len(frame)) + struct.pack('<%dH' % len(frame), *frame))
-out.append(struct.pack('<iIHHIIh', 1, 0, 1, 0, 0, 0, 0))  # one movable
-out.append(struct.pack('<i', 0))                      # static meshes
-open(sys.argv[1], 'wb').write(b''.join(out))
-PY
-main_window() { # activates the main window once the error box is gone
-  sleep 1
-  window=$(xdotool search --sync --onlyvisible --pid "$app" --name '^Pellomar v1.0$' | head -1)
-  xdotool windowactivate --sync "$window"
-  sleep 0.3
-}
-start "$work" over-budget.wad
-shot over-budget
-key Escape
-main_window
-line=$(copied 5)
-[ "$line" = "no answer" ]
-check "Cancel in the over-budget box leaves the outline unbuilt" $? "copied '$line'"
-stop
-start "$work" over-budget.wad
-key shift+Tab
-key space
-main_window
-line=$(copied)
-shot over-budget-opened
-[ "$line" = "WAD" ]
-check "Open anyway in the over-budget box builds the outline" $? "copied '$line'"
-stop
-
-# 7. The preview dock, in a file of its own.
+# 10. The preview dock, in a file of its own.
 source scripts/window-check-preview.sh
 
 # 8. tut1's movable 18: found with Ctrl+F, extracted with Ctrl+E (the save

@@ -39,7 +39,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
         QVERIFY(w.SearchBar->isVisible());
         QTRY_VERIFY(w.SearchBar->Edit->hasFocus());
-        QVERIFY(w.TreeView->height() < treeHeight); // the bar sits under the tree
+        QTRY_VERIFY(w.TreeView->height() < treeHeight); // the bar sits under the tree
 
         // Typing goes to the first match after the selection ("Mesh 00"),
         // in a collapsed branch, which it opens. The sample has four.
@@ -64,7 +64,7 @@ private slots:
         QTest::keyClick(w.SearchBar->Edit, Qt::Key_Escape);
         QVERIFY(w.SearchBar->isHidden());
         QTRY_VERIFY(w.TreeView->hasFocus());
-        QCOMPARE(w.TreeView->height(), treeHeight);
+        QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Frame 03"));
     }
 
@@ -95,7 +95,7 @@ private slots:
         // After the designed items and the preview, behind a separator of its own.
         QCOMPARE(items.indexOf(w.CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
         QVERIFY(items[items.indexOf(w.MenuItem10) + 1]->isSeparator());
-        QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy Subtree"));
+        QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy &Subtree"));
 
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));
         w.CopySubtreeItem->trigger();

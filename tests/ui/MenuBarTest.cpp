@@ -5,11 +5,20 @@
 #include "outline/OutlineBuilder.h"
 #include "window/PanelStatusBar.h"
 
+#include "inspector/FindBar.h"
+#include "inspector/ProblemsPanel.h"
+#include "support/SharedWads.h"
+
 #include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSet>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -78,6 +87,56 @@ private slots:
 
         w.OpenWad(path);
         QCOMPARE(w.Outline().Count(), CoreLineCount(path, true));
+    }
+
+    void TheKeyboardReachesEveryControlAndTheContextMenu() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), DamagedEditableWad())});
+        QVERIFY(f.ShowActive());
+        QTRY_VERIFY(w.TreeView->hasFocus());
+        QSet<QWidget*> reached;
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        for (QWidget* control : {static_cast<QWidget*>(w.LoadFileSB), static_cast<QWidget*>(w.QuickLoadSB),
+                                 static_cast<QWidget*>(w.TreeView), static_cast<QWidget*>(w.Problems->ShowButton)})
+            QVERIFY2(reached.contains(control), qPrintable(control->metaObject()->className()));
+
+        w.TreeView->setFocus();
+        QTest::keyClick(&w, Qt::Key_F10, Qt::ShiftModifier);
+        QTRY_VERIFY(w.PopupMenu->isVisible());
+        w.PopupMenu->close();
+    }
+
+    void Tut1sFullOutlineLeadsEveryFindingToItsOwnLine() {
+        const QString tut1 = QString::fromStdString(Tut1WadPath());
+        if (!QFile::exists(tut1))
+            QSKIP("tut1.wad not found");
+        WindowFixture f;
+        TPellomarMain& w = f.Start({tut1});
+        QVERIFY(f.ShowActive());
+        w.FullOutlineItem->trigger();
+        QCOMPARE(w.Outline().Count(), std::size_t(233'318)); // as pellomar-cli dump writes it
+        QVERIFY(f.Desktop.Errors.isEmpty());
+
+        // Each finding names a value of an animation or keyframe: its line
+        // is that value's, never a section header or the root.
+        const std::size_t findings = w.Problems->ShownCount();
+        QVERIFY(findings > 400);
+        for (std::size_t row = 0; row < findings; ++row) {
+            w.GoToFinding(int(row));
+            const QString line = w.TreeView->currentIndex().data().toString();
+            QVERIFY2(!line.startsWith(QLatin1Char('#')) && line != QStringLiteral("WAD"),
+                     qPrintable(QStringLiteral("finding %1 lands on \"%2\"").arg(row).arg(line)));
+        }
+
+        // The find bar reaches into the keyframes.
+        QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(w.SearchBar->Edit, QStringLiteral("$C102      -             Z=022"));
+        QTRY_VERIFY(w.TreeView->currentIndex().data().toString().endsWith(QStringLiteral("$C102      -             Z=022")));
+        QCOMPARE(w.TreeView->currentIndex().parent().data().toString(), QStringLiteral("Rotations"));
+        QVERIFY(w.TreeView->currentIndex().parent().parent().data().toString().startsWith(QStringLiteral("Frame ")));
     }
 
     void FullOutlineWithoutAWadSaysWhy() {

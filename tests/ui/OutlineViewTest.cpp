@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(w.PictureOf(animations), 2);
     }
 
-    void TheSelectionShowsOnlyWhileTheTreeHasTheFocus() {
+    void TheSelectionStaysVisibleWhenTheTreeHasNoFocus() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
         QVERIFY(f.ShowActive());
@@ -144,7 +144,9 @@ private slots:
         w.TreeView->setFocus();
         QTRY_VERIFY2(w.TreeView->hasFocus() && marking() == highlight, qPrintable(FocusState(w.TreeView)));
         w.TreeView->clearFocus();
-        QTRY_VERIFY2(!w.TreeView->hasFocus() && marking() == base, qPrintable(FocusState(w.TreeView)));
+        // Paler, yet not the background: the line stays visibly selected.
+        QTRY_VERIFY2(!w.TreeView->hasFocus() && marking() != highlight, qPrintable(FocusState(w.TreeView)));
+        QVERIFY(marking() != base);
         QCOMPARE(w.PictureOf(w.TreeView->currentIndex()), 0); // still the selected node's picture
     }
 

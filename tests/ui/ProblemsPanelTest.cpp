@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QSplitter>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
@@ -30,17 +31,37 @@ private slots:
         QCOMPARE(w.Problems->ShowButton->text(), QStringLiteral("Problems: 3 warnings, 1 note"));
         QVERIFY(!w.Problems->IsOpen()); // only its header line until asked
 
+        // From the selected line, the mesh tree's first mesh: the next
+        // problem is in the mesh tree, and the ones after wrap round to the
+        // top: the texture table and size (the outline lists no entry or
+        // page of them), then the animations.
+        QTest::keyClick(&w, Qt::Key_F8);
+        const QModelIndex mesh = w.TreeView->currentIndex();
+        QVERIFY(Text(mesh).startsWith(QStringLiteral("Mesh 07: (7,")));
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Texture Table: ***"));
+        QTest::keyClick(&w, Qt::Key_F8);
+        const QModelIndex size = w.TreeView->currentIndex();
+        QCOMPARE(Text(size), QStringLiteral("Texture Size: 24576")); // 32 rows of 768 bytes: a short page
         QTest::keyClick(&w, Qt::Key_F8);
         const QModelIndex frameEnd = w.TreeView->currentIndex();
         QCOMPARE(Text(frameEnd), QStringLiteral("FrameEnd: 76"));
         QCOMPARE(Text(frameEnd.parent()), QStringLiteral("Animation 04"));
         QVERIFY(w.TreeView->isExpanded(frameEnd.parent()));
+        QCOMPARE(w.Problems->CurrentRow(), 0);
+        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
+        QCOMPARE(w.TreeView->currentIndex(), size);
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Version: ")));
+        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier); // wraps round backwards
+        QCOMPARE(w.TreeView->currentIndex(), mesh);
+
+        // A line chosen by hand is where the next step starts.
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("# Animations: ")));
         QTest::keyClick(&w, Qt::Key_F8);
-        QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("Mesh 07: (7,")));
+        QCOMPARE(w.TreeView->currentIndex(), frameEnd);
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("# State Changes: ")));
         QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(w.TreeView->currentIndex(), frameEnd);
-        QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier); // wraps round
-        QCOMPARE(w.Problems->CurrentRow(), 3);
         QVERIFY(f.Desktop.Errors.isEmpty());
     }
 
@@ -52,9 +73,13 @@ private slots:
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(w.Problems->IsOpen());
         QVERIFY(w.Problems->ShowButton->isChecked());
-        QVERIFY(w.TreeView->height() < treeHeight);
+        QTRY_VERIFY(w.TreeView->height() < treeHeight);
         QCOMPARE(w.Problems->List->count(), 4);
         QVERIFY(w.Problems->List->item(0)->text().startsWith(QStringLiteral("Animation 4: FrameEnd 75")));
+        // The splitter above it makes the list as tall as wanted.
+        const QList<int> sizes = w.Splitter->sizes();
+        w.Splitter->setSizes({sizes[0] - 100, sizes[1] + 100});
+        QCOMPARE(w.Problems->height(), sizes[1] + 100);
 
         // A double-click goes to the finding's line and gives the tree the keys.
         QTRY_VERIFY(w.Problems->List->viewport()->height() > 20);
@@ -63,6 +88,12 @@ private slots:
         QTest::mouseClick(w.Problems->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
         QTest::mouseDClick(w.Problems->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
         QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("Mesh 07: (7,")));
+        QTRY_VERIFY(w.TreeView->hasFocus());
+        // So does Enter on a row of the list.
+        w.Problems->List->setFocus();
+        w.Problems->List->setCurrentRow(0);
+        QTest::keyClick(w.Problems->List, Qt::Key_Return);
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("FrameEnd: 76"));
         QTRY_VERIFY(w.TreeView->hasFocus());
 
         // The details of the selected line: the sample's FrameEnd of
@@ -80,7 +111,7 @@ private slots:
 
         QTest::mouseClick(w.Problems->ShowButton, Qt::LeftButton);
         QVERIFY(!w.Problems->IsOpen());
-        QCOMPARE(w.TreeView->height(), treeHeight);
+        QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
     }
 
     void RepairedLinesAreMarkedWithWhatWasRepaired() {
@@ -106,6 +137,10 @@ private slots:
 
         w.QuickLoadSB->setChecked(true);
         w.OpenWad(Demo());
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Texture Table: ***"));
+        QTest::keyClick(&w, Qt::Key_F8);
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Texture Size: 24576"));
         QTest::keyClick(&w, Qt::Key_F8);
         // No animation items in quick-load form: the section's line.
         QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("# Animations: ")));

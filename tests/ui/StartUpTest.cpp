@@ -7,12 +7,21 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+
+namespace {
+// A component's place in the window's client area, below the menu bar.
+QRect InClient(const TPellomarMain& w, const QWidget* component) {
+    return QRect(component->mapTo(w.centralWidget(), QPoint(0, 0)), component->size());
+}
+} // namespace
 
 class StartUpTest : public QObject {
     Q_OBJECT
@@ -96,19 +105,25 @@ private slots:
         QCOMPARE(f.Desktop.Beeps, 0);
     }
 
-    void WindowKeepsItsDesignAndMinimumSize() {
+    void TheWindowOpensAtTwoThirdsOfTheScreenWithTheDesignsLayout() {
         WindowFixture f;
         TPellomarMain& w = f.Start();
         QVERIFY(f.ShowActive());
-        QCOMPARE(w.size(), QSize(467, 555));
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(w.size(), (screen.size() * 2 / 3).expandedTo(QSize(467, 171)));
+        QVERIFY(screen.contains(w.geometry()));
         QCOMPARE(w.minimumSize(), QSize(467, 171));
         QCOMPARE(w.StatusBar->height(), 21);
-        // Below the menu bar: the central area holds the designed components.
-        QCOMPARE(w.centralWidget()->height(), 555 - 21 - w.menuBar()->height());
-        QCOMPARE(w.TreeView->geometry(), QRect(0, 48, 467, w.centralWidget()->height() - 48));
-        QCOMPARE(w.InFileG->geometry(), QRect(40, 8, 389, 33));
-        QCOMPARE(w.QuickLoadSB->geometry(), QRect(433, 13, 28, 28));
-        QCOMPARE(w.LoadFileSB->geometry(), QRect(8, 13, 28, 28));
+
+        // At the designed size the components take the designed places in
+        // the area between the menu bar and the status bar.
+        w.resize(467, 555);
+        QTRY_COMPARE(w.size(), QSize(467, 555));
+        QTRY_COMPARE(w.centralWidget()->height(), 555 - 21 - w.menuBar()->height());
+        QCOMPARE(InClient(w, w.TreeView), QRect(0, 48, 467, w.centralWidget()->height() - 48));
+        QCOMPARE(InClient(w, w.InFileG), QRect(40, 8, 389, 33));
+        QCOMPARE(InClient(w, w.QuickLoadSB), QRect(433, 13, 28, 28));
+        QCOMPARE(InClient(w, w.LoadFileSB), QRect(8, 13, 28, 28));
         QCOMPARE(w.TreeView->indentation(), 19);
         QVERIFY(w.TreeView->uniformRowHeights());
         QCOMPARE(w.TreeView->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -123,10 +138,10 @@ private slots:
 
         w.resize(800, 700);
         QTRY_COMPARE(w.size(), QSize(800, 700));
-        QCOMPARE(w.TreeView->geometry(), QRect(0, 48, 800, 700 - 21 - w.menuBar()->height() - 48));
-        QCOMPARE(w.InFileG->geometry(), QRect(40, 8, 800 - 78, 33));
-        QCOMPARE(w.QuickLoadSB->geometry(), QRect(800 - 34, 13, 28, 28));
-        QCOMPARE(w.LoadFileSB->geometry(), QRect(8, 13, 28, 28));
+        QTRY_COMPARE(InClient(w, w.TreeView), QRect(0, 48, 800, 700 - 21 - w.menuBar()->height() - 48));
+        QCOMPARE(InClient(w, w.InFileG), QRect(40, 8, 800 - 78, 33));
+        QCOMPARE(InClient(w, w.QuickLoadSB), QRect(800 - 34, 13, 28, 28));
+        QCOMPARE(InClient(w, w.LoadFileSB), QRect(8, 13, 28, 28));
     }
 
     void ClosingReleasesTheRecord() {

@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     SetUpApplication(app);
     QtPlatformServices platform;
     TPellomarMain PellomarMain(platform, ParseProgramArguments(app));
+    PellomarMain.RestoreSettings();
     PellomarMain.show();
     return app.exec();
 }

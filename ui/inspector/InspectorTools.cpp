@@ -7,7 +7,7 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "tree/OutlineSelection.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "inspector/ProblemsPanel.h"
 #include "inspector/SelectionDetails.h"
 #include "outline/BudgetFindings.h"
@@ -18,6 +18,9 @@
 #include "wad/PellomarError.h"
 
 #include <QAction>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -26,7 +29,7 @@
 
 void TPellomarMain::CreateInspectorTools() {
     PopupMenu->addSeparator();
-    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy Subtree"));
+    CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy &Subtree"));
     connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
     EditMenu->insertAction(MenuEnds_.value(EditMenu), CopySubtreeItem);
     // The tree's own keys, shown in the menus; the tree answers them itself.
@@ -37,21 +40,18 @@ void TPellomarMain::CreateInspectorTools() {
     EditMenu->insertSeparator(MenuEnds_.value(EditMenu));
 
     SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
-    BelowTree_.append(SearchBar);
-    connect(SearchBar, &FindBar::Shown, this, [this] { PlaceComponents(); });
     AddCommand(EditMenu, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
 
     Problems = new ProblemsPanel(Client_);
-    BelowTree_.append(Problems);
-    connect(Problems, &ProblemsPanel::Resized, this, [this] { PlaceComponents(); });
-    connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool byMouse) {
+    connect(Problems, &ProblemsPanel::Resized, this, [this] { FitProblemsPanel(); });
+    connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool chosen) {
         GoToFinding(row);
-        if (byMouse)
+        if (chosen)
             TreeView->setFocus(Qt::MouseFocusReason);
     });
-    AddCommand(EditMenu, QStringLiteral("Next &Problem"), QKeySequence(Qt::Key_F8), [this] { Problems->Step(true); });
+    AddCommand(EditMenu, QStringLiteral("Next &Problem"), QKeySequence(Qt::Key_F8), [this] { StepProblem(true); });
     AddCommand(EditMenu, QStringLiteral("Pre&vious Problem"), QKeySequence(Qt::SHIFT | Qt::Key_F8),
-               [this] { Problems->Step(false); });
+               [this] { StepProblem(false); });
     AddCommand(ViewMenu, QStringLiteral("&Problems"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
                [this] { Problems->SetOpen(!Problems->IsOpen()); });
     connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
@@ -159,6 +159,42 @@ QString TPellomarMain::ValueDetails(const QModelIndex& node) const {
 }
 
 void TPellomarMain::ShowDetails() { Problems->SetDetails(ValueDetails(TreeView->currentIndex())); }
+
+void TPellomarMain::StepProblem(bool forward) {
+    const std::size_t count = Problems->ShownCount();
+    if (count == 0 || !Model_->Attached()) {
+        Problems->Step(forward); // no lines to go by: the list's own order
+        return;
+    }
+    // Findings ordered by their line, then by their row. The step starts at
+    // the finding chosen on the selected line, else just past (before) the
+    // selected line's own findings; with no line selected, at the first (last).
+    using Place = std::pair<OutlineStore::NodeIndex, std::size_t>;
+    const auto& findings = Problems->Findings();
+    const auto lineOf = [&](std::size_t i) {
+        return LineOfValue(Store_, Wad, findings[i].Record, findings[i].Index, findings[i].Field);
+    };
+    const QModelIndex current = TreeView->currentIndex();
+    std::optional<Place> from;
+    if (current.isValid()) {
+        const OutlineStore::NodeIndex line = OutlineModel::NodeOf(current);
+        const int row = Problems->CurrentRow();
+        if (row >= 0 && static_cast<std::size_t>(row) < count && lineOf(std::size_t(row)) == line)
+            from = Place{line, std::size_t(row)};
+        else
+            from = Place{line, forward ? SIZE_MAX : 0};
+    }
+    std::optional<Place> next, wrap;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Place place{lineOf(i), i};
+        const bool ahead = from && (forward ? place > *from : place < *from);
+        if (ahead && (!next || (forward ? place < *next : place > *next)))
+            next = place;
+        if (!wrap || (forward ? place < *wrap : place > *wrap))
+            wrap = place;
+    }
+    Problems->Select(static_cast<int>((next ? *next : *wrap).second));
+}
 
 void TPellomarMain::GoToFinding(int row) {
     const auto& findings = Problems->Findings();

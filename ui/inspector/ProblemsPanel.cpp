@@ -1,6 +1,7 @@
 #include "inspector/ProblemsPanel.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -46,7 +47,7 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QWidget(parent) {
     ShowButton = new QToolButton(this);
     ShowButton->setCheckable(true);
     ShowButton->setAutoRaise(true);
-    ShowButton->setFocusPolicy(Qt::NoFocus);
+    ShowButton->setFocusPolicy(Qt::TabFocus);
     ShowButton->setToolTip(QStringLiteral("Show or hide the problems (Ctrl+Shift+P); F8 and Shift+F8 go to the next and previous"));
     ShowButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(ShowButton, 0, Qt::AlignLeft);
@@ -61,8 +62,10 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QWidget(parent) {
     layout->addWidget(List);
     Details->hide();
     List->hide();
+    setMaximumHeight(ShowButton->sizeHint().height());
     hide();
 
+    List->installEventFilter(this); // Enter goes to the line
     connect(ShowButton, &QToolButton::toggled, this, [this](bool open) { SetOpen(open); });
     connect(List, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { emit GoToFinding(List->row(item), true); });
@@ -103,6 +106,8 @@ void ProblemsPanel::SetOpen(bool open) {
         hide();
     List->setVisible(open);
     Details->setVisible(open);
+    // Closed, the header line alone: the splitter above cannot stretch it.
+    setMaximumHeight(open ? QWIDGETSIZE_MAX : ShowButton->sizeHint().height());
     if (ShowButton->isChecked() != open)
         ShowButton->setChecked(open);
     emit Resized();
@@ -110,16 +115,36 @@ void ProblemsPanel::SetOpen(bool open) {
 
 int ProblemsPanel::CurrentRow() const { return List->currentRow(); }
 
+std::size_t ProblemsPanel::ShownCount() const {
+    return std::min<std::size_t>(Findings_.size(), static_cast<std::size_t>(List->count()));
+}
+
 int ProblemsPanel::Step(bool forward) {
-    const int count = static_cast<int>(std::min<std::size_t>(Findings_.size(), static_cast<std::size_t>(List->count())));
+    const int count = static_cast<int>(ShownCount());
     if (count == 0)
         return -1;
     const int current = List->currentRow();
     const int next = current < 0 ? (forward ? 0 : count - 1) : (current + (forward ? 1 : count - 1)) % count;
-    List->setCurrentRow(next);
-    List->scrollToItem(List->item(next));
-    emit GoToFinding(next, false);
+    Select(next);
     return next;
+}
+
+void ProblemsPanel::Select(int row) {
+    List->setCurrentRow(row);
+    List->scrollToItem(List->item(row));
+    emit GoToFinding(row, false);
+}
+
+bool ProblemsPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == List && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int row = List->currentRow();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && row >= 0 && static_cast<std::size_t>(row) < ShownCount()) {
+            emit GoToFinding(row, true);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProblemsPanel::SetDetails(const QString& text) { Details->setText(text); }

@@ -28,6 +28,10 @@ public:
     bool IsOpen() const;
     // Selects the next (or previous) finding, wrapping; its row, or -1 when there is none.
     int Step(bool forward);
+    // Selects the finding of `row` and asks the window to go to its line.
+    void Select(int row);
+    // The findings listed (a hostile file may have more than are listed).
+    std::size_t ShownCount() const;
     int CurrentRow() const;
     void SetDetails(const QString& text);
 
@@ -37,8 +41,12 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
-    void GoToFinding(int row, bool byMouse); // a row chosen by double-click or by a step
+    // A row chosen by double-click or Enter (`chosen`: the tree takes the keys) or by a step.
+    void GoToFinding(int row, bool chosen);
     void Resized();                          // shown, hidden or opened: the window places it again
 
 private:

@@ -2,11 +2,14 @@
 
 #include "platform/FileDialogs.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolTip>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -14,7 +17,14 @@
 std::optional<QString> QtPlatformServices::RunFileDialog(WadFileDialog& dialog) {
     if (!dialog.FileName().isEmpty())
         dialog.selectFile(dialog.FileName());
-    if (dialog.exec() != QDialog::Accepted)
+    const int result = dialog.exec();
+    // The name field's completion list is a window of its own; it must not
+    // stay over the main window once the dialog is gone.
+    for (QCompleter* completer : dialog.findChildren<QCompleter*>())
+        if (completer->popup())
+            completer->popup()->hide();
+    QToolTip::hideText();
+    if (result != QDialog::Accepted)
         return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty())

@@ -46,6 +46,7 @@ void TPellomarMain::CreateMenuBar() {
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem01);
     RecentMenu = new QMenu(QStringLiteral("Open &Recent"), FileMenu);
     FileMenu->insertMenu(MenuEnds_.value(FileMenu), RecentMenu);
+    FillRecentMenu();
     FileMenu->insertSeparator(MenuEnds_.value(FileMenu));
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem02);
     FileMenu->insertAction(MenuEnds_.value(FileMenu), MenuItem03);
@@ -59,6 +60,13 @@ void TPellomarMain::CreateMenuBar() {
     connect(quit, &QAction::triggered, this, [this] { close(); });
 
     ToolsMenu->insertAction(MenuEnds_.value(ToolsMenu), MenuItem09);
+
+    // Shift+F10 opens the context menu as the Menu key does.
+    auto* contextKey = new QAction(this);
+    contextKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
+    contextKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(contextKey);
+    connect(contextKey, &QAction::triggered, this, [this] { OpenContextMenuFromKeyboard(); });
 
     ViewMenu->insertAction(MenuEnds_.value(ViewMenu), MenuItem10);
     FullOutlineItem = AddCommand(ViewMenu, QStringLiteral("&Full Outline"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),

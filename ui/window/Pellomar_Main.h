@@ -8,6 +8,7 @@
 // the outline build, and the window is disabled (busy) while it runs.
 #include "window/ElidedLabel.h"
 #include "window/StatusCodes.h"
+#include "window/WindowSettings.h"
 #include "window/WrittenFiles.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -46,6 +47,7 @@ class QMenu;
 class QMimeData;
 class QModelIndex;
 class QToolButton;
+class QSplitter;
 class QTreeView;
 class WadFileDialog;
 
@@ -80,6 +82,7 @@ public:
     QAction* ExportGltfItem = nullptr;     // context menu and File > Export to glTF...
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
+    QSplitter* Splitter = nullptr; // the outline above, the problems panel below
 
     // Beyond the designed components: the inspector's tools under the tree,
     // in this order from the tree down, each shown only while in use.
@@ -109,9 +112,20 @@ public:
     // Puts `dock` (named by its objectName) into the window's dock area, at
     // its remembered place when it has one.
     void AddDock(QDockWidget* dock, Qt::DockWidgetArea area);
+    // What the window remembers between runs (window/WindowSettings.h):
+    // restored by the program before the window is shown, kept when it
+    // closes. A window that never restored them (tests, the screenshot tool)
+    // keeps nothing.
+    void RestoreSettings();
+    void SaveSettings() const;
+    const RecentFiles& Recent() const { return Recent_; }
+
     // Every key of the window and what it does, as Help > Keys lists them.
     QString KeysText() const;
 
+    // F8 and Shift+F8: the next (previous) finding after (before) the
+    // selected line, in the order of their lines, wrapping round.
+    void StepProblem(bool forward);
     // Goes to the outline line of a finding in the problems panel.
     void GoToFinding(int row);
     // The tool tip of an outline line: its text when cut off, what was
@@ -203,6 +217,7 @@ public:
     bool OutlineWithinBudgetOrWanted(bool quickLoad);
     // The form of the outline shown: false for a full outline.
     bool QuickLoadShown() const { return QuickLoadShown_; }
+    // The size of the file the shown record was read from.
     std::uint64_t LoadedFileBytes() const;
     void PumpMessages();
     void CountQuickFix();
@@ -236,13 +251,16 @@ private:
     // Saves `wad` to a file chosen in ObjectDialog (proposing `name` beside
     // the shown file) and opens it; false when nothing was written.
     bool SaveAndOpen(const TWad& wad, const QString& name, const QString& done);
+    void OpenContextMenuFromKeyboard();
+    void RememberRecent(const QString& path);
+    void FillRecentMenu();
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     void CopyLine();
     void ConnectPreview();
     void MakeRoomForPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
-    void PlaceComponents(QSize client);
-    void PlaceComponents();
+    void LayOutComponents();
+    void FitProblemsPanel(); // its splitter share, after it opened or closed
     void CreateInspectorTools();
     void CreateGltfExport();
     // Right after a load, before the outline repairs it: the check's findings
@@ -267,7 +285,7 @@ private:
     // it, or the user agrees to replace it.
     bool MayReplace(const QString& path);
     void WriteOutline(const QString& path);
-    void ShowSelection(bool shown);
+    void ShowSelection(bool focused);
     void ClearOutline();
     void ShowFocusNode();
     // Makes the tree's one column as wide as its widest line (known from the
@@ -299,7 +317,6 @@ private:
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
     QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
-    QList<QWidget*> BelowTree_; // placed under the tree while shown
     std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
     struct RepairedLine {
         QString Note;            // what was repaired in it
@@ -311,5 +328,8 @@ private:
     bool QuickLoadShown_ = false;
     QString ShownFile_;
     bool RecordDiffers_ = false;
+    std::uint64_t InputBytes_ = 0; // of the file the record was read from: it sets the work budget
     WrittenFiles Written_;
+    RecentFiles Recent_;
+    bool KeepSettings_ = false;
 };

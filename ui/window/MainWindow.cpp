@@ -1,15 +1,18 @@
-// Creation of the window and its components, start-up, close, and every way
+// The main window (TPellomarMain): creation and its components, start-up, close, and every way
 // of opening a WAD (command line, open dialog, drop), all ending in OpenWad.
 #include "window/Pellomar_Main.h"
 
+#include "inspector/FindBar.h"
+#include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "window/PanelStatusBar.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "window/Pictures.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
+#include "session/WadSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,6 +24,11 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <QSplitter>
+#include <QVBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -35,17 +43,19 @@
 
 namespace {
 
-// The window as designed, at 96 dots per inch. The outer size 475x584
-// includes a Windows frame of 4 pixels each side and a 25-pixel caption;
-// Qt sizes the client area, so these are client sizes.
-constexpr QPoint kDesignPlace(17, 26);
-constexpr QSize kDesignClient(467, 555);
+// The designed sizes, at 96 dots per inch: the smallest client area (Qt
+// sizes the client, without the frame), the status bar, and the strip above
+// the tree (its components placed by a layout with the designed margins:
+// buttons 8 from the left and 6 from the right, 4 between, the group box 8
+// from the top, the tree 48 from the top).
 constexpr QSize kMinimumClient(467, 171);
 constexpr int kStatusBarHeight = 21;
-constexpr int kTreeTop = 48;
-// Right-anchored components keep their distance from the client's right edge.
-constexpr int kGroupRightGap = 467 - (40 + 389);
-constexpr int kQuickLoadRightGap = 467 - 433;
+constexpr int kGroupHeight = 33;
+constexpr QMargins kStripMargins(8, 8, 6, 7);
+constexpr int kStripSpacing = 4;
+// The file label inside its group box, below the caption (the box keeps the
+// caption's room and its frame itself), indented a little past the caption.
+constexpr QMargins kLabelMargins(8, 0, 0, 0);
 
 const QString kCredit = QStringLiteral("  Pellomar for TRLE WADs");
 const QString kStartMessage = QStringLiteral("  Select file or right click to start");
@@ -68,7 +78,8 @@ QToolButton* SpeedButton(QWidget* parent, const QPixmap& picture, const QString&
     button->setIcon(QIcon(picture));
     button->setIconSize(picture.size());
     button->setToolTip(hint);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, and pressed with Space, like every control.
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -103,7 +114,6 @@ void TPellomarMain::CreateComponents() {
     Client_ = new QWidget(this);
     PaintWith(Client_, QPalette::Button);
     setCentralWidget(Client_);
-    Client_->installEventFilter(this);
 
     LoadFileSB = SpeedButton(Client_, LoadButtonPicture(), QStringLiteral("Load Wad File"));
     connect(LoadFileSB, &QToolButton::clicked, this, [this] { LoadDialog(); });
@@ -162,34 +172,70 @@ void TPellomarMain::CreateComponents() {
     for (WadFileDialog* dialog : {OpenDialog, SaveDialog})
         connect(dialog, &QFileDialog::directoryEntered, this, [this](const QString& folder) { FolderChange(folder); });
 
+    LayOutComponents();
     setMinimumSize(kMinimumClient);
-    resize(kDesignClient);
-    move(kDesignPlace);
-    PlaceComponents(Client_->size());
-}
-
-void TPellomarMain::PlaceComponents(QSize client) {
-    const int width = client.width();
-    LoadFileSB->setGeometry(8, 13, 28, 28);
-    InFileG->setGeometry(40, 8, width - 40 - kGroupRightGap, 33);
-    InFileT->setGeometry(16, 16, InFileG->width() - 24, InFileG->height() - 18);
-    QuickLoadSB->setGeometry(width - kQuickLoadRightGap, 13, 28, 28);
-    int bottom = client.height();
-    for (auto below = BelowTree_.crbegin(); below != BelowTree_.crend(); ++below) {
-        if ((*below)->isHidden())
-            continue;
-        const int height = (*below)->sizeHint().height();
-        bottom -= height;
-        (*below)->setGeometry(0, bottom, width, height);
+    // About two thirds of the screen, in its middle, until the user's own
+    // size is restored (RestoreSettings).
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        resize((available.size() * 2 / 3).expandedTo(kMinimumClient));
+        move(available.center() - rect().center());
     }
-    TreeView->setGeometry(0, kTreeTop, width, std::max(0, bottom - kTreeTop));
 }
 
-void TPellomarMain::PlaceComponents() { PlaceComponents(Client_->size()); }
+void TPellomarMain::LayOutComponents() {
+    auto* strip = new QHBoxLayout;
+    strip->setContentsMargins(kStripMargins);
+    strip->setSpacing(kStripSpacing);
+    // The buttons sit on the group box's bottom edge.
+    strip->addWidget(LoadFileSB, 0, Qt::AlignBottom);
+    strip->addWidget(InFileG, 1);
+    strip->addWidget(QuickLoadSB, 0, Qt::AlignBottom);
+    for (QToolButton* button : {LoadFileSB, QuickLoadSB})
+        button->setFixedSize(28, 28);
+    InFileG->setFixedHeight(kGroupHeight);
+    auto* inGroup = new QHBoxLayout(InFileG);
+    inGroup->setContentsMargins(kLabelMargins);
+    inGroup->addWidget(InFileT);
+
+    // The tree with the find bar under it, and the problems panel below
+    // them in a splitter, so the list can be made as tall as wanted.
+    auto* treePane = new QWidget(Client_);
+    auto* treeColumn = new QVBoxLayout(treePane);
+    treeColumn->setContentsMargins(0, 0, 0, 0);
+    treeColumn->setSpacing(0);
+    treeColumn->addWidget(TreeView, 1);
+    treeColumn->addWidget(SearchBar);
+    Splitter = new QSplitter(Qt::Vertical, Client_);
+    Splitter->setObjectName(QStringLiteral("OutlineSplitter"));
+    Splitter->setChildrenCollapsible(false);
+    Splitter->addWidget(treePane);
+    Splitter->addWidget(Problems);
+    Splitter->setStretchFactor(0, 1);
+    Splitter->setStretchFactor(1, 0);
+
+    auto* column = new QVBoxLayout(Client_);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(strip);
+    column->addWidget(Splitter, 1);
+}
+
+void TPellomarMain::FitProblemsPanel() {
+    // The header alone while closed; opened, at least its designed rows.
+    const int wanted = Problems->sizeHint().height();
+    QList<int> sizes = Splitter->sizes();
+    if (sizes.size() != 2 || Problems->isHidden())
+        return;
+    const int total = sizes[0] + sizes[1];
+    if (!Problems->IsOpen() || sizes[1] < wanted) {
+        sizes[1] = std::min(wanted, total);
+        sizes[0] = total - sizes[1];
+        Splitter->setSizes(sizes);
+    }
+}
 
 bool TPellomarMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Client_ && event->type() == QEvent::Resize)
-        PlaceComponents(static_cast<QResizeEvent*>(event)->size());
     if (watched == TreeView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         ShowSelection(event->type() == QEvent::FocusIn);
     if (TreeView && watched == TreeView->viewport() && event->type() == QEvent::Resize)
@@ -221,6 +267,7 @@ void TPellomarMain::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveSettings();
     FormClose();
     event->accept();
 }
@@ -254,15 +301,20 @@ void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
 
 void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
 
-// The selected row is marked only while the tree has the keyboard focus;
-// otherwise it is drawn like any other row (its picture still says selected).
-void TPellomarMain::ShowSelection(bool shown) {
+// The selected row is marked in the highlight colour while the tree has the
+// keyboard focus, and in a paler one while the find bar, the problems list or
+// the preview has it, so the line they chose stays visible.
+void TPellomarMain::ShowSelection(bool focused) {
     const QPalette system = QApplication::palette();
+    const QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = system.color(QPalette::Active, QPalette::Base);
+    const QColor pale = QColor::fromRgbF((highlight.redF() + base.redF()) / 2, (highlight.greenF() + base.greenF()) / 2,
+                                         (highlight.blueF() + base.blueF()) / 2);
     QPalette palette = TreeView->palette();
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, system.color(group, shown ? QPalette::Highlight : QPalette::Base));
+        palette.setColor(group, QPalette::Highlight, focused ? highlight : pale);
         palette.setColor(group, QPalette::HighlightedText,
-                         system.color(group, shown ? QPalette::HighlightedText : QPalette::Text));
+                         system.color(group, focused ? QPalette::HighlightedText : QPalette::Text));
     }
     TreeView->setPalette(palette);
 }
@@ -298,20 +350,19 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 return;
             }
             // Into a record of its own: a file that fails to load leaves the
-            // WAD shown, and its unsaved changes, as they were.
-            TWad loaded;
-            InitWad(loaded);
-            const bool success =
-                InFileStep(CorePath(path), FileStep::Open, [&] { return LoadWad(loaded, CorePath(path)); });
+            // WAD shown, and its unsaved changes, as they were. The session
+            // names the file and the step, and knows the size it read.
+            WadSession session(CorePath(path));
             ClearOutline();
-            std::swap(Wad, loaded);
-            FreeWad(loaded);
+            std::swap(Wad, session.Wad()); // the session releases the record shown until now
+            InputBytes_ = session.InputBytes();
             SetShownFile(path);
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
+            RememberRecent(path);
             InspectRecord();
-            if (success && Wad.MovableCount == 1 && Wad.StaticMeshCount == 0) {
+            if (IsEditable(Wad)) {
                 WadEditable = true;
                 ShowStatus(StatusCode::Empty);
             } else {

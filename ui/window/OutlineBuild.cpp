@@ -5,14 +5,13 @@
 
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 
 #include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
-#include "outline/OutlineMeasure.h"
 #include "wad/PellomarError.h"
-#include "wad/WorkBudget.h"
+#include "session/WorkLimits.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -46,21 +45,12 @@ void TPellomarMain::KeepCounters(const OutlineCounters& counters) {
 
 // The budget of the command line: an outline far out of proportion to the
 // file is offered in an error box first, with "Open anyway" to go on.
-// The budget is tied to the file's size; the record's own size stands in
-// when the file is gone.
-std::uint64_t TPellomarMain::LoadedFileBytes() const {
-    const QFileInfo file(OpenDialog->FileName());
-    return file.exists() ? static_cast<std::uint64_t>(file.size()) : SavedWadBytes(Wad);
-}
+std::uint64_t TPellomarMain::LoadedFileBytes() const { return InputBytes_; }
 
 bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad) {
-    const std::string path = CorePath(OpenDialog->FileName());
-    const std::uint64_t inputBytes = LoadedFileBytes();
-    const OutlineNeed need = MeasureOutline(Wad, quickLoad);
     try {
-        InFileStep(path, FileStep::Outline, [&] {
-            RequireWithinBudget("the outline of " + std::to_string(need.Lines) + " lines", inputBytes + need.MemoryBytes,
-                                inputBytes);
+        InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline, [&] {
+            RequireOutlineWithinLimits(WorkLimits{}, Wad, quickLoad, OutlineRepairs::Apply, InputBytes_);
         });
         return true;
     } catch (const PellomarError& error) {

@@ -9,7 +9,7 @@
 #include "platform/PlatformServices.h"
 #include "preview/PreviewTarget.h"
 #include "tree/OutlineModel.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "window/WadFileName.h"
 
 #include "gltf/GltfExport.h"

@@ -4,15 +4,17 @@
 
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
-#include "window/Pellomar_Attempt.h"
+#include "window/Attempt.h"
 #include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
+#include "session/WadSession.h"
 #include "outline/OutlineText.h"
 #include "wad/PellomarError.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -68,8 +70,19 @@ void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) {
         if (under.isValid())
             reported = under;
     }
+    // From the keyboard (the Menu key, Shift+F10) the menu opens at the selected line.
+    QPoint at = event->globalPos();
+    const QRect row = TreeView->visualRect(reported);
+    if (event->reason() != QContextMenuEvent::Mouse && reported.isValid() &&
+        TreeView->viewport()->rect().intersects(row))
+        at = TreeView->viewport()->mapToGlobal(row.bottomLeft());
     if (Attempt([&] { PopupMenuPopup(reported); }))
-        PopupMenu->popup(event->globalPos());
+        PopupMenu->popup(at);
+}
+
+void TPellomarMain::OpenContextMenuFromKeyboard() {
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, mapFromGlobal(QCursor::pos()), QCursor::pos());
+    contextMenuEvent(&event);
 }
 
 void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {
@@ -96,7 +109,7 @@ void TPellomarMain::ShortcutCommand(QAction* item) {
 QString TPellomarMain::WhyNotEditable() const {
     if (!Wad.Loaded)
         return QStringLiteral("no WAD is open");
-    if (Wad.MovableCount != 1 || Wad.StaticMeshCount != 0)
+    if (!IsEditable(Wad))
         return QStringLiteral("the WAD holds %1 movable%2 and %3 static mesh%4; only a WAD with exactly one movable "
                               "and no static mesh can be saved, dumped or rebuilt")
             .arg(Wad.MovableCount)
@@ -151,6 +164,7 @@ bool TPellomarMain::SaveRecord() {
     return Attempt([&] {
         InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Wad, CorePath(name)); });
         Written_.Remember(name);
+        RememberRecent(name);
         InFileT->setText(name);
         SetShownFile(name);
         ReportDone(QStringLiteral("Saved ") + QFileInfo(name).fileName());
