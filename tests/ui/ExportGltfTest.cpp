@@ -5,6 +5,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 
+#include "preview/PreviewWindow.h"
 #include "support/SharedWads.h"
 
 #include <QAction>
@@ -70,6 +71,32 @@ private slots:
         w.ExportGltfCommand();
         QCOMPARE(f.Desktop.DialogsRun.size(), 1);
         QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")),
+                 qPrintable(f.Desktop.DialogStartNames.last()));
+    }
+
+    void ThePreviewsObjectMenuTakesTheObjectShown() {
+        // The preview shows the static mesh while the root is selected: its
+        // Object menu exports and extracts the static, not the selected line's object.
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("both.wad"), MovableAndStaticWad())});
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("StaticMesh ")));
+        w.PreviewCommand();
+        QVERIFY(w.Preview);
+        w.TreeView->setCurrentIndex(w.TreeView->model()->index(0, 0));
+        const QList<QAction*> items = w.Preview->ObjectMenu->actions();
+        QCOMPARE(items.size(), 2);
+        QVERIFY(w.Preview->ObjectButton->isEnabled());
+
+        f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("shown.glb"))};
+        items[0]->trigger();
+        QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
+        QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")),
+                 qPrintable(f.Desktop.DialogStartNames.last()));
+        QCOMPARE(ReadFile(f.PathOf(QStringLiteral("shown.glb"))).left(4), QByteArray("glTF"));
+
+        items[1]->trigger(); // Extract Object... proposes the static's WAD
+        QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")) &&
+                     f.Desktop.DialogStartNames.last().endsWith(QStringLiteral(".wad")),
                  qPrintable(f.Desktop.DialogStartNames.last()));
     }
 };

@@ -86,6 +86,19 @@ void TPellomarMain::PreviewCommand() {
         AddDock(PreviewPane, Qt::RightDockWidgetArea);
         // View > Preview: the view modes, with the keys that work in the preview.
         if (ViewMenu) ViewMenu->addMenu(Preview->ViewMenu);
+        // The preview's Object menu: the window's commands on the object shown.
+        const auto shown = [this]() -> std::optional<ObjectRef> {
+            const PreviewObject& object = Preview->Subject().Object();
+            if (object.Index < 0) return std::nullopt;
+            return ObjectRef{object.What == PreviewObject::Kind::Static ? ObjectKind::Static : ObjectKind::Movable,
+                             object.Index};
+        };
+        Preview->ObjectMenu->addAction(QStringLiteral("Export to glTF..."), this, [this, shown] {
+            if (const auto object = shown()) ExportGltfCommand(object);
+        });
+        Preview->ObjectMenu->addAction(QStringLiteral("Extract Object..."), this, [this, shown] {
+            if (const auto object = shown()) ExtractObjectCommand(object);
+        });
         MakeRoomForPreview();
     }
     Preview->Follow(TargetOf(*Model_, Store_, TreeView->currentIndex()));

@@ -231,6 +231,15 @@ void PreviewWindow::CreateViewMenu() {
     ViewButton->setMenu(ViewMenu);
     ViewButton->setPopupMode(QToolButton::InstantPopup);
     ViewButton->setFocusPolicy(Qt::StrongFocus);
+
+    // Filled by the main window, whose commands these are.
+    ObjectMenu = new QMenu(QStringLiteral("Object"), this);
+    ObjectButton = new QToolButton(this);
+    ObjectButton->setText(QStringLiteral("Object"));
+    ObjectButton->setToolTip(QStringLiteral("Export or extract the object shown"));
+    ObjectButton->setMenu(ObjectMenu);
+    ObjectButton->setPopupMode(QToolButton::InstantPopup);
+    ObjectButton->setFocusPolicy(Qt::StrongFocus);
 }
 
 void PreviewWindow::LayOut() {
@@ -250,6 +259,7 @@ void PreviewWindow::LayOut() {
     options->addStretch();
     options->addWidget(ViewButton);
     options->addWidget(TexturesButton);
+    options->addWidget(ObjectButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The messages sit between the view and the controls: when they come and
@@ -271,6 +281,7 @@ void PreviewWindow::LayOut() {
     setTabOrder(SpeedPicker, AtEndPicker);
     setTabOrder(AtEndPicker, ViewButton);
     setTabOrder(ViewButton, TexturesButton);
+    setTabOrder(TexturesButton, ObjectButton);
 }
 
 void PreviewWindow::FillObjects() {
@@ -406,6 +417,7 @@ void PreviewWindow::EnableControls() {
         control->setEnabled(animated);
     ViewButton->setEnabled(any);
     TexturesButton->setEnabled(any);
+    ObjectButton->setEnabled(any && Subject_.Object().Index >= 0);
     View->setEnabled(any);
     if (!animated) SetPlaying(false);
 }

@@ -108,6 +108,8 @@ public:
     QComboBox* AtEndPicker = nullptr;
     QToolButton* ViewButton = nullptr; // opens ViewMenu
     QMenu* ViewMenu = nullptr;         // the view modes, also for the main window's menu bar
+    QToolButton* ObjectButton = nullptr; // opens ObjectMenu
+    QMenu* ObjectMenu = nullptr;         // what the main window does with the shown object (export, extract)
     QLabel* FrameLabel = nullptr;
     QLabel* ProblemLabel = nullptr;
     QLabel* NoteLabel = nullptr;

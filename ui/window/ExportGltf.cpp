@@ -7,16 +7,12 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
-#include "preview/PreviewTarget.h"
-#include "tree/OutlineModel.h"
 #include "window/Attempt.h"
 #include "window/WadFileName.h"
 
 #include "gltf/GltfExport.h"
-#include "outline/OutlinePlaces.h"
 #include "gltf/PageImages.h"
 #include "objects/ObjectFileNames.h"
-#include "pose/MovableRig.h"
 #include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
 #include "wad/WorkBudget.h"
@@ -25,31 +21,9 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
-#include <QTreeView>
 
 #include <optional>
 
-namespace {
-
-// The object an outline line stands for, if any.
-std::optional<ObjectRef> ObjectOfLine(const TWad& wad, const OutlineStore& store, OutlineStore::NodeIndex node) {
-    const PreviewTarget target = PreviewTargetOf(store, node);
-    if (target.What == PreviewTarget::Kind::Movable) return ObjectRef{ObjectKind::Movable, target.Index};
-    if (target.What == PreviewTarget::Kind::Static) return ObjectRef{ObjectKind::Static, target.Index};
-    if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe) {
-        for (std::size_t m = 0; m < wad.Movables.size(); ++m)
-            if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index))
-                return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
-        return std::nullopt;
-    }
-    // A field line of a movable or a static mesh.
-    const LineValue value = ValueOfLine(store, wad, node);
-    if (value.Record == "StaticMesh" && value.Index >= 0) return ObjectRef{ObjectKind::Static, value.Index};
-    if (value.Record == "Movable" && value.Index >= 0) return ObjectRef{ObjectKind::Movable, value.Index};
-    return std::nullopt;
-}
-
-} // namespace
 
 void TPellomarMain::CreateGltfExport() {
     GltfDialog = new WadFileDialog(this, QFileDialog::AcceptSave, QCoreApplication::applicationDirPath(),
@@ -58,16 +32,14 @@ void TPellomarMain::CreateGltfExport() {
     PopupMenu->addAction(ExportGltfItem);
 }
 
-void TPellomarMain::ExportGltfCommand() {
+void TPellomarMain::ExportGltfCommand(std::optional<ObjectRef> object) {
     if (Busy_) return;
     const QString command = QStringLiteral("Export to glTF");
     if (!Wad.Loaded) {
         ReportUnavailable(command);
         return;
     }
-    std::optional<ObjectRef> object;
-    const QModelIndex current = TreeView->currentIndex();
-    if (current.isValid() && Model_->Attached()) object = ObjectOfLine(Wad, Store_, OutlineModel::NodeOf(current));
+    if (!object) object = SelectedObject();
     if (!object && Wad.Movables.size() == 1) object = ObjectRef{ObjectKind::Movable, 0};
     if (!object) {
         ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh, or of a movable's animation or keyframe"));

@@ -21,23 +21,9 @@
 #include <QTreeView>
 
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace {
-
-// The object whose line (or a line below it) is `node`: a movable's or a
-// static mesh's item under its section header.
-std::optional<ObjectRef> ObjectOfLine(const OutlineStore& store, OutlineStore::NodeIndex node) {
-    std::vector<OutlineStore::NodeIndex> chain;
-    for (OutlineStore::NodeIndex n = node; n != OutlineStore::kNoNode; n = store.Parent(n)) chain.push_back(n);
-    if (chain.size() < 3) return std::nullopt;
-    const std::string_view header = store.Text(chain[chain.size() - 2]);
-    const std::int64_t row = store.Row(chain[chain.size() - 3]);
-    if (header.starts_with("# Movables: ")) return ObjectRef{ObjectKind::Movable, row};
-    if (header.starts_with("# StaticMesh: ")) return ObjectRef{ObjectKind::Static, row};
-    return std::nullopt;
-}
 
 QString Text(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
 
@@ -81,15 +67,13 @@ bool TPellomarMain::SaveAndOpen(const TWad& wad, const QString& name, const QStr
     return true;
 }
 
-void TPellomarMain::ExtractObjectCommand() {
+void TPellomarMain::ExtractObjectCommand(std::optional<ObjectRef> object) {
     const QString command = QStringLiteral("Extract Object");
     if (!Wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
         return;
     }
-    std::optional<ObjectRef> object;
-    if (TreeView->currentIndex().isValid())
-        object = ObjectOfLine(Store_, Store_.NodeAt(OutlineModel::NodeOf(TreeView->currentIndex())));
+    if (!object) object = SelectedObject();
     if (!object && Wad.MovableCount + Wad.StaticMeshCount == 1)
         object = ObjectsOf(Wad).front();
     if (!object) {

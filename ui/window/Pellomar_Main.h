@@ -13,6 +13,7 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
+#include "objects/ObjectMove.h"
 #include "wad/Wad.h"
 
 #include <QHash>
@@ -27,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -181,8 +183,9 @@ public:
     void DumpCommand();
     // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
     void ExportOutlineCommand();
-    // Writes the object of the selected line as glTF, to a file chosen in GltfDialog.
-    void ExportGltfCommand();
+    // Writes `object` (by default the object of the selected line) as glTF,
+    // to a file chosen in GltfDialog.
+    void ExportGltfCommand(std::optional<ObjectRef> object = std::nullopt);
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
@@ -197,8 +200,11 @@ public:
 
     // Extract Object: the movable or static mesh of the selected line (or the
     // WAD's only object) into a WAD of its own, saved through a save dialog
-    // and then opened.
-    void ExtractObjectCommand();
+    // and then opened; or `object`, as the preview's Object menu names it.
+    void ExtractObjectCommand(std::optional<ObjectRef> object = std::nullopt);
+    // The movable or static mesh that the selected line stands for: its own
+    // line or a field of it, or for a movable one of its animations or keyframes.
+    std::optional<ObjectRef> SelectedObject() const;
     // Merge Objects from WAD: picks a source WAD and the objects to take from
     // it (saying which of the shown WAD's they replace), writes the merged WAD
     // through a save dialog (asking before it writes over the shown file) and
