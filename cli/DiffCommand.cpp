@@ -3,6 +3,7 @@
 #include "FdOutput.h"
 #include "StandardStreams.h"
 
+#include "outline/DiffReport.h"
 #include "outline/OutlineDiff.h"
 #include "outline/OutlineMeasure.h"
 #include "wad/PellomarError.h"
@@ -18,46 +19,6 @@ namespace {
 struct DiffOptions {
     std::string first, second;
     bool quick = false;
-};
-
-// Hunks name their path relative to the previous hunk's: "@ K <labels>"
-// keeps K leading labels of it and adds the rest, so the report grows with
-// the changes, not with their depth.
-class HunkWriter {
-public:
-    explicit HunkWriter(std::ostream& out) : out_(out) {}
-
-    void Write(const OutlineChange& change) {
-        if (!started_ || change.shared != change.depth || change.depth != depth_) {
-            out_ << "@ " << change.shared;
-            if (!change.newLabels.empty()) out_ << ' ' << change.newLabels;
-            out_ << '\n';
-        }
-        started_ = true;
-        depth_ = change.depth;
-        switch (change.kind) {
-        case OutlineChange::Changed:
-            out_ << "- " << change.first << "\n+ " << change.second << '\n';
-            break;
-        case OutlineChange::OnlyInFirst:
-            out_ << "- " << change.first << LineCount(change.lines);
-            break;
-        case OutlineChange::OnlyInSecond:
-            out_ << "+ " << change.second << LineCount(change.lines);
-            break;
-        }
-        // A reader that went away, a full disk: stop at once, as trouble.
-        if (!out_) throw PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(out_));
-    }
-
-private:
-    static std::string LineCount(std::uint64_t lines) {
-        return " (" + std::to_string(lines) + (lines == 1 ? " line)\n" : " lines)\n");
-    }
-
-    std::ostream& out_;
-    bool started_ = false;
-    std::uint32_t depth_ = 0;
 };
 
 // Both outlines show every value as the files have it: with the repairs, a
@@ -90,12 +51,16 @@ int RunDiff(const DiffOptions& options, CliStreams io) {
     // trouble, and there is nothing to report.
     if (same) return kExitOk;
     second.BuildOutline(options.quick, OutlineRepairs::Omit);
-    HunkWriter writer(io.out);
+    DiffReportWriter writer(io.out);
+    // A reader that went away, a full disk: stop at once, as trouble.
+    const auto lost = [&] { return PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(io.out)); };
     const std::uint64_t changes = InFileStep(first.Name(), FileStep::Diff, [&] {
-        const std::uint64_t n = DiffOutlines(first.Outline(), second.Outline(),
-                                             [&](const OutlineChange& c) { writer.Write(c); });
+        const std::uint64_t n = DiffOutlines(first.Outline(), second.Outline(), [&](const OutlineChange& c) {
+            writer.Write(c);
+            if (!io.out) throw lost();
+        });
         io.out.flush();
-        if (!io.out) throw PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(io.out));
+        if (!io.out) throw lost();
         return n;
     });
     return changes == 0 ? kExitOk : kExitDifferent;

@@ -17,7 +17,7 @@ namespace {
 int ReportText(const std::vector<std::string>& files, CliStreams io, const FileReport& report) {
     int worst = kExitOk;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (files.size() > 1) io.out << (i > 0 ? "\n" : "") << "==> " << Printable(files[i]) << " <==\n";
+        if (files.size() > 1) io.out << (i > 0 ? "\n" : "") << "==> " << ShownInputName(files[i]) << " <==\n";
         try {
             worst = WorseExit(worst, report(files[i], io, nullptr));
         } catch (const PellomarError& e) {

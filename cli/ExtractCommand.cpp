@@ -1,5 +1,7 @@
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "MoveWarnings.h"
+#include "NumberOptions.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
 
@@ -25,10 +27,6 @@ struct ExtractOptions {
     std::optional<std::int64_t> staticMesh;
     bool all = false;
 };
-
-void ReportWarnings(const std::string& file, const MoveReport& report, std::ostream& err) {
-    for (const std::string& warning : report.Warnings) err << Printable(file) << ": warning: " << Printable(warning) << '\n';
-}
 
 // Every extract is made and measured before the first is written, so that a
 // refused object leaves every output untouched; then each is made again and
@@ -56,7 +54,7 @@ int ExtractAll(WadSession& session, const std::string& folder, CliStreams io) {
             InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(session.Wad(), object, report); });
         SaveWadTo(extract, (std::filesystem::path(folder) / ObjectFileName(session.Wad(), object, ".wad")).string(),
                   io.out);
-        ReportWarnings(session.Name(), report, io.err);
+        ReportMoveWarnings(session.Name(), report, io.err);
     }
     io.err << "Extracted " << objects.size() << " objects into " << Printable(folder) << '\n';
     return kExitOk;
@@ -76,7 +74,7 @@ int RunExtract(const ExtractOptions& options, CliStreams io) {
         return result;
     });
     SaveWadTo(extract, options.out, io.out);
-    ReportWarnings(session.Name(), report, io.err);
+    ReportMoveWarnings(session.Name(), report, io.err);
     return kExitOk;
 }
 
@@ -89,10 +87,10 @@ void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action) {
     command->add_option("IN", options->in, "WAD file to read")->required();
     CLI::Option* movable =
         command->add_option("--movable", options->movable, "Movable to take (element index, from 0)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(IndexNumber());
     CLI::Option* staticMesh =
         command->add_option("--static", options->staticMesh, "Static mesh to take (element index, from 0)")
-            ->check(CLI::NonNegativeNumber);
+            ->check(IndexNumber());
     CLI::Option* all = command->add_flag(
         "--all", options->all, "Take every object, one WAD each, into the folder named by -o (movable-018-object-041.wad)");
     movable->excludes(staticMesh)->excludes(all);

@@ -45,14 +45,18 @@ std::string JsonQuoted(std::string_view text) {
         if (c >= 0x80) {
             // Well-formed UTF-8 (every path on Windows, most on Linux) stays
             // as it is. A byte that is no part of such a sequence (a path in
-            // a legacy code page) is written as the code point of the same
-            // number, which keeps the document valid UTF-8 and shows each such
-            // byte as one character.
+            // a legacy code page) is written as the lone surrogate U+DC80 +
+            // (byte - 0x80), the form Python's "surrogateescape" reads back
+            // to the very byte, so that the name opens the file again.
             if (const std::size_t length = Utf8SequenceAt(text, at)) {
                 q.append(text.substr(at, length));
                 at += length - 1;
                 continue;
             }
+            q += "\\udc";
+            q += kHex[c >> 4];
+            q += kHex[c & 0xF];
+            continue;
         }
         switch (c) {
         case '"': q += "\\\""; break;
@@ -63,7 +67,7 @@ std::string JsonQuoted(std::string_view text) {
         case '\r': q += "\\r"; break;
         case '\t': q += "\\t"; break;
         default:
-            if (c < 0x20 || c >= 0x7F) {
+            if (c < 0x20 || c == 0x7F) {
                 q += "\\u00";
                 q += kHex[c >> 4];
                 q += kHex[c & 0xF];

@@ -37,6 +37,8 @@ private:
     bool afterKey_ = false;
 };
 
-// `text` as a quoted JSON string: well-formed UTF-8 passes through, every
-// other byte outside printable ASCII becomes \u00XX.
+// `text` as a quoted JSON string: well-formed UTF-8 passes through, a control
+// character becomes \u00XX (or \n, \t, ...), and a byte that belongs to no
+// UTF-8 sequence becomes the lone surrogate \udc80 to \udcff of that byte,
+// so that a name in a legacy code page can be recovered exactly.
 std::string JsonQuoted(std::string_view text);

@@ -2,6 +2,8 @@
 // posed meshes and the box around every decoded vertex.
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "NumberOptions.h"
+#include "PrintableText.h"
 
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -66,7 +68,7 @@ int RunPose(const PoseOptions& o, CliStreams io) {
         const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
         const RigMeshes meshes = DecodeRigMeshes(wad, rig);
         for (const std::string& problem : meshes.Problems)
-            io.err << o.in << ": " << problem << "; left out of the bounds\n";
+            io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
         WritePose(io.out, o, rig, pose, PosedBounds(pose, meshes));
     });
     return kExitOk;
@@ -80,8 +82,10 @@ void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "pose", "Print one keyframe of a movable as JSON: each mesh's parent and posed pivot, and the box "
                 "around every decoded vertex (three decimals; X right, Y down, Z forward)");
     command->add_option("IN", o->in, "WAD file to read")->required();
-    command->add_option("--movable", o->movable, "Movable index (from 0)")->required();
-    command->add_option("--animation", o->animation, "Animation index in the whole WAD; one of the movable's")->required();
-    command->add_option("--frame", o->frame, "Keyframe of the animation (from 0)")->required();
+    command->add_option("--movable", o->movable, "Movable index (from 0)")->required()->check(IndexNumber());
+    command->add_option("--animation", o->animation, "Animation index in the whole WAD; one of the movable's")
+        ->required()
+        ->check(IndexNumber());
+    command->add_option("--frame", o->frame, "Keyframe of the animation (from 0)")->required()->check(IndexNumber());
     command->callback([o, io, &action] { action = [o, io] { return RunPose(*o, io); }; });
 }

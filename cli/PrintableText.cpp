@@ -1,5 +1,7 @@
 #include "PrintableText.h"
 
+#include "session/WadSession.h"
+
 std::string Printable(std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string shown;
@@ -21,4 +23,8 @@ std::string Printable(std::string_view text) {
         }
     }
     return shown;
+}
+
+std::string ShownInputName(std::string_view path) {
+    return path == kStandardInputPath ? std::string(kStandardInputName) : Printable(path);
 }

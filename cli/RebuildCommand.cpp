@@ -2,6 +2,7 @@
 #include "CliSession.h"
 #include "OutputOption.h"
 
+#include "outline/RebuiltOutlineMeasure.h"
 #include "wad/PellomarError.h"
 #include "wad/WorkBudget.h"
 
@@ -40,6 +41,11 @@ int RunRebuild(const RebuildOptions& options, CliStreams io) {
         const std::uint64_t rebuiltBytes = RebuiltWadBytes(session.Wad());
         // The re-packed sections are held beside the record, then written.
         session.RequireWithinBudget("the rebuilt WAD", session.InputBytes() + rebuiltBytes);
+        // The outline that follows is measured now, so that a rebuild whose
+        // outline would not fit does none of its work.
+        const OutlineNeed after = MeasureRebuiltOutline(session.Wad());
+        session.RequireWithinBudget("the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",
+                                    session.InputBytes() + after.MemoryBytes);
         return RebuildWad(session.Wad());
     });
     session.BuildOutline(false);

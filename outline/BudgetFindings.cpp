@@ -1,6 +1,7 @@
 #include "BudgetFindings.h"
 
 #include "OutlineMeasure.h"
+#include "RebuiltOutlineMeasure.h"
 
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
@@ -57,11 +58,10 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
                 findings.push_back(
                     BudgetFinding("RebuiltBytes", "the rebuilt WAD", rebuilt, inputBytes, wayOn, false, true));
             } else {
-                // The rebuild outlines its result again: keyframes that lay
-                // past the end of Frames are then all there. Within the
-                // budget, so a rebuild of the copy shows what that takes.
-                RebuildWad(copy);
-                const OutlineNeed after = MeasureOutline(copy, false);
+                // The rebuild outlines its result again, keyframes that lay
+                // past the end of Frames then all there; the rebuild command
+                // refuses by this very measure before it rebuilds.
+                const OutlineNeed after = MeasureRebuiltOutline(copy);
                 if (inputBytes + after.MemoryBytes > budget)
                     findings.push_back(BudgetFinding(
                         "OutlineMemory", "the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",
@@ -76,7 +76,11 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
 }
 
 std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn) {
-    std::vector<WadFinding> findings = CheckWad(wad);
+    return WithBudgetFindings(CheckWad(wad), wad, inputBytes, wayOn);
+}
+
+std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
+                                           const std::string& wayOn) {
     std::vector<WadFinding> budget = BudgetFindings(wad, inputBytes, wayOn);
     findings.insert(findings.end(), std::make_move_iterator(budget.begin()), std::make_move_iterator(budget.end()));
     return findings;

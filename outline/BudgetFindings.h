@@ -14,10 +14,14 @@ struct TWad;
 
 // What the budget of an input of `inputBytes` stops for the loaded record;
 // `wayOn` ends each finding's text when the caller has one ("--no-limits
-// lifts it"). Reads the record only; its cost is that of one rebuild of a
-// copy, which is only made when the rebuilt WAD fits the budget.
+// lifts it"). Reads the record only (and a repaired copy of it); the
+// rebuild's outline is measured before any rebuild, as the rebuild command
+// measures it (RebuiltOutlineMeasure.h).
 std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
 
 // What check reports for the loaded record of a file of `inputBytes`: the
 // rules' findings (CheckWad), then the budget's.
 std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
+// `findings` (of the rules and of any other check of the record) with the budget's after them.
+std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
+                                           const std::string& wayOn = "");

@@ -112,8 +112,13 @@ void InstallSections(TWad& wad, RebuiltSections& sections) noexcept {
 
 } // namespace
 
-std::uint64_t RebuiltWadBytes(const TWad& wad) {
+TRebuiltCounts RebuiltCounts(const TWad& wad) {
     const wadrules::RepackPlan plan = TranslateOutOfMemory([&] { return PlanRebuild(wad); });
+    return {plan.StateChanges, plan.Dispatches, plan.Commands, plan.MeshTree, plan.Frames};
+}
+
+std::uint64_t RebuiltWadBytes(const TWad& wad) {
+    const TRebuiltCounts plan = RebuiltCounts(wad);
     std::uint64_t bytes = SavedWadBytes(wad);
     const auto resize = [&](WadSection section, std::int32_t oldCount, std::int64_t newCount) {
         const std::uint64_t size = SectionInfo(section).ElementSize;

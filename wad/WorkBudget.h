@@ -21,6 +21,12 @@ std::uint64_t SavedWadBytes(const TWad& wad);
 // The bytes SaveWad writes for the record once RebuildWad has re-packed it;
 // throws the PellomarError RebuildWad would throw when it refuses the record.
 std::uint64_t RebuiltWadBytes(const TWad& wad);
+// The counts of the sections RebuildWad re-packs, as it will leave them
+// (MeshTree and Frames in words); throws as RebuiltWadBytes does.
+struct TRebuiltCounts {
+    std::int64_t StateChanges = 0, Dispatches = 0, Commands = 0, MeshTree = 0, Frames = 0;
+};
+TRebuiltCounts RebuiltCounts(const TWad& wad);
 
 // Refuses work that needs more than the budget of an input of `inputBytes`:
 // throws PellomarError "<what> would need <need>, more than the budget of

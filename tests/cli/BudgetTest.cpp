@@ -37,6 +37,14 @@ WadFixture KeyframesFarPastTheData() {
     return f;
 }
 
+// Four animations of 65536 keyframes of 10 words past the end of Frames: a
+// rebuild writes 5.2 MB, whose outline of 3.7 million lines would not fit.
+WadFixture KeyframesPastTheDataWithALongOutline() {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations.assign(4, Anim().Frames(0, 65535 - 1).Rate(1).Size(10).Offset(1 << 20));
+    return f;
+}
+
 // A mesh tree nested `depth` deep: the dump's tabs grow with the square of it.
 WadFixture DeepMeshTree(int depth) {
     WadFixture f = WadFixture::SingleObject(3);
@@ -60,6 +68,7 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
     const std::string listed = Write("listed.wad", KeyframesListedOverAndOver());
     const std::string past = Write("past.wad", KeyframesFarPastTheData());
     const std::string deep = Write("deep.wad", DeepMeshTree(100'000));
+    const std::string pastButSmall = Write("past-small.wad", KeyframesPastTheDataWithALongOutline());
     const std::string chain = Write("chain.wad", FlagZeroChain(100'000));
     // 100 x 65536 keyframes of 14 lines: 91,750,400 lines and a few more.
     // 11 x 65536 x 255 words: 367,656,960 bytes, 351 MiB. 100,000 mesh lines
@@ -79,6 +88,8 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
         // diff measures its whole work, one outline here (the same WAD twice), against both inputs' sizes.
         {{"diff", listed, listed}, "cannot diff: comparing outlines of 91752", "64 MiB for a file of 8.5 KiB"},
         {{"rebuild", past, "-o", folder_ / "out.wad"}, "not rebuilt: the rebuilt WAD would need 351 MiB", "64 MiB"},
+        // Refused before the rebuild, not by the outline after it.
+        {{"rebuild", pastButSmall, "-o", folder_ / "out.wad"}, "not rebuilt: the outline of the rebuilt WAD, ", "64 MiB"},
         {{"dump", deep}, "cannot dump: the dump of 100065 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
         {{"dump", chain}, "cannot dump: the dump of 100066 lines would need 4.7 GiB", "391 MiB for a file of 1.5 MiB"},
     };
@@ -91,7 +102,7 @@ TEST_F(Budget, HostileFilesAreRefusedAtOnceInOneLine) {
         EXPECT_TRUE(r.err.ends_with("; --no-limits lifts it\n")) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
     }
-    EXPECT_THAT(folder_.Entries(), ::testing::ElementsAre("chain.wad", "deep.wad", "listed.wad", "past.wad"));
+    EXPECT_THAT(folder_.Entries(), ::testing::ElementsAre("chain.wad", "deep.wad", "listed.wad", "past-small.wad", "past.wad"));
     // Work that stays small goes on: a fix of the deep tree keeps no text.
     EXPECT_EQ(Cli({"fix", deep, "-o", folder_ / "deep-fixed.wad"}).exit, kExitOk);
 }
@@ -118,6 +129,7 @@ TEST_F(Budget, CheckReportsTheExcessAsAnErrorBlockingWhatItStops) {
     } cases[] = {
         {Write("listed.wad", KeyframesListedOverAndOver()), "OutlineMemory", "[\"outline\",\"rebuild\"]"},
         {Write("past.wad", KeyframesFarPastTheData()), "RebuiltBytes", "[\"rebuild\"]"},
+        {Write("past-small.wad", KeyframesPastTheDataWithALongOutline()), "OutlineMemory", "[\"rebuild\"]"},
         {Write("deep.wad", DeepMeshTree(100'000)), "DumpBytes", "[]"},
     };
     for (const Case& c : cases) {

@@ -169,4 +169,23 @@ TEST_F(ExportCommand, RefusesWhatItCannotDo) {
     EXPECT_EQ(folder_.Entries(), (std::vector<std::string>{"kept.glb", "objects.wad", "objects.wad.glb", "v130.wad"}));
 }
 
+TEST_F(ExportCommand, WorkBeyondTheBudgetIsRefusedBeforeItIsDone) {
+    // 2000 meshes and an animation of 60001 keyframes, all at the same words
+    // (FrameSize 0): some 60 KB that would make almost 2 GB of rotations.
+    WadFixture f = Objects();
+    f.Movables = {MovableRec(1, 2000)};
+    f.Movables[0].Animation = 0;
+    f.MeshPointers.assign(2000, 0);
+    f.MeshTree.assign(4 * 1999, 0);
+    f.Frames.assign(9 + 2000, 0x4000);
+    f.Animations = {Anim().Frames(0, 60000).Rate(1).Size(0)};
+    f.StaticMeshes.clear();
+    const std::string in = Write("huge.wad", f);
+    const CliRun r = Cli({"export", in, "--movable", "0", "-o", folder_ / "huge.glb"});
+    EXPECT_EQ(r.exit, 1);
+    EXPECT_THAT(r.err, ::testing::StartsWith(in + ": cannot export: movable 0: its export would need "));
+    EXPECT_THAT(r.err, ::testing::EndsWith("; --no-limits lifts it\n"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "huge.glb"));
+}
+
 } // namespace

@@ -166,9 +166,11 @@ TEST(JsonQuoted, EscapesQuotesBackslashesControlsAndBytesOutsideUtf8) {
     EXPECT_EQ(JsonQuoted("\n\r\t\b\f"), "\"\\n\\r\\t\\b\\f\"");
     EXPECT_EQ(JsonQuoted(std::string("\x01\x1f\x7f", 3)), "\"\\u0001\\u001f\\u007f\"");
     EXPECT_EQ(JsonQuoted(std::string("\0", 1)), "\"\\u0000\"");
-    EXPECT_EQ(JsonQuoted("\xE9t\xE9"), "\"\\u00e9t\\u00e9\""); // a code-page path byte stays one character
+    EXPECT_EQ(JsonQuoted("\xE9t\xE9"), "\"\\udce9t\\udce9\""); // a code-page byte: the surrogate that gives it back
 }
 
+// Each byte outside UTF-8 becomes the lone surrogate U+DC00 + byte, which a
+// reader's "surrogateescape" turns back into that byte.
 TEST(JsonQuoted, PassesWellFormedUtf8ThroughAndEscapesEveryOtherByteAlone) {
     struct Case {
         std::string text, quoted;
@@ -177,14 +179,14 @@ TEST(JsonQuoted, PassesWellFormedUtf8ThroughAndEscapesEveryOtherByteAlone) {
         {"\xC3\xA9t\xC3\xA9", "\"\xC3\xA9t\xC3\xA9\""},                 // U+00E9, two bytes
         {"\xE2\x82\xAC \xF0\x9F\x98\x80", "\"\xE2\x82\xAC \xF0\x9F\x98\x80\""}, // U+20AC and U+1F600
         {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", "\"\xEF\xBF\xBF\xF4\x8F\xBF\xBF\""}, // U+FFFF, U+10FFFF: the ends
-        {"\xC3", "\"\\u00c3\""},                                  // cut short at the end
-        {"\xC3t", "\"\\u00c3t\""},                                // cut short by ASCII
-        {"\xA9", "\"\\u00a9\""},                                  // a continuation byte alone
-        {"\xC0\xAF", "\"\\u00c0\\u00af\""},                        // overlong '/'
-        {"\xE0\x80\xAF", "\"\\u00e0\\u0080\\u00af\""},              // overlong, three bytes
-        {"\xED\xA0\x80", "\"\\u00ed\\u00a0\\u0080\""},              // the surrogate U+D800
-        {"\xF4\x90\x80\x80", "\"\\u00f4\\u0090\\u0080\\u0080\""},    // above U+10FFFF
-        {"\xF5\x80", "\"\\u00f5\\u0080\""},                        // no lead byte at all
+        {"\xC3", "\"\\udcc3\""},                                  // cut short at the end
+        {"\xC3t", "\"\\udcc3t\""},                                // cut short by ASCII
+        {"\xA9", "\"\\udca9\""},                                  // a continuation byte alone
+        {"\xC0\xAF", "\"\\udcc0\\udcaf\""},                        // overlong '/'
+        {"\xE0\x80\xAF", "\"\\udce0\\udc80\\udcaf\""},              // overlong, three bytes
+        {"\xED\xA0\x80", "\"\\udced\\udca0\\udc80\""},              // the surrogate U+D800
+        {"\xF4\x90\x80\x80", "\"\\udcf4\\udc90\\udc80\\udc80\""},    // above U+10FFFF
+        {"\xF5\x80", "\"\\udcf5\\udc80\""},                        // no lead byte at all
     };
     for (const Case& c : cases) EXPECT_EQ(JsonQuoted(c.text), c.quoted) << Printable(c.text);
 }
@@ -326,9 +328,12 @@ TEST(DemoWad, InfoAndCheckShowOneEditableObjectWithTwoRepairs) {
     const CliRun check = Cli({"check", DemoWadPath()});
     EXPECT_EQ(check.exit, 3);
     const std::vector<std::string> lines = Lines(check.out);
-    ASSERT_EQ(lines.size(), 2u) << check.out;
+    ASSERT_EQ(lines.size(), 4u) << check.out;
     EXPECT_THAT(lines[0], StartsWith("warning: Animation 4: FrameEnd 75 is below FrameStart 76"));
     EXPECT_THAT(lines[1], StartsWith("warning: MeshTree 24: NestingFlag 7"));
+    // Its texture bitmap is 32 rows, an eighth of a page, and its entry 3 is for no polygon.
+    EXPECT_THAT(lines[2], StartsWith("note: Texture 3: 1 of the 4 texture entries is used by no polygon (8 bytes)"));
+    EXPECT_THAT(lines[3], StartsWith("warning: WAD: TextureSize 24576 is not a whole number of pages"));
 }
 
 // The sample is plausible as well as damaged in the two intended places: every

@@ -1,6 +1,11 @@
 // pellomar-cli pose: the JSON of a small rig worked out by hand, a keyframe
 // of tut1 against values worked out independently, and the errors.
 #include "CliRun.h"
+#ifndef _WIN32
+#include "CliProcess.h"
+#endif
+
+#include "cli/NumberOptions.h"
 
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
@@ -10,6 +15,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +94,29 @@ TEST_F(PoseCommand, ABrokenMeshIsReportedAndLeftOutOfTheBounds) {
     EXPECT_THAT(none.out, HasSubstr("\"bounds\":null}"));
 }
 
+// The warnings name the file as every other message does: escaped, so that
+// a name cannot forge a line or drive the terminal, and "-" as standard input.
+// (Windows allows no control character in a file name.)
+#ifndef _WIN32
+TEST_F(PoseCommand, AWarningNamesTheFileAsErrorsDo) {
+    WadFixture f = Arm();
+    f.MeshPointers = {0, 44, 0};
+    const std::string forged = folder_ / "x.wad\nerror: \x1b[2Jy.wad";
+    WriteFileBytes(forged, f.Bytes());
+    const std::vector<std::string> where = {"--movable", "0", "--animation", "0", "--frame", "0"};
+    std::vector<std::string> args = {"pose", forged};
+    args.insert(args.end(), where.begin(), where.end());
+    const CliRun r = Cli(args);
+    EXPECT_EQ(r.exit, 0);
+    EXPECT_THAT(r.err, ::testing::StartsWith(folder_ / "x.wad\\nerror: \\x1b[2Jy.wad: mesh 1 (MeshPointers[1])"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+    args[1] = "-";
+    const CliProcessRun piped = RunCliProcess(args, {}, forged);
+    EXPECT_EQ(piped.exit, 0);
+    EXPECT_THAT(piped.err, ::testing::StartsWith("standard input: mesh 1 (MeshPointers[1])"));
+}
+#endif
+
 TEST_F(PoseCommand, RefusesWhatTheWadDoesNotHold) {
     const std::string path = Write(Arm());
     struct Case {
@@ -116,6 +146,64 @@ TEST_F(PoseCommand, RefusesWhatTheWadDoesNotHold) {
                                 "--frame", "0"});
     EXPECT_EQ(missing.exit, 1);
     EXPECT_THAT(missing.err, HasSubstr("missing.wad"));
+}
+
+// An index is digits only and fits 32 bits; anything else is bad usage that
+// names the option, never a silent 0 or a clamped number. A number the
+// file's counts rule out stays an error of the file.
+TEST_F(PoseCommand, IndexOptionsTakeOnlyDecimalDigits) {
+    const std::string path = Write(Arm());
+    const struct {
+        const char* value;
+        const char* problem;
+    } bad[] = {
+        {"", "an empty value"},
+        {"-1", "'-1' has a sign"},
+        {"+1", "'+1' has a sign"},
+        {" 1", "' 1' is not a whole number of decimal digits"},
+        {"1 ", "'1 ' is not a whole number of decimal digits"},
+        {"1e3", "'1e3' is not a whole number of decimal digits"},
+        {"0x1", "'0x1' is not a whole number of decimal digits"},
+        {"1.0", "'1.0' is not a whole number of decimal digits"},
+        {"4294967296", "4294967296 is past the largest index, 4294967295"},
+        {"99999999999999999999999", "99999999999999999999999 is past the largest index, 4294967295"},
+    };
+    for (const char* option : {"--movable", "--animation", "--frame"}) {
+        for (const auto& b : bad) {
+            std::vector<std::string> args = {"pose", path, "--movable", "0", "--animation", "0", "--frame", "0"};
+            *(std::find(args.begin(), args.end(), option) + 1) = b.value;
+            const CliRun r = Cli(args);
+            EXPECT_EQ(r.exit, 2) << option << " '" << b.value << "'";
+            EXPECT_EQ(r.out, "");
+            EXPECT_THAT(r.err, ::testing::StartsWith(std::string("pellomar-cli: ") + option + ": " + b.problem)) << r.err;
+        }
+    }
+    const CliRun past = Cli({"pose", path, "--movable", "4294967295", "--animation", "0", "--frame", "00"});
+    EXPECT_EQ(past.exit, 1);
+    EXPECT_EQ(past.err, path + ": cannot pose: movable 4294967295 does not exist: the WAD has 2 movables\n");
+}
+
+TEST(ScaleNumber, IsAPositiveDecimalOrAFraction) {
+    const struct {
+        const char* text;
+        double value; // 0: refused
+    } cases[] = {
+        {"2", 2}, {"0.5", 0.5}, {".25", 0.25}, {"3.", 3}, {"1/4", 0.25}, {"007/2", 3.5},
+        {"", 0}, {"0", 0}, {"0.0", 0}, {"-1", 0}, {"+1", 0}, {"1e3", 0}, {"inf", 0}, {"nan", 0}, {".", 0},
+        {"1/0", 0}, {"0/3", 0}, {"1/", 0}, {"/2", 0}, {"1/2/3", 0}, {"-1/2", 0}, {"1.5/2", 0}, {" 1", 0},
+        {"1/99999999999", 0},
+    };
+    for (const auto& c : cases) {
+        std::string problem;
+        const std::optional<double> value = ParseScale(c.text, problem);
+        if (c.value == 0) {
+            EXPECT_FALSE(value.has_value()) << "'" << c.text << "'";
+            EXPECT_FALSE(problem.empty()) << "'" << c.text << "'";
+        } else {
+            ASSERT_TRUE(value.has_value()) << "'" << c.text << "': " << problem;
+            EXPECT_DOUBLE_EQ(*value, c.value) << c.text;
+        }
+    }
 }
 
 TEST_F(PoseCommand, Tut1Movable18Animation488Keyframe0) {

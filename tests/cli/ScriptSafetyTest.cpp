@@ -93,6 +93,11 @@ TEST_F(ScriptSafety, DashReadsStandardInputAndWritesStandardOutput) {
     EXPECT_EQ(ReadFileText(piped), fixedByFile);
     EXPECT_EQ(r.err, "Counted repairs: 1\n");
 
+    // Standard input heads its output by that name, as its messages name it.
+    const CliProcessRun headed = RunCliProcess({"info", "-", in_}, {CliStdout::File, piped}, in_);
+    EXPECT_EQ(headed.exit, kExitOk) << headed.err;
+    EXPECT_TRUE(ReadFileText(piped).starts_with("==> standard input <==\nVersion: ")) << ReadFileText(piped);
+
     // A truncated WAD on standard input is named as such.
     WriteFileBytes(folder_ / "short.wad", {1, 0, 0});
     const CliProcessRun cut = RunCliProcess({"info", "-"}, {}, folder_ / "short.wad");

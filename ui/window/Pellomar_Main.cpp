@@ -152,6 +152,8 @@ void TPellomarMain::CreateComponents() {
     CreateMenuBar();
     ConnectPreview();
     CreateInspectorTools();
+    CreateGltfExport();
+    CreateObjectCommands();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);

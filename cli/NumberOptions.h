@@ -1,0 +1,21 @@
+#pragma once
+// The numbers the command line takes, read strictly: what a script passes by
+// mistake (an empty variable, a sign, "1e3", a number past 32 bits) is bad
+// usage naming the option, never a silent 0 or a number clamped to fit.
+#include <CLI/CLI.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// What is wrong with `text` as an index (a decimal integer from 0 to
+// 4294967295, digits only), or "" when nothing is.
+std::string IndexProblem(std::string_view text);
+// The check of an index option, for ->check(): "--movable: an empty value".
+CLI::Validator IndexNumber();
+
+// A scale: a positive decimal number ("2", "0.5", ".25") or a fraction p/q
+// of positive integers ("1/3"). Nothing, with `problem` filled, otherwise.
+std::optional<double> ParseScale(std::string_view text, std::string& problem);
+// The check of a scale option, for ->check().
+CLI::Validator ScaleNumber();

@@ -1,0 +1,101 @@
+// Export to glTF... (context menu and File menu): the object of the selected
+// line written as glTF 2.0 through the export core, as pellomar-cli export
+// writes it. The object is the movable of the line (a movable's, or one of its
+// animations' or keyframes'), or the only movable of the WAD.
+#include "window/Pellomar_Main.h"
+
+#include "platform/FileDialogs.h"
+#include "platform/PlatformServices.h"
+#include "preview/PreviewTarget.h"
+#include "tree/OutlineModel.h"
+#include "window/Pellomar_Attempt.h"
+#include "window/WadFileName.h"
+
+#include "gltf/GltfExport.h"
+#include "gltf/PageImages.h"
+#include "objects/ObjectFileNames.h"
+#include "pose/MovableRig.h"
+#include "wad/AtomicFile.h"
+#include "wad/PellomarError.h"
+#include "wad/WorkBudget.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTreeView>
+
+#include <optional>
+
+namespace {
+
+// The movable an outline line stands for, if any.
+std::optional<ObjectRef> MovableOfLine(const TWad& wad, const PreviewTarget& target) {
+    if (target.What == PreviewTarget::Kind::Movable) return ObjectRef{ObjectKind::Movable, target.Index};
+    if (target.What == PreviewTarget::Kind::None) return std::nullopt;
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m)
+        if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index)) return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
+    return std::nullopt;
+}
+
+} // namespace
+
+void TPellomarMain::CreateGltfExport() {
+    GltfDialog = new WadFileDialog(this, QFileDialog::AcceptSave, QCoreApplication::applicationDirPath(),
+                                   QStringLiteral("glTF files (*.glb *.gltf)"));
+    ExportGltfItem = AddCommand(FileMenu, QStringLiteral("Export to &glTF..."), {}, [this] { ExportGltfCommand(); });
+    PopupMenu->addAction(ExportGltfItem);
+}
+
+void TPellomarMain::ExportGltfCommand() {
+    if (Busy_) return;
+    const QString command = QStringLiteral("Export to glTF");
+    if (!Wad.Loaded) {
+        ReportUnavailable(command);
+        return;
+    }
+    std::optional<ObjectRef> object;
+    const QModelIndex current = TreeView->currentIndex();
+    if (current.isValid() && Model_->Attached()) object = MovableOfLine(Wad, PreviewTargetOf(Store_, OutlineModel::NodeOf(current)));
+    if (!object && Wad.Movables.size() == 1) object = ObjectRef{ObjectKind::Movable, 0};
+    if (!object) {
+        ReportUnavailable(command, QStringLiteral("select the line of a movable, or of one of its animations or keyframes"));
+        return;
+    }
+    const QString folder = QFileInfo(OpenDialog->FileName()).absolutePath();
+    GltfDialog->SetFileName(folder + QLatin1Char('/') + QString::fromStdString(ObjectFileName(Wad, *object, ".glb")));
+    const std::optional<QString> chosen = Platform_.RunFileDialog(*GltfDialog);
+    if (!chosen) return;
+    const QString suffix = QFileInfo(*chosen).suffix().toLower();
+    const QString name = suffix.isEmpty() ? *chosen + QStringLiteral(".glb") : *chosen;
+    GltfDialog->SetFileName(name);
+    if (!MayReplace(name)) return;
+    Attempt([&] {
+        if (!suffix.isEmpty() && suffix != QLatin1String("glb") && suffix != QLatin1String("gltf"))
+            throw PellomarFileError(CorePath(name), FileStep::Export,
+                                    "the name ends neither in .glb (binary glTF) nor in .gltf (glTF as JSON)");
+        ExportOptions options;
+        options.Format = suffix == QLatin1String("gltf") ? GltfFormat::Json : GltfFormat::Binary;
+        const std::uint64_t inputBytes = LoadedFileBytes();
+        options.RequireWithinBudget = [inputBytes](const std::string& what, std::uint64_t bytes) {
+            RequireWithinBudget(what, bytes, inputBytes);
+        };
+        const ExportedFile file = InFileStep(CorePath(OpenDialog->FileName()), FileStep::Export, [&] {
+            PageImages pages(Wad);
+            return ExportObject(Wad, *object, options, pages);
+        });
+        InFileStep(CorePath(name), FileStep::Export, [&] {
+            AtomicFileWriter writer(CorePath(name), SystemFileLayer(), AtomicFileStageWords::Named);
+            writer.Write(file.Bytes.data(), file.Bytes.size());
+            writer.Commit();
+        });
+        Written_.Remember(name);
+        QString done = QStringLiteral("Exported %1 to %2")
+                           .arg(QString::fromStdString(ExportObjectName(*object)), QFileInfo(name).fileName());
+        if (!file.Warnings.empty())
+            done += QStringLiteral(" (%1 left out, such as: %2)")
+                        .arg(file.Warnings.size())
+                        .arg(QString::fromStdString(file.Warnings.front()));
+        ReportDone(done);
+    });
+}
