@@ -1,15 +1,16 @@
 #include "KeyframeSection.h"
 
 #include "BuildContext.h"
+#include "OutlineLayout.h"
 
 #include "wad/Keyframes.h"
 #include "wad/OutlineRepairs.h"
 #include "wad/PellomarError.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -29,28 +30,32 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
                   std::uint8_t frameSize, std::int32_t index) {
     const auto at = [&](std::int64_t offset) { return frames[static_cast<std::size_t>(start + offset)]; };
 
-    c.line.Clear().Add("Frame ").Padded(index, 2, '0');
+    using K = KeyframeLayout;
+    c.line.Clear().Add(K::FrameLabel).Padded(index, K::FrameWidth, '0');
     const NodeIndex frame = c.AddLine(c.Level(2));
     c.LevelNodes[3] = frame;
 
-    const NodeIndex box = c.AddText(frame, "BoundingBox");
+    const NodeIndex box = c.AddText(frame, K::Groups[0]);
     c.LevelNodes[4] = box;
-    static constexpr std::array<std::string_view, 9> kFieldLabels{"X1: ", "X2: ", "Y1: ", "Y2: ", "Z1: ",
-                                                                  "Z2: ", "X: ",  "Y: ",  "Z: "};
-    for (std::size_t j = 0; j < 6; ++j) AddFrameField(c, box, kFieldLabels[j], at(static_cast<std::int64_t>(j)));
+    for (std::size_t j = 0; j < K::BoxWords; ++j) AddFrameField(c, box, K::WordLabels[j], at(static_cast<std::int64_t>(j)));
 
-    const NodeIndex offset = c.AddText(frame, "Offset");
+    const NodeIndex offset = c.AddText(frame, K::Groups[1]);
     c.LevelNodes[4] = offset;
-    for (std::size_t j = 6; j < 9; ++j) AddFrameField(c, offset, kFieldLabels[j], at(static_cast<std::int64_t>(j)));
+    for (std::size_t j = K::BoxWords; j < std::size(K::WordLabels); ++j)
+        AddFrameField(c, offset, K::WordLabels[j], at(static_cast<std::int64_t>(j)));
 
-    const NodeIndex rotations = c.AddText(frame, "Rotations");
+    const NodeIndex rotations = c.AddText(frame, K::Groups[2]);
     c.LevelNodes[4] = rotations;
     // The walk tests its position after each entry, so every keyframe shows
     // at least one; the caller made sure it stays inside Frames.
     std::int32_t mesh = 0;
     WalkRotationEntries(frames, start, frameSize, [&](std::uint16_t first, std::uint16_t second) {
         c.Pump();
-        c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": ").WadValue(11, first, second);
+        c.line.Clear()
+            .Add(K::RotationLabel)
+            .Padded(mesh, K::RotationWidth, '0')
+            .Add(K::RotationOpen)
+            .WadValue(11, first, second);
         c.AddLine(rotations);
         ++mesh;
     });
@@ -77,8 +82,13 @@ void ListKeyframes(BuildContext& c) {
         if (c.repairs) RepairMissingFrameEnd(animation);
         const std::int32_t keyframes = KeyframeCount(animation, a);
 
-        c.line.Clear().Add("Animation ").Padded(static_cast<std::int32_t>(a), 2, '0').Add(": ")
-            .Padded(keyframes, 3, ' ').Add(" Real frames");
+        using K = KeyframeLayout;
+        c.line.Clear()
+            .Add(K::AnimationLabel)
+            .Padded(static_cast<std::int32_t>(a), K::AnimationWidth, '0')
+            .Add(K::CountOpen)
+            .Padded(keyframes, K::CountWidth, ' ')
+            .Add(K::CountClose);
         const NodeIndex animationLine = c.AddLine(c.Level(1));
         c.SetLevel(2, animationLine);
 
@@ -88,7 +98,7 @@ void ListKeyframes(BuildContext& c) {
             const std::int64_t start = firstWord + std::int64_t{animation.FrameSize} * f;
             if (!KeyframeInsideFrames(frames, start, animation.FrameSize)) {
                 // Nothing of this keyframe or the ones after it can be shown.
-                c.line.Clear().Add("Frame ").Padded(f, 2, '0').Add(": outside the frame data");
+                c.line.Clear().Add(K::FrameLabel).Padded(f, K::FrameWidth, '0').Add(K::Outside);
                 c.AddLine(animationLine);
                 break;
             }

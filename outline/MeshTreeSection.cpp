@@ -2,6 +2,7 @@
 
 #include "BuildContext.h"
 #include "MeshTreeNesting.h"
+#include "OutlineLayout.h"
 
 #include "wad/OutlineRepairs.h"
 
@@ -19,7 +20,7 @@ void ListMeshTree(BuildContext& c) {
     for (std::int64_t i = 0; i < count; ++i) {
         c.Pump();
         if (i == 0) {
-            c.SetLevel(kFirstMeshLevel, c.AddText(c.Level(1), "Mesh 00"));
+            c.SetLevel(kFirstMeshLevel, c.AddText(c.Level(1), MeshTreeLayout::MeshZero));
             c.counters.FocusNodeIndex = static_cast<std::int32_t>(c.store.Count() - 1);
             c.focusNodeAdded = true;
         }
@@ -31,12 +32,16 @@ void ListMeshTree(BuildContext& c) {
             flag = DecodeNestingFlag(word);
             ++mesh;
             // The line keeps the value as read; the record gets the repair.
-            c.line.Clear().Add("Mesh ").Padded(mesh, 2, '0').Add(": (").Decimal(word);
+            c.line.Clear()
+                .Add(MeshTreeLayout::Label)
+                .Padded(mesh, MeshTreeLayout::Width, '0')
+                .Add(MeshTreeLayout::Open)
+                .Decimal(word);
             if (c.repairs && RepairMeshTreeFlag(word)) c.QuickFix();
         } else if (position < kMeshGroupWords) {
-            c.line.Add(',').Decimal(word);
+            c.line.Add(MeshTreeLayout::Separator).Decimal(word);
         } else {
-            c.line.Add(',').Decimal(word).Add(')');
+            c.line.Add(MeshTreeLayout::Separator).Decimal(word).Add(MeshTreeLayout::Close);
             const MeshLinePlace place = PlaceMeshLine(flag, level);
             if (place.Added) c.SetLevel(place.Entry, c.AddLine(c.Level(place.ParentEntry)));
             position = 0;

@@ -66,6 +66,42 @@ inline bool ShowsRepairedFrameEnd(const OutlineItemLayout& item, const OutlineFi
     return item.Kind == ItemKind::Animation && field.Offset == offsetof(TWadAnimation, FrameEnd);
 }
 
+// The lines of the two listings that are more than a list of records, as
+// their sections write them and the measure counts them.
+struct MeshTreeLayout {
+    static constexpr std::string_view MeshZero = "Mesh 00";
+    // A group's line: "Mesh NN: (flag,dx,dy,dz)", the words in signed decimal.
+    static constexpr std::string_view Label = "Mesh ";
+    static constexpr std::uint8_t Width = 2;
+    static constexpr std::string_view Open = ": (";
+    static constexpr char Separator = ',';
+    static constexpr std::string_view Close = ")";
+    // Characters of a group's line besides its four numbers.
+    static constexpr std::size_t Frame = Label.size() + Width + Open.size() + 3 + Close.size();
+};
+
+struct KeyframeLayout {
+    // Below "# Frames: ", per animation: "Animation NN: " + count (PadNumber, 3, blank) + " Real frames".
+    static constexpr std::string_view AnimationLabel = "Animation ";
+    static constexpr std::uint8_t AnimationWidth = 2;
+    static constexpr std::string_view CountOpen = ": ";
+    static constexpr std::uint8_t CountWidth = 3;
+    static constexpr std::string_view CountClose = " Real frames";
+    // Per keyframe: "Frame NN", or for the first outside Frames "Frame NN: outside the frame data".
+    static constexpr std::string_view FrameLabel = "Frame ";
+    static constexpr std::uint8_t FrameWidth = 2;
+    static constexpr std::string_view Outside = ": outside the frame data";
+    // Below it the three groups; the box's six words and the offset's three,
+    // then one line per rotation entry: "Mesh NN: " + the rotation's text.
+    static constexpr std::string_view Groups[3] = {"BoundingBox", "Offset", "Rotations"};
+    static constexpr std::size_t BoxWords = 6;
+    static constexpr std::string_view WordLabels[9] = {"X1: ", "X2: ", "Y1: ", "Y2: ", "Z1: ", "Z2: ", "X: ", "Y: ", "Z: "};
+    static constexpr std::string_view RotationLabel = "Mesh ";
+    static constexpr std::uint8_t RotationWidth = 2;
+    static constexpr std::string_view RotationOpen = ": ";
+    static constexpr std::size_t RotationText = 30; // every rotation's text (ValueFormat, kind 11)
+};
+
 // What a root line shows after its text.
 enum class RootValue : std::uint8_t {
     None,         // "Texture Table: ***"

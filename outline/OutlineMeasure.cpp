@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
@@ -29,16 +30,20 @@ std::uint64_t DecimalLength(std::int64_t value) {
 // PadNumber's text: the width, and one more for a minus sign.
 constexpr std::uint64_t PaddedLength(std::int64_t number, std::uint64_t width) { return width + (number < 0 ? 1 : 0); }
 
-// Texts of fixed length, as the builder and the keyframe section write them.
-constexpr std::uint64_t kMeshZeroText = 7;      // "Mesh 00"
-constexpr std::uint64_t kMeshGroupFrame = 14;   // "Mesh NN: (", three commas and ")"
-constexpr std::uint64_t kAnimationLineText = 26; // "Animation NN: " and " Real frames", without the count
-constexpr std::uint64_t kFrameLineText = 8;     // "Frame NN"
-constexpr std::uint64_t kOutsideLineText = 32;  // "Frame NN: outside the frame data"
-constexpr std::uint64_t kRotationText = 39;     // "Mesh NN: " and a rotation, always 30 characters
-constexpr std::uint64_t kKeyframeHeadings[] = {11, 6, 9}; // "BoundingBox", "Offset", "Rotations"
-constexpr std::uint64_t kKeyframeLabels = 6 * 4 + 3 * 3;  // "X1: " ... "Z2: ", "X: " ... "Z: "
-constexpr std::uint64_t kFieldLinesPerKeyframe = 9;
+// Lengths of the fixed parts of the two listings' lines (OutlineLayout.h).
+using K = KeyframeLayout;
+constexpr std::uint64_t kAnimationLineText =
+    K::AnimationLabel.size() + K::AnimationWidth + K::CountOpen.size() + K::CountClose.size(); // without the count
+constexpr std::uint64_t kFrameLineText = K::FrameLabel.size() + K::FrameWidth;
+constexpr std::uint64_t kOutsideLineText = kFrameLineText + K::Outside.size();
+constexpr std::uint64_t kRotationText = K::RotationLabel.size() + K::RotationWidth + K::RotationOpen.size() + K::RotationText;
+constexpr std::uint64_t kFieldLinesPerKeyframe = std::size(K::WordLabels);
+constexpr std::uint64_t kKeyframeLabels = [] {
+    std::uint64_t total = 0;
+    for (const std::string_view label : K::WordLabels) total += label.size();
+    return total;
+}();
+static_assert(kFieldLinesPerKeyframe == static_cast<std::uint64_t>(kFirstRotationWord));
 
 // Sums what the lines need: the lines, the dump's bytes (a tab per level,
 // the text, CR LF), and what the store keeps of them (see OutlineStore): a
@@ -136,7 +141,7 @@ void MeasureMeshTree(const TWad& wad, NeedSum& need) {
     };
     levels[1] = 0;
     levels[kFirstMeshLevel] = add(0);
-    need.Lines(1, 2, kMeshZeroText);
+    need.Lines(1, 2, MeshTreeLayout::MeshZero.size());
     std::size_t level = kFirstMeshLevel;
     for (std::size_t g = 0; g < WholeMeshGroups(words); ++g) {
         const MeshGroup group = DecodeMeshGroup(words, g);
@@ -146,7 +151,7 @@ void MeasureMeshTree(const TWad& wad, NeedSum& need) {
         if (place.Entry >= levels.size()) levels.resize(place.Entry + 1);
         levels[place.Entry] = node;
         need.Lines(1, nodes[node].Depth,
-                   kMeshGroupFrame + DecimalLength(group.FlagWord) + DecimalLength(group.Dx) +
+                   MeshTreeLayout::Frame + DecimalLength(group.FlagWord) + DecimalLength(group.Dx) +
                        DecimalLength(group.Dy) + DecimalLength(group.Dz));
     }
     for (const Node& n : nodes)
@@ -339,7 +344,7 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, NeedSum& need) {
         }
         if (!FrameCountDefined(animation)) break; // the outline stops at this animation
         const std::int32_t count = RealFrameCount(animation);
-        need.Lines(1, 2, kAnimationLineText + PaddedLength(count, 3));
+        need.Lines(1, 2, kAnimationLineText + PaddedLength(count, K::CountWidth));
         if (count <= 0) continue;
         const std::int64_t size = animation.FrameSize, first = KeyframeStartWord(animation, 0);
         const std::uint64_t inside = KeyframesInside(frames, first, size, static_cast<std::uint64_t>(count));
@@ -358,7 +363,7 @@ void MeasureKeyframes(const TWad& wad, OutlineRepairs repairs, NeedSum& need) {
     if (keyframes > 0) need.IndexedParents(1, animations);
     const RunTotals totals = MeasureRuns(runs, words);
     need.Lines(keyframes, 3, kFrameLineText);
-    for (const std::uint64_t heading : kKeyframeHeadings) need.Lines(keyframes, 4, heading);
+    for (const std::string_view heading : K::Groups) need.Lines(keyframes, 4, heading.size());
     need.LinesOfTotal(keyframes * kFieldLinesPerKeyframe, 5, keyframes * kKeyframeLabels + totals.Digits + zeroSizeDigits);
     need.Lines(totals.Entries + fixedEntries, 5, kRotationText);
     need.IndexedParents(keyframes, 3); // the headings of each keyframe have lines below them
