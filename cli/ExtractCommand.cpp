@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "MoveWarnings.h"
 #include "NumberOptions.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
@@ -27,10 +28,6 @@ struct ExtractOptions {
     bool all = false;
 };
 
-void ReportWarnings(const std::string& file, const MoveReport& report, std::ostream& err) {
-    for (const std::string& warning : report.Warnings) err << ShownInputName(file) << ": warning: " << Printable(warning) << '\n';
-}
-
 // Every extract is made and measured before the first is written, so that a
 // refused object leaves every output untouched; then each is made again and
 // saved, one at a time, to keep no more than one in memory.
@@ -57,7 +54,7 @@ int ExtractAll(WadSession& session, const std::string& folder, CliStreams io) {
             InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(session.Wad(), object, report); });
         SaveWadTo(extract, (std::filesystem::path(folder) / ObjectFileName(session.Wad(), object, ".wad")).string(),
                   io.out);
-        ReportWarnings(session.Name(), report, io.err);
+        ReportMoveWarnings(session.Name(), report, io.err);
     }
     io.err << "Extracted " << objects.size() << " objects into " << Printable(folder) << '\n';
     return kExitOk;
@@ -77,7 +74,7 @@ int RunExtract(const ExtractOptions& options, CliStreams io) {
         return result;
     });
     SaveWadTo(extract, options.out, io.out);
-    ReportWarnings(session.Name(), report, io.err);
+    ReportMoveWarnings(session.Name(), report, io.err);
     return kExitOk;
 }
 

@@ -1,9 +1,10 @@
 #include "CliCommands.h"
 #include "CliSession.h"
+#include "MoveWarnings.h"
 #include "OutputOption.h"
-#include "PrintableText.h"
 
 #include "objects/ObjectMove.h"
+#include "pose/Textures.h"
 #include "wad/PellomarError.h"
 #include "wad/WorkBudget.h"
 
@@ -47,6 +48,14 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
         merged.Version = sources.front()->Wad().Version;
     }
     const std::string targetName = target ? target->Name() : std::string("the new WAD");
+    // A target of another version is refused under its own name (without
+    // --into, the first source's version decides and that source is named).
+    InFileStep(target ? target->Name() : sources.front()->Name(), FileStep::Merge, [&] {
+        if (!HasTextureFacts(merged))
+            throw PellomarError("it is version " + std::to_string(merged.Version) +
+                                "; objects are moved only between version 129 WADs, the version whose texture "
+                                "words are known");
+    });
     MoveOptions move;
     move.Replace = options.replace;
     move.ReplaceHint = "--replace replaces it";
@@ -59,8 +68,7 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
                                     "; objects move only between WADs of one version");
             MergeWad(merged, source->Wad(), move, report);
         });
-        for (const std::string& warning : report.Warnings)
-            io.err << Printable(source->Name()) << ": warning: " << Printable(warning) << '\n';
+        ReportMoveWarnings(source->Name(), report, io.err);
     }
     SaveWadTo(merged, options.out, io.out);
     FreeWad(merged);

@@ -9,6 +9,10 @@
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "pose/BodyCheck.h"
+#include "pose/MeshDecode.h"
+#include "pose/Textures.h"
+#include "render/Renderer.h"
 #include "wad/ByteSink.h"
 #include "wad/ByteSource.h"
 #include "wad/PellomarError.h"
@@ -20,6 +24,7 @@
 #include "wad/WorkBudget.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -291,6 +296,23 @@ void RequireMeasured(const TWad& loaded, bool quickLoad, OutlineRepairs repairs,
     }
 }
 
+// A merge that succeeds keeps the invariants and saves; one that is refused
+// leaves the target's bytes as they were.
+bool TryMerge(TWad& target, const TWad& source, const MoveOptions& options) {
+    const Bytes before = Saved(target);
+    MoveReport report;
+    try {
+        MergeWad(target, source, options, report);
+    } catch (const PellomarError&) {
+        Require(Saved(target) == before, "a refused merge changed the target");
+        return false;
+    }
+    RequireInvariants(target);
+    TWad reloaded;
+    MustLoad(reloaded, Saved(target));
+    return true;
+}
+
 } // namespace
 
 void FuzzOutlineMeasure(FuzzBytes input) {
@@ -366,5 +388,81 @@ void FuzzExport(FuzzBytes input) {
             warnings[format == GltfFormat::Binary ? 0 : 1] = file.Warnings;
         }
         Require(warnings[0] == warnings[1] || warnings[1].empty(), "the two forms warn differently");
+    }
+}
+
+void FuzzTextures(FuzzBytes input) {
+    TWad wad;
+    if (!TryLoad(wad, input)) return;
+    (void)CheckBodies(wad);
+
+    // The distinct meshes, as many as a frame would draw.
+    constexpr std::size_t kMeshes = 256;
+    std::set<std::int32_t> pointers(wad.MeshPointers.begin(), wad.MeshPointers.end());
+    std::vector<DecodedMesh> meshes;
+    for (const std::int32_t p : pointers) {
+        if (meshes.size() == kMeshes) break;
+        try {
+            meshes.push_back(DecodeMesh(wad.MeshData, p));
+        } catch (const PellomarError&) {
+        }
+    }
+
+    const TexturePages pages(wad);
+    const auto size = std::uint64_t(wad.TextureSize > 0 ? wad.TextureSize : 0);
+    Scene scene;
+    for (const DecodedMesh& mesh : meshes) {
+        scene.Meshes.push_back({&mesh, Transform{}, -1});
+        for (const MeshPolygon& polygon : mesh.Polygons) {
+            const PolygonTexture t = TextureOf(polygon, wad.Textures, pages);
+            if (t.Fault != TextureFault::None) continue;
+            const TextureEntry& r = t.Rectangle;
+            const std::uint64_t last = ((std::uint64_t(t.Page) * kPageTexels + r.Y + r.Height - 1) * kPageTexels + r.X +
+                                        r.Width - 1) * 3 + 2;
+            Require(last < size, "a texture without a fault reaches past the bitmap");
+            for (std::size_t i = 0; i < polygon.Corners; ++i) {
+                const TexelPoint c = t.Corners[i];
+                Require((c.U == r.X || c.U == r.X + r.Width) && (c.V == r.Y || c.V == r.Y + r.Height),
+                        "a polygon corner off its rectangle's corners");
+            }
+        }
+    }
+    // Drawn with the textures (whatever the version), so that every polygon samples them.
+    scene.Table = wad.Textures;
+    scene.Pages = &pages;
+    Renderer renderer;
+    renderer.Render(scene, FrameScene(scene), RenderOptions{}, 96, 72);
+    FreeWad(wad);
+}
+
+void FuzzObjectsRoundTrip(FuzzBytes input) {
+    TWad wad;
+    if (!TryLoad(wad, input)) return;
+    wad.Version = kTexturedVersion;
+    std::vector<ObjectRef> objects;
+    for (std::int64_t m = 0; m < std::min<std::int64_t>(wad.MovableCount, kFuzzObjectsMoved); ++m)
+        objects.push_back({ObjectKind::Movable, m});
+    for (std::int64_t s = 0; s < std::min<std::int64_t>(wad.StaticMeshCount, kFuzzObjectsMoved); ++s)
+        objects.push_back({ObjectKind::Static, s});
+    MoveOptions replace;
+    replace.Replace = true;
+    for (const ObjectRef& object : objects) {
+        MoveReport report;
+        TWad extract;
+        try {
+            extract = ExtractObject(wad, object, report);
+        } catch (const PellomarError&) {
+            continue;
+        }
+        RequireInvariants(extract);
+        Require(extract.MovableCount + extract.StaticMeshCount == 1, "an extract holds other than one object");
+        TWad reloaded;
+        MustLoad(reloaded, Saved(extract));
+
+        TWad empty;
+        empty.Loaded = true;
+        empty.Version = kTexturedVersion;
+        Require(TryMerge(empty, extract, MoveOptions{}), "an extract merged into an empty WAD was refused");
+        TryMerge(wad, extract, replace);
     }
 }

@@ -60,6 +60,20 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 // line has a place within the file, and the rebuilt size predicted is the
 // size of the rebuilt WAD saved.
 void FuzzOutlineMeasure(FuzzBytes input);
+// Load, decode every mesh the mesh pointers name, decode each polygon's
+// texture, check meshes and textures, and draw the meshes textured: a
+// polygon with no texture fault has its corners on its rectangle and the
+// rectangle inside the bitmap, and (under AddressSanitizer) no texel is read
+// outside the bitmap for any input.
+void FuzzTextures(FuzzBytes input);
+// Load (any version is taken as 129, so that every input reaches the mover),
+// then extract each of the first few objects and merge the extract back,
+// replacing the object. An extract or merge either succeeds with a record
+// within its invariants that saves and loads again, holding the one object,
+// or is refused with the target as it was; an extract merged into an empty
+// WAD is never refused.
+void FuzzObjectsRoundTrip(FuzzBytes input);
+inline constexpr std::int64_t kFuzzObjectsMoved = 4; // movables, and as many static meshes
 
 // Load the input and a copy with one byte changed, outline both without
 // repairs and diff them both ways and each with itself: a WAD never differs

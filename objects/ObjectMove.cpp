@@ -54,20 +54,15 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
     run.Take(start, start + length);
 }
 
-// Keyframes that any reader of an animation may walk: the stored count and
-// the outline's RealFrameCount, whichever is larger (what a rebuild copies).
-std::int64_t KeyframesRead(const TWadAnimation& a) {
-    return FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
-}
-
 // The word just past the last keyframe word that the outline, the poses or
 // the rebuild read for animation `a` of a movable of `meshes` meshes: whole
-// keyframes, the rotation walk of the last one, and the poses' reading of one
-// entry per mesh, which may run past FrameSize.
+// keyframes (as many as the rebuild copies: the stored count or the
+// outline's, whichever is larger), the rotation walk of the last one, and
+// the poses' reading of one entry per mesh, which may run past FrameSize.
 std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes) {
     const std::int64_t size = std::int64_t(frames.size());
     const std::int64_t start = a.FrameOffset / 2;
-    const std::int64_t count = KeyframesRead(a);
+    const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
     std::int64_t reach = start + count * a.FrameSize;
     if (count > 0) {
         const std::int64_t last = KeyframeStartWord(a, count - 1);
@@ -135,7 +130,7 @@ public:
         const std::string who = ObjectName(source, object);
         try {
             if (object.Kind == ObjectKind::Movable) MoveMovable(source, object.Index, who);
-            else MoveStatic(source, object.Index, who);
+            else MoveStatic(source, object.Index);
         } catch (const PellomarError& e) {
             throw PellomarError(who + ": " + e.what());
         }
@@ -266,8 +261,7 @@ private:
         return std::nullopt;
     }
 
-    void MoveStatic(const TWad& source, std::int64_t s, const std::string& who) {
-        (void)who;
+    void MoveStatic(const TWad& source, std::int64_t s) {
         const TWadStaticMesh& original = source.StaticMeshes[std::size_t(s)];
         if (original.Mesh >= source.MeshPointers.size())
             throw PellomarError("its Mesh " + N(original.Mesh) + " is past the " +

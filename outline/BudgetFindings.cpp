@@ -76,7 +76,11 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
 }
 
 std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn) {
-    std::vector<WadFinding> findings = CheckWad(wad);
+    return WithBudgetFindings(CheckWad(wad), wad, inputBytes, wayOn);
+}
+
+std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
+                                           const std::string& wayOn) {
     std::vector<WadFinding> budget = BudgetFindings(wad, inputBytes, wayOn);
     findings.insert(findings.end(), std::make_move_iterator(budget.begin()), std::make_move_iterator(budget.end()));
     return findings;

@@ -22,3 +22,6 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
 // What check reports for the loaded record of a file of `inputBytes`: the
 // rules' findings (CheckWad), then the budget's.
 std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
+// `findings` (of the rules and of any other check of the record) with the budget's after them.
+std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
+                                           const std::string& wayOn = "");

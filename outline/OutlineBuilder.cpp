@@ -40,9 +40,8 @@ private:
     int uncaught_;
 };
 
-// An element's item line and its field lines, as its layout describes them.
-// The animation's end before its start is damage: the end is moved up to the
-// start before the "FrameEnd: " line is made, so that line shows the repair.
+// An element's item line and its field lines, as its layout describes them,
+// with the one repair made among them.
 void ListItem(BuildContext& c, const OutlineItemLayout& layout, std::size_t i) {
     c.line.Clear().Add(layout.Label);
     if (layout.Number == ItemNumber::Padded) c.line.Padded(static_cast<std::int32_t>(i), layout.Width, '0');
@@ -53,8 +52,7 @@ void ListItem(BuildContext& c, const OutlineItemLayout& layout, std::size_t i) {
     c.SetLevel(2, item);
     const void* element = ItemElement(c.wad, layout.Kind, i);
     for (const OutlineField& field : layout.Fields) {
-        if (layout.Kind == ItemKind::Animation && field.Offset == offsetof(TWadAnimation, FrameEnd) && c.repairs &&
-            RepairFrameEndBeforeStart(c.wad.Animations[i]))
+        if (c.repairs && ShowsRepairedFrameEnd(layout, field) && RepairFrameEndBeforeStart(c.wad.Animations[i]))
             c.QuickFix();
         c.AddField(item, field.Label, field.Value(element));
     }

@@ -59,6 +59,13 @@ struct OutlineItemLayout {
     constexpr std::size_t Lines() const { return 1 + Fields.size(); }
 };
 
+// The one field line made after a repair: an animation's FrameEnd below its
+// FrameStart is moved up to it just before its "FrameEnd: " line, which so
+// shows the repaired value.
+inline bool ShowsRepairedFrameEnd(const OutlineItemLayout& item, const OutlineField& field) {
+    return item.Kind == ItemKind::Animation && field.Offset == offsetof(TWadAnimation, FrameEnd);
+}
+
 // What a root line shows after its text.
 enum class RootValue : std::uint8_t {
     None,         // "Texture Table: ***"

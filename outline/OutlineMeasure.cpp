@@ -99,9 +99,11 @@ void MeasureItems(const TWad& wad, const OutlineRootLine& line, OutlineRepairs r
         for (const OutlineField& field : layout.Fields) {
             std::int64_t value = field.Value(element);
             // The builder shows FrameEnd after its repair.
-            if (repairs == OutlineRepairs::Apply && layout.Kind == ItemKind::Animation &&
-                field.Offset == offsetof(TWadAnimation, FrameEnd))
-                value = std::max<std::int64_t>(value, wad.Animations[i].FrameStart);
+            if (repairs == OutlineRepairs::Apply && ShowsRepairedFrameEnd(layout, field)) {
+                TWadAnimation repaired = wad.Animations[i];
+                RepairFrameEndBeforeStart(repaired);
+                value = field.Value(&repaired);
+            }
             need.Lines(1, 3, field.Label.size() + DecimalLength(value));
         }
     }

@@ -20,6 +20,7 @@ struct OutlineNeed {
 
 // The outline that BuildOutline(wad, quickLoad, ..., repairs) makes (the
 // repairs change keyframe counts). Reads the record only; linear in its
-// elements and mesh-tree words, and in Frames once for each FrameSize and
-// keyframe position modulo it that some animation uses.
+// elements and mesh-tree words, plus one step for each distinct keyframe
+// position (FrameSize and start) that some animation lists, however many
+// animations list it, and at most one pass over Frames.
 OutlineNeed MeasureOutline(const TWad& wad, bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply);

@@ -41,6 +41,15 @@ int RootRowOfRecord(std::string_view record) {
     return -1;
 }
 
+// The line that stands for a section's contents without showing them ("***").
+int RootRowOfContents(WadSection section) {
+    for (std::uint32_t row = 0; row < kRootLineCount; ++row) {
+        const RootPlace line = PlaceOfRootLine(row);
+        if (!line.ShowsCount && !line.IsVersion && line.Section == section) return static_cast<int>(row);
+    }
+    return -1;
+}
+
 int RootRowOfCount(std::string_view field) {
     for (std::uint32_t row = 0; row < kRootLineCount; ++row) {
         const RootPlace line = PlaceOfRootLine(row);
@@ -122,6 +131,15 @@ NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_vi
     if (store.Empty()) return OutlineStore::kNoNode;
     const NodeIndex root = 0;
     const std::uint32_t rootLines = store.ChildCount(root);
+    // The outline has no line per texture entry, page or polygon: their
+    // findings land on "Texture Table: ***" and "Texture Bitmap: ***", a
+    // polygon's (record "Mesh", by its mesh pointer) on its mesh pointer's line.
+    if (record == "Texture" || record == "TexturePage") {
+        const int contents = RootRowOfContents(record == "Texture" ? WadSection::Textures : WadSection::TextureBitmap);
+        return static_cast<std::uint32_t>(contents) < rootLines ? store.Child(root, static_cast<std::uint32_t>(contents))
+                                                                : root;
+    }
+    if (record == "Mesh") record = "MeshPointer";
     const int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
     if (row < 0 || static_cast<std::uint32_t>(row) >= rootLines) return root;
     const NodeIndex header = store.Child(root, static_cast<std::uint32_t>(row));

@@ -99,6 +99,7 @@ DecodedMesh DecodeWith(MeshReader& r, std::span<const std::uint8_t> meshData) {
             throw PellomarError("polygon " + N(std::int64_t(p)) + " at byte " + N(std::int64_t(at)) + " has shape " +
                                 N(shape) + ", neither 8 (triangle) nor 9 (quad)");
         polygon.Corners = shape == kTriangle ? 3 : 4;
+        polygon.At = at;
         for (std::size_t c = 0; c < polygon.Corners; ++c) {
             const std::uint16_t index = r.Read<std::uint16_t>("a polygon's vertex index");
             if (index >= mesh.Vertices.size())

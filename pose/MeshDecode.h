@@ -22,6 +22,7 @@ struct MeshPolygon {
     std::array<std::uint16_t, 4> Vertices{}; // the first Corners are used, each below the vertex count
     std::uint16_t Texture = 0;
     std::uint8_t Attributes = 0;
+    std::uint64_t At = 0;        // byte offset of the polygon (its shape word) in MeshData
     std::uint64_t TextureAt = 0; // byte offset of the texture word in MeshData, for tools that re-index it
 };
 

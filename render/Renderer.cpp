@@ -70,10 +70,12 @@ void Renderer::DrawTriangle(const Corner& a, const Corner& b0, const Corner& c0,
     const Corner& b = *pb;
     const Corner& c = *pc;
     const int w = Image_.Width, h = Image_.Height;
-    const int x0 = std::max(0, int(std::floor(std::min({a.X, b.X, c.X}))));
-    const int x1 = std::min(w - 1, int(std::ceil(std::max({a.X, b.X, c.X}))));
-    const int y0 = std::max(0, int(std::floor(std::min({a.Y, b.Y, c.Y}))));
-    const int y1 = std::min(h - 1, int(std::ceil(std::max({a.Y, b.Y, c.Y}))));
+    // Corners may lie far outside the picture: clamp before converting to int.
+    const auto pixel = [](float v, int limit) { return int(std::clamp(v, -1.0f, float(limit))); };
+    const int x0 = std::max(0, pixel(std::floor(std::min({a.X, b.X, c.X})), w));
+    const int x1 = std::min(w - 1, pixel(std::ceil(std::max({a.X, b.X, c.X})), w));
+    const int y0 = std::max(0, pixel(std::floor(std::min({a.Y, b.Y, c.Y})), h));
+    const int y1 = std::min(h - 1, pixel(std::ceil(std::max({a.Y, b.Y, c.Y})), h));
     if (x0 > x1 || y0 > y1) return;
 
     const float inv = float(1 / area);
@@ -180,7 +182,9 @@ void Renderer::DrawViewLine(const Projection& p, Vec3 a, Vec3 b, Rgb colour, boo
 void Renderer::DrawJoint(const Projection& p, Vec3 at, Rgb colour) {
     const Vec3 v = p.View(at);
     if (!p.Visible(v)) return;
-    const int cx = int(std::lround(p.ScreenX(v))), cy = int(std::lround(p.ScreenY(v)));
+    const double sx = p.ScreenX(v), sy = p.ScreenY(v);
+    if (!(sx > -8 && sy > -8 && sx < Image_.Width + 8 && sy < Image_.Height + 8)) return;
+    const int cx = int(std::lround(sx)), cy = int(std::lround(sy));
     const std::uint32_t packed = Pack(colour);
     for (int y = cy - 3; y <= cy + 3; ++y)
         for (int x = cx - 3; x <= cx + 3; ++x) {

@@ -12,13 +12,15 @@ program="$root/$build/ui/pellomar"
 [ -x "$program" ] || { echo "window-check: no $program; build first" >&2; exit 1; }
 display=":${DISPLAY_NUMBER:-91}"
 work=$(mktemp -d)
+# What the window remembers (view modes, places) goes to a scratch folder.
+export XDG_CONFIG_HOME="$work/config"
 shots=${SHOTS:-$work/shots}
 mkdir -p "$shots"
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wait 2>/dev/null || true
-  rm -rf "$work/levels" "$work/elsewhere" "$work/large.wad" "$work/over-budget.wad"
+  rm -rf "$work/levels" "$work/elsewhere" "$work/large.wad" "$work/over-budget.wad" "$work/objects"
 }
 trap cleanup EXIT
 
@@ -209,6 +211,73 @@ shot over-budget-opened
 [ "$line" = "WAD" ]
 check "Open anyway in the over-budget box builds the outline" $? "copied '$line'"
 stop
+
+# 7. The preview dock, in a file of its own.
+source scripts/window-check-preview.sh
+
+# 8. tut1's movable 18: found with Ctrl+F, extracted with Ctrl+E (the save
+# dialog proposes movable-018-object-041.wad beside tut1), opened editable,
+# rebuilt (F10) and saved (Ctrl+S); then merged back with Ctrl+M into a copy
+# of tut1 opened with F3, as a new file: the others pose as in tut1.
+tut1="$root/../shared/wads/tut1.wad"
+if [ -f "$tut1" ]; then
+  cli="$root/$build/cli/pellomar-cli"
+  mkdir -p "$work/objects"
+  cp "$tut1" "$work/objects/tut1.wad"
+  cp "$tut1" "$work/objects/copy.wad"
+  extract="$work/objects/movable-018-object-041.wad"
+  start "$work/objects" tut1.wad
+  key ctrl+f
+  xdotool type --delay 30 "Movable 18"
+  key Escape
+  line=$(copied)
+  [ "$line" = "Movable 18" ]
+  check "Ctrl+F selects movable 18 of tut1" $? "copied '$line'"
+  key ctrl+e
+  shot extract-dialog
+  key Return
+  sleep 1
+  [ -f "$extract" ] && "$cli" info "$extract" | grep -q "Editable: yes"
+  check "Ctrl+E writes movable 18 alone, an editable WAD" $? "$(ls "$work/objects")"
+  written=$(stat -c %Y%N "$extract" 2>/dev/null || true)
+  sleep 1
+  key F10
+  sleep 1
+  key ctrl+s
+  key Return
+  sleep 1
+  [ "$(stat -c %Y%N "$extract" 2>/dev/null)" != "$written" ]
+  check "the extract opens editable: rebuilt and saved over itself" $? "not saved again"
+  key F3
+  xdotool type --delay 20 "$work/objects/copy.wad"
+  key Return
+  sleep 2
+  key ctrl+m
+  xdotool type --delay 20 "$extract"
+  key Return
+  sleep 1
+  shot merge-choice
+  key Return
+  sleep 1
+  key Return
+  sleep 2
+  merged="$work/objects/copy-merged.wad"
+  shot merged
+  same=1
+  if [ -f "$merged" ] && "$cli" info "$merged" | grep -q "^MovableCount: 109"; then
+    same=0
+    for args in "0 103 0" "8 478 0" "100 678 0"; do
+      set -- $args
+      a=$("$cli" pose "$tut1" --movable "$1" --animation "$2" --frame "$3" 2>&1)
+      b=$("$cli" pose "$merged" --movable "$1" --animation "$2" --frame "$3" 2>&1)
+      [ "$a" = "$b" ] || same=1
+    done
+  fi
+  cmp -s "$tut1" "$work/objects/copy.wad" || same=1
+  check "Ctrl+M merges the extract back into a new file that poses as tut1; the copy is untouched" $same "$(ls "$work/objects")"
+  stop
+fi
+
 
 echo "screenshots in $shots"
 [ "$failures" -eq 0 ] || { echo "window-check: $failures failed"; exit 1; }

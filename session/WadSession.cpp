@@ -4,6 +4,7 @@
 
 #include "outline/BudgetFindings.h"
 #include "outline/OutlineMeasure.h"
+#include "pose/BodyCheck.h"
 #include "wad/PellomarError.h"
 #include "wad/ByteSource.h"
 
@@ -61,7 +62,8 @@ void WadSession::BuildOutline(bool quickLoad, OutlineRepairs repairs, OutlinePla
 
 std::vector<WadFinding> WadSession::Check() const {
     return InFileStep(name_, FileStep::Check, [&] {
-        return limits_.Lifted ? CheckWad(wad_) : CheckWadWithinBudget(wad_, inputBytes_, limits_.WayOn);
+        std::vector<WadFinding> findings = CheckWadAndBodies(wad_);
+        return limits_.Lifted ? findings : WithBudgetFindings(std::move(findings), wad_, inputBytes_, limits_.WayOn);
     });
 }
 

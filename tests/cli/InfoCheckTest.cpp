@@ -328,9 +328,12 @@ TEST(DemoWad, InfoAndCheckShowOneEditableObjectWithTwoRepairs) {
     const CliRun check = Cli({"check", DemoWadPath()});
     EXPECT_EQ(check.exit, 3);
     const std::vector<std::string> lines = Lines(check.out);
-    ASSERT_EQ(lines.size(), 2u) << check.out;
+    ASSERT_EQ(lines.size(), 4u) << check.out;
     EXPECT_THAT(lines[0], StartsWith("warning: Animation 4: FrameEnd 75 is below FrameStart 76"));
     EXPECT_THAT(lines[1], StartsWith("warning: MeshTree 24: NestingFlag 7"));
+    // Its texture bitmap is 32 rows, an eighth of a page, and its entry 3 is for no polygon.
+    EXPECT_THAT(lines[2], StartsWith("note: Texture 3: 1 of the 4 texture entries is used by no polygon (8 bytes)"));
+    EXPECT_THAT(lines[3], StartsWith("warning: WAD: TextureSize 24576 is not a whole number of pages"));
 }
 
 // The sample is plausible as well as damaged in the two intended places: every

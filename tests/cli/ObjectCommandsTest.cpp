@@ -32,7 +32,7 @@ TEST_F(ObjectCommands, ExtractWritesTheObjectAloneAndWarnsOfForeignReferences) {
                                 "movable's animations 2 to 2; kept at the same distance from its first animation\n");
     const TWad spin = LoadedWad(At("spin.wad"));
     EXPECT_EQ(spin.MovableCount, 1);
-    EXPECT_EQ(spin.Movables[0].ObjectId, 9u);
+    EXPECT_EQ(+spin.Movables[0].ObjectId, 9u);
     EXPECT_EQ(spin.StaticMeshCount, 0);
 
     const CliRun all = Cli({"extract", in, "--all", "-o", At("objects")});
@@ -68,7 +68,7 @@ TEST_F(ObjectCommands, MergeRefusesAClashUntouchedAndReplacesWhenTold) {
     EXPECT_EQ(replaced.exit, kExitOk) << replaced.err;
     const TWad after = LoadedWad(in);
     EXPECT_EQ(after.MovableCount, 2);
-    EXPECT_EQ(after.Movables[0].ObjectId, 5u);
+    EXPECT_EQ(+after.Movables[0].ObjectId, 5u);
     EXPECT_EQ(after.AnimationCount, 3);
 
     // An object an earlier source brought counts like the target's.
@@ -92,6 +92,9 @@ TEST_F(ObjectCommands, RefusesOtherVersionsAndUsage) {
                  "version whose texture words are known\n"},
         {{"merge", "--into", in, other, "-o", At("x.wad")}, kExitError,
          other + ": cannot merge: it is version 130, " + in + " version 129; objects move only between WADs of one version\n"},
+        {{"merge", "--into", other, in, "-o", At("x.wad")}, kExitError,
+         other + ": cannot merge: it is version 130; objects are moved only between version 129 WADs"},
+        {{"merge", other, in, "-o", At("x.wad")}, kExitError, other + ": cannot merge: it is version 130;"},
         {{"extract", in, "-o", At("x.wad")}, kExitUsage, "name the object"},
         {{"extract", in, "--movable", "0", "--all", "-o", At("x.wad")}, kExitUsage, "excludes"},
         {{"extract", in, "--all", "-o", "-"}, kExitUsage, "not to standard output"},

@@ -112,7 +112,7 @@ TEST(MergeObjects, PlacesAMovableByObjectIdAndShiftsEveryLaterAnimationIndex) {
         MoveReport report;
         MergeWad(merged, extract, MoveOptions{}, report);
         ASSERT_EQ(merged.MovableCount, 3);
-        EXPECT_EQ(merged.Movables[c.position].ObjectId, c.id);
+        EXPECT_EQ(+merged.Movables[c.position].ObjectId, c.id); // a copy: the packed field may be misaligned
         EXPECT_EQ(merged.Movables[c.position].Animation, c.firstAnimation);
         // The two that were there read as before, their references shifted with them.
         for (std::size_t m = 0, from = 0; m < 3; ++m) {

@@ -100,4 +100,32 @@ TEST_F(Tut1Objects, MergingEveryExtractGivesBackEveryObjectWithNoMorePageBytes) 
     EXPECT_EQ(Errors(merged), Errors(*source));
 }
 
+TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas) {
+    const ObjectRef lara{ObjectKind::Movable, 18};
+    MoveReport extracted;
+    TWad extract = ExtractObject(*source, lara, extracted);
+    RebuildWad(extract); // an extract is a single-object WAD: the rebuild re-packs it
+    TWad merged;
+    CopyWad(*source, merged);
+    MoveOptions replace;
+    replace.Replace = true;
+    MoveReport report;
+    MergeWad(merged, extract, replace, report);
+    EXPECT_TRUE(report.Warnings.empty());
+    ASSERT_EQ(merged.MovableCount, source->MovableCount);
+    // The rebuild keeps FrameSize words a keyframe; the poses of a few of
+    // movable 18's keyframes read entries past FrameSize, which now come
+    // from the re-packed data. Movable 18 reads as its rebuilt extract does,
+    // every other object as in tut1 (movable 104's last keyframes, stored
+    // past the end of Frames, are now followed by the extract's).
+    EXPECT_EQ(FirstDifference(LookOf(extract, {ObjectKind::Movable, 0}), LookOf(merged, lara)), "");
+    for (const ObjectRef& object : ObjectsOf(*source)) {
+        if (object == lara) continue;
+        EXPECT_EQ(FirstDifference(LookOf(*source, object), LookOf(merged, object), Refused::MatchesAny), "")
+            << ObjectName(*source, object);
+    }
+    // The old movable's pages were the target's own: nothing was added.
+    EXPECT_EQ(merged.TextureSize, source->TextureSize);
+}
+
 } // namespace

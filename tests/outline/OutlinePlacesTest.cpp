@@ -89,6 +89,11 @@ TEST(OutlinePlaces, LinesWithoutAFieldOfTheirOwn) {
     EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "WAD", -1, "MeshPointerCount")), "# Mesh Pointers: 3");
     EXPECT_EQ(LineOfValue(run.store, run.wad, "Nothing", 3, "x"), 0u);
     EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "Movable", 0, "Frames[2]")), "Movable 0");
+    // Texture entries, pages and polygons have no lines of their own.
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "Texture", 1, "Page")), "Texture Table: ***");
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "TexturePage", 0, "")), "Texture Bitmap: ***");
+    EXPECT_EQ(run.store.Text(LineOfValue(run.store, run.wad, "Mesh", 2, "Texture")),
+              run.store.Text(LineOfValue(run.store, run.wad, "MeshPointer", 2, "")));
 
     const LineValue count = ValueOfLine(run.store, run.wad, header);
     EXPECT_EQ(count.Field, "AnimationCount");

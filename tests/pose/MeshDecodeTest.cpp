@@ -82,6 +82,11 @@ TEST(DecodeMesh, ReadsEveryFieldOfAHandMadeMesh) {
     EXPECT_EQ(m.Polygons[1].Corners, 4);
     EXPECT_EQ(m.Polygons[1].Vertices, (std::array<std::uint16_t, 4>{0, 1, 2, 3}));
     EXPECT_EQ(m.Polygons[1].Attributes, 2);
+    // 4 bytes before the mesh, 10 of sphere, 2 + 24 of vertices, 2 + 24 of normals, 2 of count.
+    EXPECT_EQ(m.Polygons[0].At, 68u);
+    EXPECT_EQ(m.Polygons[0].TextureAt, 76u);
+    EXPECT_EQ(m.Polygons[1].At, 80u);
+    EXPECT_EQ(m.Polygons[1].TextureAt, 90u);
     EXPECT_EQ(m.End, 4u + 92u);
 }
 

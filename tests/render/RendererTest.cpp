@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kSide = 64;
 constexpr std::uint32_t Argb(Rgb c) { return 0xFF000000u | std::uint32_t(c.R) << 16 | std::uint32_t(c.G) << 8 | c.B; }
-constexpr Rgb kRed{200, 0, 0}, kGreen{0, 200, 0}, kBlue{0, 0, 200}, kWhite{240, 240, 240}, kSeeThrough{255, 0, 255};
+constexpr Rgb kRed{200, 0, 0}, kGreen{0, 200, 0}, kBlue{0, 0, 200}, kSeeThrough{255, 0, 255};
 
 // A square of side 2 * half in the plane z, facing +Z (towards the front
 // view's camera), every vertex fully lit (shade 0), one quad naming `word`.
@@ -185,6 +185,32 @@ TEST(Renderer, FindsThePolygonUnderAPixel) {
     EXPECT_EQ(f.R.PolygonAt(kLeft - 6, kTop - 6), (ScenePolygon{0, 0}));
     EXPECT_FALSE(f.R.PolygonAt(1, 1));
     EXPECT_FALSE(f.R.PolygonAt(-1, kSide));
+}
+
+TEST(Renderer, KeepsFarAndCrossingGeometryAndLargeScenesBounded) {
+    Frame f;
+    f.Options = RenderOptions{ViewMode::Textured, true, true, true};
+    f.Camera.Zoom = 20;
+    const DecodedMesh square = Square(0, 100, kAllRed);
+    Scene scene;
+    Transform far, crossing;
+    far.Translation = {1e12, -1e12, 0};
+    crossing.Translation = {0, 0, 400}; // its corners on both sides of the camera, which stands at z = 423
+    scene.Meshes = {{&square, far, 0}, {&square, crossing, 1}};
+    scene.Bones = {{Vec3{-1e12, 0, 0}, Vec3{1e12, 0, 1e6}}};
+    scene.Joints = {Vec3{1e15, 1e15, 10}};
+    scene.Table = f.T.Table;
+    scene.Pages = &f.T.Pages;
+    f.R.Render(scene, f.Camera, f.Options, kSide, kSide);
+    EXPECT_EQ(f.R.Skipped(), 0u);
+
+    // A damaged rig repeating a mesh: the frame stops at its polygon limit.
+    DecodedMesh many = Square(0, 1, kAllRed); // a pixel or so, to keep the frame quick
+    many.Polygons.resize(1000, many.Polygons.front());
+    f.Camera.Zoom = 1;
+    scene.Meshes.assign(Renderer::kMaxPolygons / 1000 + 3, {&many, Transform{}, 0});
+    f.R.Render(scene, f.Camera, f.Options, kSide, kSide);
+    EXPECT_EQ(f.R.Skipped(), 3000u);
 }
 
 } // namespace

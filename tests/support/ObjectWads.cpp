@@ -35,12 +35,13 @@ std::vector<std::uint8_t> FixtureMesh(const std::vector<FixturePolygon>& polygon
     return b;
 }
 
-WadFixture ObjectsFixture() {
+WadFixture ObjectsFixture(ObjectPages pages) {
     WadFixture f;
-    f.TextureBitmap.resize(3 * kFixturePageBytes);
+    const bool whole = pages == ObjectPages::Whole;
+    f.TextureBitmap.resize(whole ? 3 * kFixturePageBytes : 768);
     for (std::size_t i = 0; i < f.TextureBitmap.size(); ++i)
         f.TextureBitmap[i] = static_cast<std::uint8_t>(i * 7 + (i / kFixturePageBytes) * 31);
-    f.Textures = {Entry(0, 0), Entry(16, 2), Entry(64, 1), Entry(32, 2), Entry(48, 0)};
+    f.Textures = {Entry(0, 0), Entry(16, whole ? 2 : 0), Entry(64, whole ? 1 : 0), Entry(32, whole ? 2 : 0), Entry(48, 0)};
 
     const std::vector<std::uint8_t> a = FixtureMesh({{3, 0x8000 | 0x2000 | 3, 1}, {4, 0xFFFF}}, 100);
     const std::vector<std::uint8_t> b = FixtureMesh({{4, 4}, {3, 1}}, 50);

@@ -19,7 +19,10 @@
 #include <cstdint>
 #include <vector>
 
-WadFixture ObjectsFixture();
+// Whole pages, or (for the fuzz corpus, where size matters) a bitmap of one
+// row with every entry on page 0.
+enum class ObjectPages { Whole, OneRow };
+WadFixture ObjectsFixture(ObjectPages pages = ObjectPages::Whole);
 
 // Bytes of a mesh with `vertices` vertices on a unit square and these
 // polygons, each {3 or 4, texture word, attributes}, padded to 4 bytes.

@@ -1,5 +1,7 @@
 #include "support/SeedWads.h"
 
+#include "support/ObjectWads.h"
+
 namespace {
 
 std::uint16_t Word(int v) { return static_cast<std::uint16_t>(v); }
@@ -86,5 +88,6 @@ std::vector<SeedWad> SeedWads() {
         {"run-past-end.wad", RunPastEnd()},
         {"collection.wad", Collection()},
         {"trailing.wad", WithTrailing()},
+        {"objects.wad", ObjectsFixture(ObjectPages::OneRow)},
     };
 }

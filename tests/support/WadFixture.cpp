@@ -2,6 +2,7 @@
 
 #include "wad/Endian.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -94,7 +95,10 @@ TWad WadFixture::Wad() const {
 WadFixture WadFixture::SingleObject(int meshes) {
     WadFixture f;
     for (int i = 0; i < meshes; ++i) f.MeshPointers.push_back(i * 64);
+    // Each mesh a 64-byte slot that starts with an empty mesh (sphere, no
+    // vertices, normals or polygons: 16 bytes), so the meshes decode.
     f.MeshData.assign(static_cast<std::size_t>(meshes) * 64, 0x11);
+    for (int i = 0; i < meshes; ++i) std::fill_n(f.MeshData.begin() + i * 64, 16, std::uint8_t{0});
     for (int i = 1; i < meshes; ++i) {
         const std::int32_t flag = (i == 1) ? 0 : 2;
         f.MeshTree.insert(f.MeshTree.end(), {flag, 0, 100 * i, 0});

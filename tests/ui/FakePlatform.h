@@ -28,6 +28,12 @@ public:
     QStringList SaveChangesQuestions;
     UnsavedChoice SaveChangesAnswer = UnsavedChoice::Discard;
     QStringList Information; // titles of the information boxes shown
+    // The lists offered to choose from, with their notes, and the answer
+    // (nothing: Cancel; unset rows: all of them).
+    QList<QStringList> ChoiceItems;
+    QStringList ChoiceNotes;
+    std::optional<QList<int>> ChoiceAnswer = QList<int>{};
+    bool ChooseAll = true;
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.
     std::function<void()> OnBeep;
@@ -47,6 +53,17 @@ public:
         return SaveChangesAnswer;
     }
     void ShowInformation(QWidget*, const QString& title, const QString&) override { Information.append(title); }
+    std::optional<QList<int>> ChooseItems(QWidget*, const QString&, const QStringList& items,
+                                          const QString& note) override {
+        ChoiceItems.append(items);
+        ChoiceNotes.append(note);
+        if (!ChooseAll || !ChoiceAnswer)
+            return ChoiceAnswer;
+        QList<int> all;
+        for (int row = 0; row < items.size(); ++row)
+            all.append(row);
+        return all;
+    }
     void Beep() override {
         ++Beeps;
         if (OnBeep)

@@ -26,7 +26,8 @@ private slots:
         TPellomarMain& w = f.Start({Demo()});
         QVERIFY(f.ShowActive());
         QVERIFY(w.Problems->isVisible());
-        QCOMPARE(w.Problems->ShowButton->text(), QStringLiteral("Problems: 2 warnings"));
+        // The two repairs, then the bitmap's short page (32 rows) and the unused texture entry 3.
+        QCOMPARE(w.Problems->ShowButton->text(), QStringLiteral("Problems: 3 warnings, 1 note"));
         QVERIFY(!w.Problems->IsOpen()); // only its header line until asked
 
         QTest::keyClick(&w, Qt::Key_F8);
@@ -39,7 +40,7 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(w.TreeView->currentIndex(), frameEnd);
         QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier); // wraps round
-        QCOMPARE(w.Problems->CurrentRow(), 1);
+        QCOMPARE(w.Problems->CurrentRow(), 3);
         QVERIFY(f.Desktop.Errors.isEmpty());
     }
 
@@ -52,7 +53,7 @@ private slots:
         QVERIFY(w.Problems->IsOpen());
         QVERIFY(w.Problems->ShowButton->isChecked());
         QVERIFY(w.TreeView->height() < treeHeight);
-        QCOMPARE(w.Problems->List->count(), 2);
+        QCOMPARE(w.Problems->List->count(), 4);
         QVERIFY(w.Problems->List->item(0)->text().startsWith(QStringLiteral("Animation 4: FrameEnd 75")));
 
         // A double-click goes to the finding's line and gives the tree the keys.

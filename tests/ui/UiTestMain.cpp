@@ -3,6 +3,7 @@
 #include "app/StartWindow.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstring>
@@ -24,6 +25,10 @@ int RegisterUiTest(const char* name, UiTestFactory factory) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Settings the tests write (the preview's view modes, for one) go to a
+    // scratch folder, never into the user's own.
+    const QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     SetUpApplication(app);
     const char* only = argc > 1 ? argv[1] : nullptr;

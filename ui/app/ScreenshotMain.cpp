@@ -163,14 +163,30 @@ int PreviewShot(const QStringList& arguments) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    // An object the WAD does not have is an error; one it has but cannot draw
+    // whole is drawn with its problem, as the window shows it.
+    try {
+        InFileStep(wadPath.toStdString(), FileStep::Pose, [&] {
+            const auto has = [](std::int64_t i, std::size_t count, const char* what, const char* plural) {
+                if (i < 0 || std::size_t(i) >= count)
+                    throw PellomarError(std::string(what) + " " + std::to_string(i) + " does not exist: the WAD has " +
+                                        std::to_string(count) + " " + plural);
+            };
+            if (isStatic) has(*n[0], wad.StaticMeshes.size(), "static mesh", "static meshes");
+            else has(*n[0], wad.Movables.size(), "movable", "movables");
+            if (options.MeshesFrom) has(*options.MeshesFrom, wad.Movables.size(), "movable", "movables");
+        });
+    } catch (const PellomarError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        FreeWad(wad);
+        return 1;
+    }
     PreviewSubject subject;
     PreviewFrame frame;
     QString caption;
     if (isStatic) {
         subject.LoadStatic(wad, *n[0]);
-        caption = QStringLiteral("Static %1").arg(*n[0]);
-        if (subject.Static() >= 0 && std::size_t(*n[0]) < wad.StaticMeshes.size())
-            caption += QStringLiteral(" (object %1)").arg(subject.StaticRecord().IdObj);
+        caption = QStringLiteral("Static %1 (object %2)").arg(*n[0]).arg(subject.StaticRecord().IdObj);
     } else {
         subject.LoadMovable(wad, *n[0], options.MeshesFrom.value_or(-1));
         subject.LoadAnimation(wad, *n[1]);

@@ -13,6 +13,7 @@
 #include "outline/BudgetFindings.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"
+#include "pose/BodyCheck.h"
 #include "wad/ByteSink.h"
 #include "wad/PellomarError.h"
 
@@ -84,7 +85,7 @@ void TPellomarMain::InspectRecord() {
     RepairsMade_ = false;
     if (Wad.Loaded) {
         try {
-            findings = CheckWadWithinBudget(Wad, LoadedFileBytes());
+            findings = WithBudgetFindings(CheckWadAndBodies(Wad), Wad, LoadedFileBytes());
             Repairs_ = ListOutlineRepairs(Wad);
         } catch (const std::exception&) {
             // Out of memory, or the record out of step with itself (a
@@ -165,4 +166,5 @@ void TPellomarMain::GoToFinding(int row) {
         return;
     const WadFinding& finding = findings[static_cast<std::size_t>(row)];
     RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, Wad, finding.Record, finding.Index, finding.Field));
+    ShowTextureOf(finding.Record, finding.Index);
 }

@@ -3,7 +3,9 @@
 // modal file dialogs, the modal error box and the beep. The program uses
 // QtPlatformServices; tests answer through a double of their own, so no test
 // ever waits on a modal window.
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,6 +36,12 @@ public:
     virtual bool AskReplace(QWidget*, const QString&) { return false; }
     // Asks what to do with changes not saved: Save, Discard or Cancel.
     virtual UnsavedChoice AskSaveChanges(QWidget*, const QString&) { return UnsavedChoice::Cancel; }
+    // Lets the user pick some of `items` (all picked at first), with `note`
+    // above them (what the choice will replace); the rows picked, or nothing
+    // for Cancel.
+    virtual std::optional<QList<int>> ChooseItems(QWidget*, const QString&, const QStringList&, const QString&) {
+        return std::nullopt;
+    }
     // A box of information (the keys, About) with an OK button.
     virtual void ShowInformation(QWidget*, const QString&, const QString&) {}
     // The desktop's default sound.

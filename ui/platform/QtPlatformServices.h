@@ -10,5 +10,7 @@ public:
     bool AskReplace(QWidget* parent, const QString& text) override;
     UnsavedChoice AskSaveChanges(QWidget* parent, const QString& text) override;
     void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QList<int>> ChooseItems(QWidget* parent, const QString& title, const QStringList& items,
+                                          const QString& note) override;
     void Beep() override;
 };

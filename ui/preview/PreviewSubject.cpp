@@ -10,6 +10,26 @@ std::int32_t PreviewSubject::MovableCount(const TWad& wad) {
     return wad.Loaded ? std::int32_t(wad.Movables.size()) : 0;
 }
 
+std::int32_t PreviewSubject::StaticCount(const TWad& wad) {
+    return wad.Loaded ? std::int32_t(wad.StaticMeshes.size()) : 0;
+}
+
+std::int32_t PreviewSubject::OwnerOf(const TWad& wad, std::int64_t a) {
+    // Each movable's range ends at the next one that has animations, so the
+    // walk reads every movable about once.
+    const std::int32_t count = MovableCount(wad);
+    for (std::int32_t m = 0; m < count; ++m)
+        if (MovableAnimations(wad, m).Contains(a)) return m;
+    return -1;
+}
+
+std::vector<std::int32_t> PreviewSubject::MeshDonors(const TWad& wad, std::int32_t m) {
+    if (m < 0 || m >= MovableCount(wad)) return {};
+    std::vector<std::int32_t> donors = MeshesFromChoices(wad, m);
+    std::erase(donors, m);
+    return donors;
+}
+
 PreviewTextures::PreviewTextures(const TWad& wad)
     : Usable(wad.Loaded && HasTextureFacts(wad)), Version(wad.Version) {
     if (!Usable) return;
@@ -23,7 +43,7 @@ void PreviewSubject::Clear() { *this = PreviewSubject(); }
 
 void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
     Clear();
-    Static_ = s;
+    Object_ = {PreviewObject::Kind::Static, s};
     Textures_ = std::make_shared<const PreviewTextures>(wad);
     if (s >= 0 && std::size_t(s) < wad.StaticMeshes.size()) StaticRecord_ = wad.StaticMeshes[std::size_t(s)];
     try {
@@ -35,13 +55,13 @@ void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
 
 void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom) {
     Clear();
-    Movable_ = m;
+    Object_ = {PreviewObject::Kind::Movable, m};
     Textures_ = std::make_shared<const PreviewTextures>(wad);
     try {
         Rig_ = BuildRig(wad, m);
         if (meshesFrom >= 0 && meshesFrom != m) {
+            MeshDonor_ = meshesFrom;
             Rig_ = WithMeshesOf(wad, *Rig_, meshesFrom);
-            MeshesFrom_ = meshesFrom;
         }
     } catch (const PellomarError& e) {
         Rig_.reset();
@@ -55,11 +75,15 @@ void PreviewSubject::LoadMovable(const TWad& wad, std::int32_t m, std::int32_t m
         info.Index = a;
         info.StateId = animation.StateId;
         try {
-            info.Keyframes = KeyframeCount(wad, a);
+            info.Keyframes = ::KeyframeCount(wad, a);
         } catch (const PellomarError&) {
             info.Keyframes = 0;
         }
         info.FrameRate = std::max<std::int32_t>(1, animation.FrameRate);
+        info.FrameStart = animation.FrameStart;
+        info.FrameEnd = animation.FrameEnd;
+        info.NextAnimation = animation.NextAnimation;
+        info.NextFrame = animation.NextFrame;
         Animations_.push_back(info);
     }
 }
@@ -73,7 +97,7 @@ void PreviewSubject::LoadAnimation(const TWad& wad, std::int32_t a) {
     const std::int64_t meshes = std::int64_t(Rig_->Meshes.size());
     std::int32_t count = 0;
     try {
-        count = KeyframeCount(wad, a);
+        count = ::KeyframeCount(wad, a);
     } catch (const PellomarError& e) {
         AnimationProblem_ = e.what();
         return;
@@ -93,10 +117,20 @@ const PreviewAnimationInfo* PreviewSubject::Animation() const {
     return AnimationRow_ < 0 ? nullptr : &Animations_[std::size_t(AnimationRow_)];
 }
 
-std::int32_t PreviewSubject::FrameCount() const {
+std::int32_t PreviewSubject::FirstFrame() const {
     const PreviewAnimationInfo* info = Animation();
-    if (!info || Keyframes_.empty()) return 1;
-    return (std::int32_t(Keyframes_.size()) - 1) * info->FrameRate + 1;
+    return info ? info->FrameStart : 0;
+}
+
+std::int32_t PreviewSubject::LastFrame() const {
+    const PreviewAnimationInfo* info = Animation();
+    if (!info || Keyframes_.empty()) return FirstFrame();
+    return std::max<std::int32_t>(info->FrameStart, info->FrameEnd);
+}
+
+std::int32_t PreviewSubject::FrameOfKeyframe(std::int32_t k) const {
+    const PreviewAnimationInfo* info = Animation();
+    return info ? info->FrameStart + k * info->FrameRate : 0;
 }
 
 PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
@@ -128,10 +162,12 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
 
 PreviewFrame PreviewSubject::FrameAt(std::int32_t frame) const {
     const PreviewAnimationInfo* info = Animation();
-    if (!info) return KeyframeAt(-1);
+    if (!info || Keyframes_.empty()) return KeyframeAt(-1);
     const std::int32_t rate = info->FrameRate;
-    const std::int32_t k = frame / rate, step = frame % rate;
-    if (step == 0 || std::size_t(k + 1) >= Keyframes_.size()) return KeyframeAt(k);
+    const std::int32_t tick = std::max(0, frame - FirstFrame());
+    const std::int32_t last = std::int32_t(Keyframes_.size()) - 1;
+    const std::int32_t k = std::min(tick / rate, last), step = tick % rate;
+    if (step == 0 || k == last) return KeyframeAt(k);
     const Keyframe& from = Keyframes_[std::size_t(k)];
     const Keyframe& to = Keyframes_[std::size_t(k + 1)];
     // Towards a keyframe that cannot be read the earlier one stays until it is reached.

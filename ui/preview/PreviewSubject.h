@@ -1,7 +1,9 @@
 #pragma once
 // What the preview shows, copied out of the record: one movable's rig and
-// decoded meshes, and the keyframes of one of its animations. The record may
-// be reloaded or rebuilt while the preview is open; nothing here points into it.
+// decoded meshes (or another movable's meshes on its rig), and the keyframes
+// of one of its animations; or one static mesh with its record (for its two
+// boxes); and the record's textures. The record may be reloaded or rebuilt
+// while the preview is open; nothing here points into it.
 #include "pose/KeyframeValues.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -17,12 +19,14 @@
 
 struct TWad;
 
-// One line of the animation picker.
+// One line of the animation picker, and what playing it needs.
 struct PreviewAnimationInfo {
     std::int32_t Index = 0; // global animation index
     std::uint16_t StateId = 0;
     std::int32_t Keyframes = 0; // 0 when the count is undefined
     std::int32_t FrameRate = 1; // ticks per keyframe, at least 1
+    std::uint16_t FrameStart = 0, FrameEnd = 0;
+    std::uint16_t NextAnimation = 0, NextFrame = 0;
 };
 
 // A keyframe as the preview draws it: the pose, or why there is none.
@@ -47,58 +51,82 @@ struct PreviewTextures {
     TexturePages Pages; // over Bitmap
 };
 
+// A thing the preview can show: a movable or a static mesh, by its index in
+// its own section.
+struct PreviewObject {
+    enum class Kind { Movable, Static };
+    Kind What = Kind::Movable;
+    std::int32_t Index = -1;
+    friend bool operator==(const PreviewObject&, const PreviewObject&) = default;
+};
+
 class PreviewSubject {
 public:
-    // Movables of the record (empty when none is loaded).
+    // Movables and static meshes of the record (0 when none is loaded).
     static std::int32_t MovableCount(const TWad& wad);
+    static std::int32_t StaticCount(const TWad& wad);
+    // The movable that animation `a` belongs to, or -1.
+    static std::int32_t OwnerOf(const TWad& wad, std::int64_t a);
+    // The movables other than `m` whose meshes can dress m's rig.
+    static std::vector<std::int32_t> MeshDonors(const TWad& wad, std::int32_t m);
 
     // Loads movable `m`: its rig, meshes and animation list. A movable whose
     // rig is broken keeps the reason in RigProblem() and has no animations.
-    // With `meshesFrom` (another movable with as many meshes) its rig and
-    // animations are dressed in that movable's meshes.
+    // With `meshesFrom` (one of MeshDonors) its rig and animations are dressed
+    // in that movable's meshes.
     void LoadMovable(const TWad& wad, std::int32_t m, std::int32_t meshesFrom = -1);
-    // Loads static mesh `s` instead of a movable: its mesh and boxes, or in
+    // Loads static mesh `s` instead of a movable: its mesh and record, or in
     // RigProblem() why its mesh cannot be shown.
     void LoadStatic(const TWad& wad, std::int32_t s);
     // Reads every keyframe of animation `a` (one of the movable's).
     void LoadAnimation(const TWad& wad, std::int32_t a);
     void Clear();
 
-    std::int32_t Movable() const { return Movable_; }
-    std::int32_t MeshesFrom() const { return MeshesFrom_; } // -1 when its own meshes
-    // The static mesh loaded by LoadStatic (-1 when a movable is shown), its
-    // record and its decoded mesh (nullptr when it does not decode).
-    std::int32_t Static() const { return Static_; }
-    const TWadStaticMesh& StaticRecord() const { return StaticRecord_; }
-    const DecodedMesh* StaticMesh() const { return StaticMesh_ ? &*StaticMesh_ : nullptr; }
-    // The textures of the record as loaded; never null after a Load.
-    const std::shared_ptr<const PreviewTextures>& Textures() const { return Textures_; }
+    const PreviewObject& Object() const { return Object_; }
+    bool IsStatic() const { return Object_.What == PreviewObject::Kind::Static; }
+    // The movable shown, or -1 for a static mesh or nothing.
+    std::int32_t Movable() const { return IsStatic() ? -1 : Object_.Index; }
+    // The static mesh shown, or -1 for a movable or nothing.
+    std::int32_t Static() const { return IsStatic() ? Object_.Index : -1; }
+    std::int32_t MeshesFrom() const { return MeshDonor_; } // -1 when its own meshes
     bool HasRig() const { return Rig_.has_value(); }
     const MovableRig& Rig() const { return *Rig_; }
     const RigMeshes& Meshes() const { return Meshes_; }
     const std::string& RigProblem() const { return RigProblem_; }
     const std::vector<PreviewAnimationInfo>& Animations() const { return Animations_; }
+    // The static mesh's record and decoded mesh (nullptr when it does not
+    // decode or a movable is shown).
+    const TWadStaticMesh& StaticRecord() const { return StaticRecord_; }
+    const DecodedMesh* StaticMesh() const { return StaticMesh_ ? &*StaticMesh_ : nullptr; }
+    // The textures of the record as loaded; never null after a Load.
+    const std::shared_ptr<const PreviewTextures>& Textures() const { return Textures_; }
 
     // The animation loaded by LoadAnimation, or nullptr.
     const PreviewAnimationInfo* Animation() const;
-    // Frames of the loaded animation (ticks from its first keyframe to its last), at least 1.
-    std::int32_t FrameCount() const;
-    // The pose at `frame` (0 to FrameCount() - 1), between two keyframes when
-    // it lies between them.
+    // The frame numbers the loaded animation plays, by its own numbering:
+    // FrameStart to FrameEnd; one frame when it has no keyframes (or FrameEnd
+    // lies before FrameStart), and 0 to 0 without an animation.
+    std::int32_t FirstFrame() const;
+    std::int32_t LastFrame() const;
+    // Keyframes read for the loaded animation.
+    std::int32_t KeyframeCount() const { return std::int32_t(Keyframes_.size()); }
+    // The frame number of keyframe `k`.
+    std::int32_t FrameOfKeyframe(std::int32_t k) const;
+    // The pose at frame number `frame`, between two keyframes when it lies
+    // between them; past the last keyframe read, that keyframe.
     PreviewFrame FrameAt(std::int32_t frame) const;
     // The pose of keyframe `k` alone.
     PreviewFrame KeyframeAt(std::int32_t k) const;
 
 private:
-    std::int32_t Movable_ = -1;
-    std::int32_t MeshesFrom_ = -1;
-    std::int32_t Static_ = -1;
-    TWadStaticMesh StaticRecord_{};
-    std::optional<DecodedMesh> StaticMesh_;
-    std::shared_ptr<const PreviewTextures> Textures_;
+    PreviewObject Object_;
+    std::int32_t MeshDonor_ = -1;
     std::optional<MovableRig> Rig_;
     RigMeshes Meshes_;
     std::string RigProblem_;
+    TWadStaticMesh StaticRecord_{};
+    std::optional<DecodedMesh> StaticMesh_;
+    std::shared_ptr<const PreviewTextures> Textures_;
     std::vector<PreviewAnimationInfo> Animations_;
     std::int32_t AnimationRow_ = -1; // in Animations_
     struct Keyframe {

@@ -13,6 +13,7 @@ PreviewTarget PreviewTargetOf(const OutlineStore& store, OutlineStore::NodeIndex
     const auto row = [&](std::size_t depth) { return static_cast<std::int32_t>(store.Row(at(depth))); };
     const auto section = static_cast<std::uint32_t>(row(1));
     if (section == RootRowOf(ItemKind::Movable)) return {PreviewTarget::Kind::Movable, row(2), 0};
+    if (section == RootRowOf(ItemKind::StaticMesh)) return {PreviewTarget::Kind::Static, row(2), 0};
     if (section == RootRowOf(ItemKind::Animation)) return {PreviewTarget::Kind::Animation, row(2), 0};
     if (section == RootRowOf(RootItems::Keyframes)) {
         // Below an animation a keyframe's line holds its box, offset and

@@ -1,20 +1,32 @@
 #include "preview/PreviewWindow.h"
 
 #include "preview/PreviewView.h"
+#include "preview/SearchablePicker.h"
+#include "preview/TexturePageImages.h"
+#include "preview/TextureView.h"
+
+#include "pose/Textures.h"
 
 #include "wad/Wad.h"
 
-#include <QCheckBox>
+#include <QAction>
+#include <QActionGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSlider>
+#include <QSplitter>
 #include <QTimer>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -23,163 +35,430 @@ QString MovableLabel(const TWad& wad, std::int32_t m) {
     return QStringLiteral("Movable %1 (object %2, %3 meshes)").arg(m).arg(movable.ObjectId).arg(movable.NumMeshes);
 }
 
+QString StaticLabel(const TWad& wad, std::int32_t s) {
+    return QStringLiteral("Static %1 (object %2)").arg(s, 2, 10, QLatin1Char('0')).arg(wad.StaticMeshes[std::size_t(s)].IdObj);
+}
+
 QString AnimationLabel(const PreviewAnimationInfo& a) {
     return QStringLiteral("Animation %1 (state %2, %3 keyframes)").arg(a.Index).arg(a.StateId).arg(a.Keyframes);
 }
 
+QString FrameText(std::int32_t frame, std::int32_t first, std::int32_t last) {
+    return QStringLiteral("Frame %1 of %2 to %3").arg(frame).arg(first).arg(last);
+}
+
+constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4};
+constexpr int kGameSpeedRow = 2;
+
+// A width that holds every text a control will show, so that nothing beside
+// it moves when its text changes.
+int WidestText(const QWidget& widget, std::initializer_list<QString> texts) {
+    int widest = 0;
+    for (const QString& text : texts) widest = std::max(widest, widget.fontMetrics().horizontalAdvance(text));
+    return widest;
+}
+
 } // namespace
 
-PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent, Qt::Window), Wad_(wad) {
+PreviewWindow::PreviewWindow(const TWad& wad, QWidget* parent) : QWidget(parent), Wad_(wad) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
-    View = new PreviewView(this);
+    Options_ = LoadViewOptions();
+    CreateControls();
+    CreateViewMenu();
+    LayOut();
+    View->SetOptions(Options_.Render());
+    View->setMouseTracking(true);
+    View->installEventFilter(this);
 
-    MovablePicker = new QComboBox(this);
+    Timer_ = new QTimer(this);
+    Timer_->setTimerType(Qt::PreciseTimer);
+    SetSpeed(1);
+    connect(Timer_, &QTimer::timeout, this, [this] { Tick(); });
+    connect(PlayButton, &QToolButton::toggled, this, [this](bool on) { SetPlaying(on); });
+    connect(FrameSlider, &QSlider::valueChanged, this, [this](int v) {
+        if (!Filling_ && v != Frame_) SetFrame(v);
+    });
+    connect(ObjectPicker, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (Filling_ || row < 0) return;
+        const std::int32_t movables = PreviewSubject::MovableCount(Wad_);
+        if (row < movables) ShowMovable(row);
+        else ShowStatic(row - movables);
+    });
+    connect(MeshesPicker, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (!Filling_ && row >= 0) ShowMeshesOf(MeshesPicker->itemData(row).toInt());
+    });
+    connect(AnimationPicker, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (Filling_ || row < 0) return;
+        LoadAnimation(Subject_.Animations()[std::size_t(row)].Index);
+        SetFrame(Subject_.FirstFrame());
+    });
+    connect(SpeedPicker, &QComboBox::currentIndexChanged, this, [this](int row) {
+        if (row >= 0) SetSpeed(kSpeeds[row]);
+    });
+
+    WadChanged();
+}
+
+void PreviewWindow::CreateControls() {
+    Views = new QSplitter(Qt::Horizontal, this);
+    View = new PreviewView(Views);
+    // Small enough that the docked preview and its controls fit a small
+    // screen (or a scale factor of 2) with the outline beside them.
+    View->setMinimumSize(160, 120);
+    Textures = new TextureView(Views);
+    Views->addWidget(View);
+    Views->addWidget(Textures);
+    Views->setChildrenCollapsible(false);
+    Textures->hide();
+
+    ObjectPicker = new QComboBox(this);
+    ObjectPicker->setToolTip(QStringLiteral("The movable or static mesh shown; type to search"));
+    MakeSearchable(*ObjectPicker, QStringLiteral("Object"));
+    MeshesPicker = new QComboBox(this);
+    MeshesPicker->setToolTip(QStringLiteral("Meshes from: draw the movable's rig and animation with the meshes of "
+                                            "another movable that has as many"));
     AnimationPicker = new QComboBox(this);
-    for (QComboBox* picker : {MovablePicker, AnimationPicker}) {
-        picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        picker->setFocusPolicy(Qt::ClickFocus);
+    AnimationPicker->setToolTip(QStringLiteral("The animation played; type a number or a state to search"));
+    MakeSearchable(*AnimationPicker, QStringLiteral("Animation"));
+    for (QComboBox* picker : {ObjectPicker, MeshesPicker, AnimationPicker}) {
+        // Wide enough for the longest line, whatever is listed: the row stays still.
+        picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        picker->setMinimumContentsLength(16);
+        picker->setMaxVisibleItems(20);
     }
+
     FrameSlider = new QSlider(Qt::Horizontal, this);
-    FrameSlider->setFocusPolicy(Qt::ClickFocus);
+    FrameSlider->setTickPosition(QSlider::TicksBelow);
+    FrameSlider->setMinimumWidth(160);
+    FrameSlider->setToolTip(QStringLiteral("Frame, by the animation's own numbers; a tick at every keyframe"));
     PlayButton = new QToolButton(this);
     PlayButton->setCheckable(true);
-    PlayButton->setText(QStringLiteral("Play"));
     PlayButton->setToolTip(QStringLiteral("Play or pause (Space)"));
-    PlayButton->setFocusPolicy(Qt::NoFocus);
-    LoopBox = new QCheckBox(QStringLiteral("Loop"), this);
-    LoopBox->setChecked(true);
-    LoopBox->setFocusPolicy(Qt::NoFocus);
+    PlayButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    PlayButton->setText(QStringLiteral("Pause"));
+    const int pauseWidth = PlayButton->sizeHint().width();
+    PlayButton->setText(QStringLiteral("Play"));
+    PlayButton->setFixedWidth(std::max(pauseWidth, PlayButton->sizeHint().width()));
+    PlayButton->setFocusPolicy(Qt::StrongFocus);
+
+    SpeedPicker = new QComboBox(this);
+    SpeedPicker->setToolTip(QStringLiteral("Playing speed; 1\u00D7 is the game's 30 ticks a second"));
+    for (double speed : kSpeeds) SpeedPicker->addItem(QStringLiteral("%1\u00D7").arg(speed));
+    SpeedPicker->setCurrentIndex(kGameSpeedRow);
+    AtEndPicker = new QComboBox(this);
+    AtEndPicker->setToolTip(QStringLiteral("At FrameEnd: stop, start over, or go on into the animation's "
+                                           "NextAnimation at its NextFrame, as the game does"));
+    AtEndPicker->addItems({QStringLiteral("Stop at the end"), QStringLiteral("Loop"),
+                           QStringLiteral("Go on to NextAnimation")});
+    AtEndPicker->setCurrentIndex(int(AtEnd::Loop));
+
     FrameLabel = new QLabel(this);
+    FrameLabel->setFixedWidth(WidestText(*FrameLabel, {FrameText(65535, 65535, 65535)}));
     ProblemLabel = new QLabel(this);
     ProblemLabel->setWordWrap(true);
     ProblemLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette red = ProblemLabel->palette();
     red.setColor(QPalette::WindowText, QColor(180, 30, 20));
     ProblemLabel->setPalette(red);
+    NoteLabel = new QLabel(this);
+    NoteLabel->setWordWrap(true);
+    NoteLabel->setVisible(false);
+}
 
+void PreviewWindow::CreateViewMenu() {
+    ViewMenu = new QMenu(QStringLiteral("Pre&view"), this);
+    Shadings_ = new QActionGroup(this);
+    const struct {
+        ViewMode Shading;
+        QString Text;
+        Qt::Key Key;
+    } shadings[] = {{ViewMode::Textured, QStringLiteral("&Textured"), Qt::Key_1},
+                    {ViewMode::Flat, QStringLiteral("&Flat-shaded"), Qt::Key_2},
+                    {ViewMode::Wire, QStringLiteral("&Wireframe"), Qt::Key_3}};
+    for (const auto& s : shadings) {
+        QAction* item = ViewMenu->addAction(s.Text);
+        item->setCheckable(true);
+        item->setChecked(Options_.Shading == s.Shading);
+        item->setShortcut(s.Key);
+        item->setData(int(s.Shading));
+        Shadings_->addAction(item);
+        connect(item, &QAction::triggered, this, [this, shading = s.Shading] {
+            PreviewViewOptions options = Options_;
+            options.Shading = shading;
+            SetViewOptions(options);
+        });
+    }
+    ViewMenu->addSeparator();
+    SkeletonItem_ = ViewMenu->addAction(QStringLiteral("&Skeleton"));
+    SkeletonItem_->setShortcut(Qt::Key_K);
+    BoxItem_ = ViewMenu->addAction(QStringLiteral("&Box"));
+    BoxItem_->setShortcut(Qt::Key_B);
+    for (QAction* item : {SkeletonItem_, BoxItem_}) {
+        item->setCheckable(true);
+        connect(item, &QAction::triggered, this, [this] {
+            PreviewViewOptions options = Options_;
+            options.Skeleton = SkeletonItem_->isChecked();
+            options.Box = BoxItem_->isChecked();
+            SetViewOptions(options);
+        });
+    }
+    SkeletonItem_->setChecked(Options_.Skeleton);
+    BoxItem_->setChecked(Options_.Box);
+    ViewMenu->addSeparator();
+    QAction* textures = ViewMenu->addAction(QStringLiteral("Te&xtures"));
+    textures->setCheckable(true);
+    textures->setShortcut(Qt::Key_T);
+    textures->setToolTip(QStringLiteral("Shows the texture pages beside the view, with the shown object's "
+                                        "rectangles outlined (T)"));
+    connect(textures, &QAction::toggled, Textures, &QWidget::setVisible);
+    TexturesButton = new QToolButton(this);
+    TexturesButton->setDefaultAction(textures);
+    TexturesButton->setFocusPolicy(Qt::StrongFocus);
+    // The keys work wherever the focus is inside the preview; a picker's
+    // text field keeps the digits and letters typed into it.
+    for (QAction* item : ViewMenu->actions()) {
+        item->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(item);
+    }
+
+    ViewButton = new QToolButton(this);
+    ViewButton->setText(QStringLiteral("View"));
+    ViewButton->setToolTip(QStringLiteral("View modes: textured (1), flat-shaded (2), wireframe (3), skeleton (K), box (B)"));
+    ViewButton->setMenu(ViewMenu);
+    ViewButton->setPopupMode(QToolButton::InstantPopup);
+    ViewButton->setFocusPolicy(Qt::StrongFocus);
+}
+
+void PreviewWindow::LayOut() {
     auto* pickers = new QHBoxLayout;
-    pickers->addWidget(MovablePicker);
-    pickers->addWidget(AnimationPicker);
-    pickers->addStretch();
+    pickers->addWidget(ObjectPicker, 3);
+    pickers->addWidget(new QLabel(QStringLiteral("Meshes from"), this));
+    pickers->addWidget(MeshesPicker, 2);
+    pickers->addWidget(AnimationPicker, 3);
     auto* playback = new QHBoxLayout;
     playback->addWidget(PlayButton);
     playback->addWidget(FrameSlider, 1);
-    playback->addWidget(LoopBox);
     playback->addWidget(FrameLabel);
+    auto* options = new QHBoxLayout;
+    options->addWidget(new QLabel(QStringLiteral("Speed"), this));
+    options->addWidget(SpeedPicker);
+    options->addWidget(AtEndPicker);
+    options->addStretch();
+    options->addWidget(ViewButton);
+    options->addWidget(TexturesButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(View, 1);
+    layout->setContentsMargins(4, 4, 4, 4);
+    // The messages sit between the view and the controls: when they come and
+    // go the view changes height, the controls stay where they are.
+    layout->addWidget(Views, 1);
+    layout->addWidget(ProblemLabel);
+    layout->addWidget(NoteLabel);
     layout->addLayout(pickers);
     layout->addLayout(playback);
-    layout->addWidget(ProblemLabel);
+    layout->addLayout(options);
 
-    Timer_ = new QTimer(this);
-    Timer_->setTimerType(Qt::PreciseTimer);
-    Timer_->setInterval(1000 / kTicksPerSecond);
-    connect(Timer_, &QTimer::timeout, this, [this] { Tick(); });
-    connect(PlayButton, &QToolButton::toggled, this, [this](bool on) { SetPlaying(on); });
-    connect(FrameSlider, &QSlider::valueChanged, this, [this](int v) {
-        if (!Filling_ && v != Frame_) SetFrame(v);
-    });
-    connect(MovablePicker, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (!Filling_ && row >= 0) ShowMovable(row);
-        View->setFocus();
-    });
-    connect(AnimationPicker, &QComboBox::currentIndexChanged, this, [this](int row) {
-        if (Filling_ || row < 0) return;
-        LoadAnimation(Subject_.Animations()[std::size_t(row)].Index);
-        SetFrame(0);
-        View->setFocus();
-    });
-
-    resize(720, 640);
-    WadChanged();
+    setTabOrder(View, Textures);
+    setTabOrder(Textures, ObjectPicker);
+    setTabOrder(ObjectPicker, MeshesPicker);
+    setTabOrder(MeshesPicker, AnimationPicker);
+    setTabOrder(AnimationPicker, PlayButton);
+    setTabOrder(PlayButton, FrameSlider);
+    setTabOrder(FrameSlider, SpeedPicker);
+    setTabOrder(SpeedPicker, AtEndPicker);
+    setTabOrder(AtEndPicker, ViewButton);
+    setTabOrder(ViewButton, TexturesButton);
 }
 
-void PreviewWindow::FillMovables() {
+void PreviewWindow::FillObjects() {
     Filling_ = true;
-    MovablePicker->clear();
-    const std::int32_t count = PreviewSubject::MovableCount(Wad_);
-    for (std::int32_t m = 0; m < count; ++m) MovablePicker->addItem(MovableLabel(Wad_, m));
+    ObjectPicker->clear();
+    const std::int32_t movables = PreviewSubject::MovableCount(Wad_);
+    const std::int32_t statics = PreviewSubject::StaticCount(Wad_);
+    for (std::int32_t m = 0; m < movables; ++m) ObjectPicker->addItem(MovableLabel(Wad_, m));
+    for (std::int32_t s = 0; s < statics; ++s) ObjectPicker->addItem(StaticLabel(Wad_, s));
+    Filling_ = false;
+}
+
+void PreviewWindow::FillTextures() {
+    if (!Wad_.Loaded || !HasTextureFacts(Wad_)) {
+        Textures->SetTextures({}, {});
+        return;
+    }
+    std::vector<TextureEntry> table;
+    table.reserve(Wad_.Textures.size());
+    for (const TWadTexture& entry : Wad_.Textures) table.push_back(ReadTextureEntry(entry));
+    Textures->SetTextures(TexturePageImages(Wad_), std::move(table));
+}
+
+void PreviewWindow::OutlineObjectTextures() {
+    std::vector<std::int32_t> entries;
+    const auto add = [&entries](const DecodedMesh& mesh) {
+        for (const MeshPolygon& polygon : mesh.Polygons)
+            entries.push_back(DecodeTextureWord(polygon.Texture, polygon.Corners).Entry);
+    };
+    for (const DecodedMesh& mesh : Subject_.Meshes().Distinct) add(mesh);
+    if (const DecodedMesh* mesh = Subject_.StaticMesh()) add(*mesh);
+    Textures->SetOutlined(std::move(entries));
+}
+
+void PreviewWindow::ShowTextureEntry(std::int32_t entry) {
+    TexturesButton->defaultAction()->setChecked(true);
+    Textures->ShowEntry(entry);
+}
+
+void PreviewWindow::ShowTexturePage(std::int32_t page) {
+    TexturesButton->defaultAction()->setChecked(true);
+    Textures->ShowPage(page);
+}
+
+void PreviewWindow::FillMeshDonors() {
+    Filling_ = true;
+    MeshesPicker->clear();
+    MeshesPicker->addItem(QStringLiteral("its own"), -1);
+    if (Subject_.Movable() >= 0)
+        for (std::int32_t donor : PreviewSubject::MeshDonors(Wad_, Subject_.Movable()))
+            MeshesPicker->addItem(MovableLabel(Wad_, donor), donor);
+    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
     Filling_ = false;
 }
 
 void PreviewWindow::WadChanged() {
-    const std::int32_t movable = Subject_.Movable();
+    const PreviewObject object = Subject_.Object();
+    const std::int32_t donor = Subject_.MeshesFrom();
     const PreviewAnimationInfo* shown = Subject_.Animation();
     const std::int32_t animation = shown ? shown->Index : -1;
     const std::int32_t frame = Frame_;
-    FillMovables();
-    const std::int32_t count = PreviewSubject::MovableCount(Wad_);
-    if (count == 0) {
+    FillObjects();
+    FillTextures();
+    const std::int32_t movables = PreviewSubject::MovableCount(Wad_);
+    const std::int32_t statics = PreviewSubject::StaticCount(Wad_);
+    SetNote({});
+    if (movables + statics == 0) {
+        SetPlaying(false);
         Subject_.Clear();
+        FillMeshDonors();
         Filling_ = true;
         AnimationPicker->clear();
         Filling_ = false;
         Frame_ = 0;
+        EnableControls();
         ShowFrame();
         return;
     }
-    LoadMovable(std::clamp(movable, 0, count - 1));
-    if (animation >= 0 && Subject_.HasRig() && Subject_.Rig().Animations.Contains(animation)) {
-        LoadAnimation(animation);
-        SetFrame(std::min(frame, Subject_.FrameCount() - 1));
+    if (object.What == PreviewObject::Kind::Static && object.Index < statics) {
+        LoadObject(object);
     } else {
-        SetFrame(0);
+        LoadObject(movables > 0 ? PreviewObject{PreviewObject::Kind::Movable, std::clamp(object.Index, 0, movables - 1)}
+                                : PreviewObject{PreviewObject::Kind::Static, 0});
+        // The meshes of the same other movable, while it still has as many.
+        if (donor >= 0 && object == Subject_.Object() && MeshesPicker->findData(donor) > 0) ShowMeshesOf(donor);
+        if (animation >= 0 && Subject_.HasRig() && Subject_.Rig().Animations.Contains(animation)) LoadAnimation(animation);
     }
+    SetFrame(frame);
     FrameView();
 }
 
 void PreviewWindow::Suspend() { SetPlaying(false); }
 
-void PreviewWindow::LoadMovable(std::int32_t m) {
-    Subject_.LoadMovable(Wad_, m);
+void PreviewWindow::LoadObject(const PreviewObject& object) {
+    if (object.What == PreviewObject::Kind::Movable) Subject_.LoadMovable(Wad_, object.Index);
+    else Subject_.LoadStatic(Wad_, object.Index);
+    const std::int32_t row = object.What == PreviewObject::Kind::Movable
+                                 ? object.Index
+                                 : PreviewSubject::MovableCount(Wad_) + object.Index;
     Filling_ = true;
-    MovablePicker->setCurrentIndex(m);
+    ObjectPicker->setCurrentIndex(row);
     AnimationPicker->clear();
     for (const PreviewAnimationInfo& a : Subject_.Animations()) AnimationPicker->addItem(AnimationLabel(a));
     Filling_ = false;
+    FillMeshDonors();
     if (!Subject_.Animations().empty()) LoadAnimation(Subject_.Animations().front().Index);
+    OutlineObjectTextures();
+    EnableControls();
 }
 
 void PreviewWindow::LoadAnimation(std::int32_t a) {
     Subject_.LoadAnimation(Wad_, a);
     Filling_ = true;
     if (Subject_.HasRig()) AnimationPicker->setCurrentIndex(a - Subject_.Rig().Animations.First);
-    FrameSlider->setRange(0, Subject_.FrameCount() - 1);
+    FrameSlider->setRange(Subject_.FirstFrame(), Subject_.LastFrame());
+    if (const PreviewAnimationInfo* info = Subject_.Animation()) FrameSlider->setTickInterval(info->FrameRate);
     Filling_ = false;
+    EnableControls();
     FrameView();
+}
+
+void PreviewWindow::EnableControls() {
+    const bool any = PreviewSubject::MovableCount(Wad_) + PreviewSubject::StaticCount(Wad_) > 0;
+    const bool animated = any && Subject_.Animation() && Subject_.KeyframeCount() > 0;
+    ObjectPicker->setEnabled(any);
+    MeshesPicker->setEnabled(any && MeshesPicker->count() > 1);
+    AnimationPicker->setEnabled(any && AnimationPicker->count() > 0);
+    for (QWidget* control : std::initializer_list<QWidget*>{PlayButton, FrameSlider, SpeedPicker, AtEndPicker})
+        control->setEnabled(animated);
+    ViewButton->setEnabled(any);
+    TexturesButton->setEnabled(any);
+    View->setEnabled(any);
+    if (!animated) SetPlaying(false);
 }
 
 void PreviewWindow::ShowMovable(std::int32_t m) {
     if (m < 0 || m >= PreviewSubject::MovableCount(Wad_)) return;
     if (m != Subject_.Movable()) {
-        LoadMovable(m);
+        SetNote({});
+        LoadObject({PreviewObject::Kind::Movable, m});
+        SetFrame(Subject_.FirstFrame());
+        FrameView();
+    }
+}
+
+void PreviewWindow::ShowStatic(std::int32_t s) {
+    if (s < 0 || s >= PreviewSubject::StaticCount(Wad_)) return;
+    const PreviewObject object{PreviewObject::Kind::Static, s};
+    if (object != Subject_.Object()) {
+        SetNote({});
+        LoadObject(object);
         SetFrame(0);
         FrameView();
     }
 }
 
+void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
+    const std::int32_t m = Subject_.Movable();
+    if (m < 0 || donor == Subject_.MeshesFrom()) return;
+    // The rig and its animation stay; only the meshes hung on it change.
+    const PreviewAnimationInfo* shown = Subject_.Animation();
+    const std::int32_t animation = shown ? shown->Index : -1, frame = Frame_;
+    Subject_.LoadMovable(Wad_, m, donor);
+    if (animation >= 0) Subject_.LoadAnimation(Wad_, animation);
+    Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
+    Filling_ = true;
+    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
+    Filling_ = false;
+    OutlineObjectTextures();
+    FrameView();
+    ShowFrame();
+}
+
 void PreviewWindow::ShowAnimation(std::int32_t a, std::int32_t keyframe) {
-    const std::int32_t count = PreviewSubject::MovableCount(Wad_);
     if (!(Subject_.HasRig() && Subject_.Rig().Animations.Contains(a))) {
-        std::int32_t owner = -1;
-        for (std::int32_t m = 0; m < count && owner < 0; ++m)
-            if (MovableAnimations(Wad_, m).Contains(a)) owner = m;
+        const std::int32_t owner = PreviewSubject::OwnerOf(Wad_, a);
         if (owner < 0) return;
-        LoadMovable(owner);
+        SetNote({});
+        LoadObject({PreviewObject::Kind::Movable, owner});
         LoadAnimation(a);
-        FrameView();
     } else if (!Subject_.Animation() || Subject_.Animation()->Index != a) {
         LoadAnimation(a);
     }
     SetPlaying(false);
-    SetFrame(keyframe * Subject_.Animation()->FrameRate);
+    SetFrame(Subject_.FrameOfKeyframe(keyframe));
 }
 
 void PreviewWindow::Follow(const PreviewTarget& target) {
     switch (target.What) {
     case PreviewTarget::Kind::Movable: ShowMovable(target.Index); break;
+    case PreviewTarget::Kind::Static: ShowStatic(target.Index); break;
     case PreviewTarget::Kind::Animation: ShowAnimation(target.Index, 0); break;
     case PreviewTarget::Kind::Keyframe: ShowAnimation(target.Index, target.Keyframe); break;
     case PreviewTarget::Kind::None: break;
@@ -187,7 +466,7 @@ void PreviewWindow::Follow(const PreviewTarget& target) {
 }
 
 void PreviewWindow::SetFrame(std::int32_t frame) {
-    Frame_ = std::clamp(frame, 0, Subject_.FrameCount() - 1);
+    Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
     Filling_ = true;
     FrameSlider->setValue(Frame_);
     Filling_ = false;
@@ -197,11 +476,11 @@ void PreviewWindow::SetFrame(std::int32_t frame) {
 void PreviewWindow::StepKeyframe(int delta) {
     SetPlaying(false);
     const PreviewAnimationInfo* a = Subject_.Animation();
-    if (!a) return;
-    const std::int32_t rate = a->FrameRate;
+    if (!a || Subject_.KeyframeCount() == 0) return;
+    const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
     // From between two keyframes a step lands on the nearer one in its direction.
-    const std::int32_t k = delta > 0 ? Frame_ / rate + 1 : (Frame_ + rate - 1) / rate - 1;
-    SetFrame(std::max(0, k) * rate);
+    const std::int32_t k = delta > 0 ? tick / rate + 1 : (tick + rate - 1) / rate - 1;
+    SetFrame(Subject_.FrameOfKeyframe(std::clamp(k, 0, Subject_.KeyframeCount() - 1)));
 }
 
 bool PreviewWindow::Playing() const { return Timer_->isActive(); }
@@ -209,7 +488,8 @@ bool PreviewWindow::Playing() const { return Timer_->isActive(); }
 void PreviewWindow::SetPlaying(bool playing) {
     if (playing == Playing()) return;
     if (playing) {
-        if (Frame_ >= Subject_.FrameCount() - 1) SetFrame(0);
+        if (Frame_ >= Subject_.LastFrame()) SetFrame(Subject_.FirstFrame());
+        SetNote({});
         Timer_->start();
     } else {
         Timer_->stop();
@@ -220,26 +500,112 @@ void PreviewWindow::SetPlaying(bool playing) {
     PlayButton->blockSignals(false);
 }
 
+void PreviewWindow::SetAtEnd(AtEnd atEnd) { AtEndPicker->setCurrentIndex(int(atEnd)); }
+
+void PreviewWindow::SetSpeed(double factor) {
+    const auto row = std::find(std::begin(kSpeeds), std::end(kSpeeds), factor);
+    if (row == std::end(kSpeeds)) return;
+    SpeedPicker->setCurrentIndex(int(row - std::begin(kSpeeds)));
+    Timer_->setInterval(int(std::lround(1000.0 / (kTicksPerSecond * factor))));
+}
+
+double PreviewWindow::Speed() const { return kSpeeds[std::max(0, SpeedPicker->currentIndex())]; }
+
+int PreviewWindow::TickMilliseconds() const { return Timer_->interval(); }
+
 void PreviewWindow::Tick() {
-    const std::int32_t last = Subject_.FrameCount() - 1;
-    if (Frame_ < last) {
+    if (Frame_ < Subject_.LastFrame()) {
         SetFrame(Frame_ + 1);
-    } else if (LoopBox->isChecked()) {
-        SetFrame(0);
-    } else {
-        SetPlaying(false);
+        return;
     }
+    switch (AtEnd(AtEndPicker->currentIndex())) {
+    case AtEnd::Loop: SetFrame(Subject_.FirstFrame()); break;
+    case AtEnd::NextAnimation: GoOnToNextAnimation(); break;
+    case AtEnd::Stop: SetPlaying(false); break;
+    }
+}
+
+void PreviewWindow::GoOnToNextAnimation() {
+    const PreviewAnimationInfo* a = Subject_.Animation();
+    if (!a) return SetPlaying(false);
+    const std::int32_t from = a->Index, next = a->NextAnimation, at = a->NextFrame;
+    if (!Subject_.Rig().Animations.Contains(next)) {
+        // The game would go on with another object's animation: there is
+        // nothing of this movable left to show.
+        SetPlaying(false);
+        const std::int32_t owner = PreviewSubject::OwnerOf(Wad_, next);
+        const QString whose = owner >= 0 ? QStringLiteral("belongs to movable %1").arg(owner)
+                                         : QStringLiteral("is no animation of this WAD");
+        SetNote(QStringLiteral("Stopped: animation %1 goes on into animation %2, which %3").arg(from).arg(next).arg(whose));
+        return;
+    }
+    LoadAnimation(next);
+    // NextFrame counts by the next animation's own numbers; a damaged one is
+    // kept within them.
+    SetFrame(at);
+}
+
+void PreviewWindow::SetViewOptions(const PreviewViewOptions& options) {
+    Options_ = options;
+    for (QAction* item : Shadings_->actions()) item->setChecked(item->data().toInt() == int(options.Shading));
+    SkeletonItem_->setChecked(options.Skeleton);
+    BoxItem_->setChecked(options.Box);
+    SaveViewOptions(options);
+    View->SetOptions(options.Render());
+}
+
+QString PreviewWindow::PolygonAt(QPoint at) const {
+    const std::optional<PreviewHit> hit = View->HitAt(at);
+    if (!hit) return {};
+    const QString polygon = hit->Mesh >= 0 ? QStringLiteral("Mesh %1, polygon %2").arg(hit->Mesh).arg(hit->Polygon)
+                                           : QStringLiteral("Polygon %1").arg(hit->Polygon);
+    if (!hit->Texture) return polygon;
+    const PolygonTexture& texture = *hit->Texture;
+    if (texture.Fault == TextureFault::EntryPastTable)
+        return QStringLiteral("%1: texture %2: %3").arg(polygon).arg(texture.Entry).arg(QLatin1String(TextureFaultText(texture.Fault)));
+    QString text = QStringLiteral("%1: %2").arg(polygon, TextureEntryText(texture.Entry, texture.Rectangle));
+    if (texture.Fault != TextureFault::None) text += QStringLiteral(": ") + QLatin1String(TextureFaultText(texture.Fault));
+    return text;
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == View && event->type() == QEvent::MouseMove) {
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (move->buttons() == Qt::NoButton) {
+            const QPoint at = move->position().toPoint();
+            const std::optional<PreviewHit> hit = View->HitAt(at);
+            Textures->MarkEntry(hit && hit->Texture ? hit->Texture->Entry : -1);
+            const QString text = PolygonAt(at);
+            if (text.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(move->globalPosition().toPoint(), text, View);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString PreviewWindow::Problem() const { return Problem_; }
 
+QString PreviewWindow::Note() const { return NoteLabel->text(); }
+
+void PreviewWindow::SetNote(const QString& note) {
+    NoteLabel->setText(note);
+    NoteLabel->setVisible(!note.isEmpty());
+}
+
 void PreviewWindow::FrameView() {
     // Framed around the animation's first keyframe, so playing does not sway the view.
-    const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{};
-    if (first.Posed) {
-        const PreviewCamera framed = FrameCamera(*first.Posed, Subject_.Meshes());
-        View->Camera().Target = framed.Target;
-        View->Camera().Radius = framed.Radius;
+    std::optional<PreviewCamera> framed;
+    if (const DecodedMesh* mesh = Subject_.StaticMesh()) {
+        PreviewPicture picture;
+        picture.StaticMesh = mesh;
+        picture.StaticRecord = Subject_.StaticRecord();
+        framed = FramePicture(picture);
+    } else if (const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{}; first.Posed) {
+        framed = FrameCamera(*first.Posed, Subject_.Meshes());
+    }
+    if (framed) {
+        View->Camera().Target = framed->Target;
+        View->Camera().Radius = framed->Radius;
     }
     View->update();
 }
@@ -250,26 +616,28 @@ void PreviewWindow::ShowFrame() {
     if (!Wad_.Loaded) {
         Shown_ = {};
         caption = QStringLiteral("No WAD is open");
-    } else if (PreviewSubject::MovableCount(Wad_) == 0) {
+    } else if (PreviewSubject::MovableCount(Wad_) + PreviewSubject::StaticCount(Wad_) == 0) {
         Shown_ = {};
-        caption = QStringLiteral("This WAD holds no movable");
+        caption = QStringLiteral("This WAD holds no movable and no static mesh");
     } else {
         Shown_ = Subject_.FrameAt(Frame_);
-        caption = MovablePicker->currentText();
+        caption = ObjectPicker->itemText(ObjectPicker->currentIndex());
+        if (Subject_.MeshesFrom() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshesFrom());
         const PreviewAnimationInfo* a = Subject_.Animation();
         if (a) {
-            const std::int32_t rate = a->FrameRate, k = Frame_ / rate, step = Frame_ % rate;
+            const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
+            const std::int32_t k = tick / rate, step = tick % rate;
             const QString at = step == 0 ? QStringLiteral("keyframe %1 of %2").arg(k).arg(a->Keyframes)
                                          : QStringLiteral("between keyframes %1 and %2 of %3").arg(k).arg(k + 1).arg(a->Keyframes);
-            caption += QStringLiteral("\nAnimation %1 (state %2), %3").arg(a->Index).arg(a->StateId).arg(at);
-            FrameLabel->setText(QStringLiteral("Frame %1 / %2").arg(Frame_).arg(Subject_.FrameCount() - 1));
-        } else if (Subject_.HasRig()) {
+            caption += QStringLiteral("\nAnimation %1 (state %2), frame %3, %4").arg(a->Index).arg(a->StateId).arg(Frame_).arg(at);
+            FrameLabel->setText(FrameText(Frame_, Subject_.FirstFrame(), Subject_.LastFrame()));
+        } else if (Subject_.HasRig() && !Subject_.IsStatic()) {
             caption += QStringLiteral("\nNo animations: shown in its rest pose");
         }
         if (const auto& textures = Subject_.Textures(); textures && !textures->Usable)
             caption += FlatShadedReason(textures->Version);
         if (!Subject_.RigProblem().empty()) problems << QString::fromStdString(Subject_.RigProblem());
-        else if (!Shown_.Posed) problems << QString::fromStdString(Shown_.Problem);
+        else if (!Shown_.Posed && !Subject_.IsStatic()) problems << QString::fromStdString(Shown_.Problem);
         // The first few broken meshes by name, the rest counted.
         constexpr std::size_t kNamed = 3;
         const std::vector<std::string>& broken = Subject_.Meshes().Problems;
@@ -289,12 +657,14 @@ void PreviewWindow::ShowFrame() {
     }
     picture.Posed = Shown_.Posed ? &*Shown_.Posed : nullptr;
     if (Shown_.Values) picture.Box = Shown_.Values->Box;
+    picture.StaticMesh = Subject_.StaticMesh();
+    picture.StaticRecord = Subject_.StaticRecord();
     if (const auto& textures = Subject_.Textures(); textures && textures->Usable) {
         picture.Table = textures->Table;
         picture.Pages = &textures->Pages;
     }
     picture.Caption = caption;
-    picture.Problem = Problem_;
+    // The problem is told once, in the label under the view, not again in the picture.
     View->SetPicture(picture);
 }
 

@@ -153,6 +153,7 @@ void TPellomarMain::CreateComponents() {
     ConnectPreview();
     CreateInspectorTools();
     CreateGltfExport();
+    CreateObjectCommands();
 
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);

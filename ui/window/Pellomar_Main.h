@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -35,6 +36,7 @@ class OutlineModel;
 class OutlinePictureDelegate;
 class PanelStatusBar;
 class PlatformServices;
+class PreviewDock;
 class PreviewWindow;
 class QAction;
 class QDockWidget;
@@ -69,7 +71,8 @@ public:
     QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
     QAction* N2 = nullptr;         // separator
     QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
-    PreviewWindow* Preview = nullptr; // created by the first PreviewCommand
+    PreviewDock* PreviewPane = nullptr; // the dock that holds Preview, created by the first PreviewCommand
+    PreviewWindow* Preview = nullptr;   // the preview inside PreviewPane
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
     WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
@@ -95,6 +98,9 @@ public:
     QAction* QuickLoadItem = nullptr;   // View > Quick Wad Load, the same switch as QuickLoadSB
     QAction* FullOutlineItem = nullptr; // View > Full Outline, Ctrl+Shift+L
     QAction* ExportOutlineItem = nullptr; // File > Export Outline as Text...
+    QAction* ExtractObjectItem = nullptr; // Tools and the context menu: Extract Object...
+    QAction* MergeObjectsItem = nullptr;  // Tools > Merge Objects from WAD...
+    WadFileDialog* ObjectDialog = nullptr; // the extract's and the merge's files
 
     // Adds a command to `menu` (in File above Quit). Its key, if any, works
     // wherever the window has the focus and is shown in the menu; the command
@@ -166,10 +172,24 @@ public:
     void RebuildCommand();
     // Opens the preview (once created it is kept) at the current tree line.
     void PreviewCommand();
+    // For a finding on texture entry or page `index` (record "Texture" or
+    // "TexturePage"): opens the preview's texture view on it. False for any
+    // other record.
+    bool ShowTextureOf(const std::string& record, std::int64_t index);
     // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
     void ShortcutCommand(QAction* item);
     // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
     const QList<QAction*>& ShortcutActions() const { return ShortcutActions_; }
+
+    // Extract Object: the movable or static mesh of the selected line (or the
+    // WAD's only object) into a WAD of its own, saved through a save dialog
+    // and then opened.
+    void ExtractObjectCommand();
+    // Merge Objects from WAD: picks a source WAD and the objects to take from
+    // it (saying which of the shown WAD's they replace), writes the merged WAD
+    // through a save dialog (asking before it writes over the shown file) and
+    // opens it.
+    void MergeObjectsCommand();
 
     // View > Full Outline: the full outline of the WAD shown, whatever its
     // objects; its repairs go into the record. The quick-load switch stays as
@@ -212,9 +232,14 @@ private:
     void CreateMenuBar();
     void EnableCommands(); // Save, Dump and Rebuild by WadEditable
     void ShowKeys();
+    void CreateObjectCommands();
+    // Saves `wad` to a file chosen in ObjectDialog (proposing `name` beside
+    // the shown file) and opens it; false when nothing was written.
+    bool SaveAndOpen(const TWad& wad, const QString& name, const QString& done);
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     void CopyLine();
     void ConnectPreview();
+    void MakeRoomForPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
     void PlaceComponents(QSize client);
     void PlaceComponents();
