@@ -7,10 +7,8 @@
 #include "outline/OutlineDiff.h"
 #include "outline/OutlineMeasure.h"
 #include "wad/PellomarError.h"
-#include "wad/WorkBudget.h"
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "CliCommands.h"
 #include "CliProgress.h"
 #include "CliSession.h"
+#include "NumberOptions.h"
 #include "OutputOption.h"
 #include "PrintableText.h"
 #include "StandardStreams.h"
@@ -13,8 +14,6 @@
 #include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
 
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,31 +33,10 @@ struct ExportCommandOptions {
     std::string format; // empty: by the extension, or glb
 };
 
-// A positive finite decimal ("0.5", "1") with nothing after it.
-std::optional<double> PositiveDecimal(std::string_view text) {
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) || !(value > 0))
-        return std::nullopt;
-    return value;
-}
-
-// "1/1024", "0.25" or "1": the factor from WAD units to glTF's.
-std::string CheckScale(const std::string& text) {
-    const std::size_t slash = text.find('/');
-    const std::optional<double> p = PositiveDecimal(std::string_view(text).substr(0, slash));
-    const std::optional<double> q =
-        slash == std::string::npos ? std::optional<double>(1) : PositiveDecimal(std::string_view(text).substr(slash + 1));
-    if (!p || !q || !std::isfinite(*p / *q) || !(*p / *q > 0))
-        return "a positive decimal or a fraction p/q of two, such as 1/1024 or 0.001";
-    return {};
-}
-
 double ScaleOf(const std::string& text) {
     if (text.empty()) return 1.0 / 1024;
-    const std::size_t slash = text.find('/');
-    const double p = *PositiveDecimal(std::string_view(text).substr(0, slash));
-    return slash == std::string::npos ? p : p / *PositiveDecimal(std::string_view(text).substr(slash + 1));
+    std::string problem;
+    return ParseScale(text, problem).value(); // the option's check let only a scale through
 }
 
 bool EndsWith(const std::string& s, std::string_view tail) {
@@ -187,8 +165,10 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "export", "Write a movable (its meshes, textures, node tree and every animation) or a static mesh as glTF 2.0, "
                   "for Blender and other programs; --all writes every object into a folder");
     command->add_option("IN", o->in, "WAD file to read (version 129)")->required();
-    CLI::Option* movable = command->add_option("--movable", o->movable, "Movable index (from 0)");
-    CLI::Option* staticMesh = command->add_option("--static", o->staticMesh, "Static mesh index (from 0)");
+    CLI::Option* movable =
+        command->add_option("--movable", o->movable, "Movable index (from 0)")->check(IndexNumber());
+    CLI::Option* staticMesh =
+        command->add_option("--static", o->staticMesh, "Static mesh index (from 0)")->check(IndexNumber());
     CLI::Option* all = command->add_flag("--all", o->all,
                                          "Every movable and static mesh, one file each, into the folder -o names "
                                          "(made when missing): movable-018-object-041.glb, static-004-object-012.glb");
@@ -196,10 +176,11 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
     staticMesh->excludes(all);
     command->add_option("--meshes-from", o->meshesFrom,
                         "Show the movable's rig and animations with the meshes of this movable (same mesh count)")
-        ->needs(movable);
+        ->needs(movable)
+        ->check(IndexNumber());
     command->add_option("--scale", o->scale, "glTF units per WAD unit: a positive decimal or p/q (default 1/1024: "
                                              "one 1024-unit sector is one metre)")
-        ->check(CLI::Validator(CheckScale, "F"));
+        ->check(ScaleNumber());
     command->add_option("--format", o->format, "glb (binary, the default) or gltf (JSON); without --all the "
                                                "output's extension decides")
         ->check(CLI::IsMember({"glb", "gltf"}));

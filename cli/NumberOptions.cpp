@@ -1,8 +1,10 @@
 #include "NumberOptions.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -39,35 +41,37 @@ CLI::Validator IndexNumber() {
     return CLI::Validator([](const std::string& text) { return IndexProblem(text); }, "INDEX");
 }
 
-std::optional<double> ParseScale(std::string_view text, std::string& problem) {
-    const std::string shown = "'" + std::string(text) + "'";
-    if (const std::size_t slash = text.find('/'); slash != std::string_view::npos) {
-        const std::string_view p = text.substr(0, slash), q = text.substr(slash + 1);
-        const std::uint64_t top = AllDigits(p) ? DigitsValue(p, UINT32_MAX).value_or(0) : 0;
-        const std::uint64_t bottom = AllDigits(q) ? DigitsValue(q, UINT32_MAX).value_or(0) : 0;
-        if (top == 0 || bottom == 0) {
-            problem = shown + " is no fraction p/q of whole numbers from 1 to 4294967295";
-            return std::nullopt;
-        }
-        return static_cast<double>(top) / static_cast<double>(bottom);
-    }
-    // Digits, at most one point, at least one digit: no sign, exponent, blank, "inf" or "nan".
+namespace {
+
+// A positive decimal: digits with at most one point, a digit on one side of
+// it at least; no sign, exponent, blank, "inf" or "nan".
+std::optional<double> PositiveDecimal(std::string_view text) {
     const std::size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view fraction = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    const bool wholeOk = whole.empty() || AllDigits(whole);
-    const bool fractionOk = fraction.empty() || AllDigits(fraction);
-    if (!wholeOk || !fractionOk || (whole.empty() && fraction.empty())) {
-        problem = text.empty() ? std::string("an empty value; a scale is a positive number or p/q")
-                               : shown + " is no positive decimal number or p/q";
+    if ((!whole.empty() && !AllDigits(whole)) || (!fraction.empty() && !AllDigits(fraction)) ||
+        (whole.empty() && fraction.empty()))
         return std::nullopt;
-    }
-    const double value = std::stod(std::string(text.empty() || text.front() == '.' ? "0" : "") + std::string(text));
-    if (!(value > 0) || !std::isfinite(value)) {
-        problem = shown + " is not positive and finite";
+    const std::string plain = (whole.empty() ? std::string("0") : std::string(whole)) + "." +
+                              (fraction.empty() ? std::string("0") : std::string(fraction));
+    double value = 0;
+    const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value, std::chars_format::fixed);
+    if (error != std::errc() || end != plain.data() + plain.size() || !std::isfinite(value) || !(value > 0))
         return std::nullopt;
-    }
     return value;
+}
+
+} // namespace
+
+std::optional<double> ParseScale(std::string_view text, std::string& problem) {
+    const std::size_t slash = text.find('/');
+    const std::optional<double> p = PositiveDecimal(text.substr(0, slash));
+    const std::optional<double> q =
+        slash == std::string_view::npos ? std::optional<double>(1) : PositiveDecimal(text.substr(slash + 1));
+    if (p && q && std::isfinite(*p / *q) && *p / *q > 0) return *p / *q;
+    problem = (text.empty() ? std::string("an empty value") : "'" + std::string(text) + "' is no scale") +
+              "; a scale is a positive decimal or a fraction p/q of two, such as 1/1024 or 0.001";
+    return std::nullopt;
 }
 
 CLI::Validator ScaleNumber() {

@@ -15,7 +15,7 @@ std::string IndexProblem(std::string_view text);
 CLI::Validator IndexNumber();
 
 // A scale: a positive decimal number ("2", "0.5", ".25") or a fraction p/q
-// of positive integers ("1/3"). Nothing, with `problem` filled, otherwise.
+// of two ("1/1024", "0.5/512"). Nothing, with `problem` filled, otherwise.
 std::optional<double> ParseScale(std::string_view text, std::string& problem);
 // The check of a scale option, for ->check().
 CLI::Validator ScaleNumber();

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-StandardInputSource::StandardInputSource(int fd, std::uint64_t limit) {
+StandardInputSource::StandardInputSource(int fd, std::uint64_t limit, const std::string& wayOn) {
     std::size_t used = kBlockSize; // of the last block
     for (;;) {
         if (used == kBlockSize) {
@@ -20,7 +20,8 @@ StandardInputSource::StandardInputSource(int fd, std::uint64_t limit) {
         if (n == 0) return;
         used += static_cast<std::size_t>(n);
         size_ += static_cast<std::uint64_t>(n);
-        if (size_ > limit) throw PellomarError("more than " + std::to_string(limit) + " bytes");
+        if (size_ > limit)
+            throw PellomarError("more than " + std::to_string(limit) + " bytes" + (wayOn.empty() ? "" : "; " + wayOn));
     }
 }
 

@@ -9,15 +9,17 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 class StandardInputSource final : public ByteSource {
 public:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
 
     // Reads descriptor `fd` (standard input: 0) to its end. Throws
-    // PellomarError with the reason ("more than N bytes", the system's text);
-    // the caller names standard input.
-    StandardInputSource(int fd, std::uint64_t limit);
+    // PellomarError with the reason ("more than N bytes", and "; <wayOn>"
+    // when the caller has a way on; the system's text); the caller names
+    // standard input.
+    StandardInputSource(int fd, std::uint64_t limit, const std::string& wayOn = "");
 
     void Read(void* dest, std::size_t size) override;
     std::uint64_t Remaining() const override { return size_ - pos_; }

@@ -25,14 +25,9 @@ WadSession::WadSession(const std::string& path, WorkLimits limits)
             return;
         }
         const std::uint64_t limit = limits_.Lifted ? std::numeric_limits<std::uint64_t>::max() : limits_.StandardInputLimit;
-        try {
-            StandardInputSource source(0, limit);
-            inputBytes_ = source.Size();
-            LoadWad(wad_, source);
-        } catch (const PellomarError& e) {
-            if (limits_.WayOn.empty() || std::string_view(e.what()).find("more than ") != 0) throw;
-            throw PellomarError(std::string(e.what()) + "; " + limits_.WayOn);
-        }
+        StandardInputSource source(0, limit, limits_.WayOn);
+        inputBytes_ = source.Size();
+        LoadWad(wad_, source);
     });
 }
 

@@ -58,8 +58,8 @@ TEST(StandardInput, IsReadInBlocksThatAreGivenBackOnceRead) {
 
     // One byte more than the limit is refused.
     const int again = OpenForReading(folder / "in");
-    EXPECT_EQ(ErrorOf([&] { StandardInputSource(again, bytes.size() - 1); }),
-              "more than " + std::to_string(bytes.size() - 1) + " bytes");
+    EXPECT_EQ(ErrorOf([&] { StandardInputSource(again, bytes.size() - 1, "lift it"); }),
+              "more than " + std::to_string(bytes.size() - 1) + " bytes; lift it");
     CloseFile(again);
 }
 
