@@ -175,8 +175,9 @@ check "Ctrl+F Frame 03 Enter Esc selects Frame 03" $? "copied '$line'"
 
 stop
 
-# 4. F8 twice: the two repaired values of the sample (a fresh copy, unsaved),
-# from the selected line, the mesh tree's first mesh.
+# 4. F8 from the selected line, the mesh tree's first mesh (a fresh copy of
+# the sample, unsaved): the repaired nesting flag, then round to the top, the
+# unused texture entry and the short bitmap, then the repaired FrameEnd.
 cp samples/demo.wad "$work/levels/demo.wad"
 start "$work/levels" demo.wad
 ready
@@ -185,9 +186,11 @@ first=$(copied)
 key ctrl+shift+p
 shot problems
 key F8
+key F8
+key F8
 second=$(copied)
 [[ "$first" == "Mesh 07: (7,"* ]] && [ "$second" = "FrameEnd: 76" ]
-check "F8 twice selects the sample's two repaired values" $? "copied '$first' and '$second'"
+check "F8 selects the sample's repaired values, the texture findings between them" $? "copied '$first' and '$second'"
 key ctrl+f
 xdotool type --delay 30 "Frame 03"
 key Return
