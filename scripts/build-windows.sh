@@ -72,7 +72,11 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPELLOM
 cmake --build "$out/build" -j "$jobs"
 
 step "tests under Wine"
-ctest --test-dir "$out/build" --output-on-failure --timeout 300 -j "$jobs"
+# Under Wine with every core busy, a test process now and then ends at once,
+# before the test's main has run, with no output (seen on tests that pass
+# alone and under Linux, valgrind and the sanitizers). A failing test here
+# gets one more run; the Linux runs of the same tests get none.
+ctest --test-dir "$out/build" --output-on-failure --timeout 300 -j "$jobs" --repeat until-pass:2
 
 # The Linux pellomar-cli and the seed WADs' writer, from the build that
 # ./scripts/test.sh makes (configured the same way when it is missing).
