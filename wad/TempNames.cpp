@@ -32,7 +32,13 @@ std::string CutUtf8(std::string text, std::size_t bytes) {
 }
 
 // "." and the target's name, cut so that the whole name stays a valid file name, and ".".
-std::string Prefix(const std::string& base) { return "." + CutUtf8(base, kLongestBase) + "."; }
+// Appended piece by piece: GCC 12's -Wrestrict misfires on a literal + temporary string at -O3.
+std::string Prefix(const std::string& base) {
+    std::string prefix(1, '.');
+    prefix += CutUtf8(base, kLongestBase);
+    prefix += '.';
+    return prefix;
+}
 
 // The host as it goes into a name: letters, digits, '.' and '_' only, so
 // that it holds no separator of the mark or the path; "host" when unknown.
