@@ -6,6 +6,8 @@
 #include "platform/PlatformServices.h"
 #include "support/SharedWads.h"
 #include "window/Pellomar_Main.h"
+#include "inspector/Inspector.h"
+#include "tree/OutlineView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,7 +42,7 @@ void BM_Tut1FullOutlineInWindow(benchmark::State& state) {
         window.TreeView->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    state.counters["lines"] = double(window.Outline().Count());
+    state.counters["lines"] = double(window.Outline().Store().Count());
 }
 
 void BM_Tut1DumpByTheCommandLine(benchmark::State& state) {

@@ -6,6 +6,8 @@
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
 #include "window/Pellomar_Main.h"
+#include "inspector/Inspector.h"
+#include "tree/OutlineView.h"
 #include "platform/PlatformServices.h"
 #include "outline/OutlineSearch.h"
 #include "support/WadFixture.h"
@@ -120,7 +122,7 @@ void BM_OpenWadInWindow(benchmark::State& state) {
         if (!window.TreeView->currentIndex().isValid())
             state.SkipWithError("no focus node selected");
     }
-    state.counters["nodes"] = double(window.Outline().Count());
+    state.counters["nodes"] = double(window.Outline().Store().Count());
 }
 
 // Opening tut1.wad, a WAD of many objects shown in quick-load form: the
@@ -142,7 +144,7 @@ void BM_OpenTut1InWindow(benchmark::State& state) {
         window.TreeView->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    state.counters["nodes"] = double(window.Outline().Count());
+    state.counters["nodes"] = double(window.Outline().Store().Count());
 }
 
 // One open in a fresh window; the heap it keeps, beside what the store and
@@ -160,7 +162,7 @@ void BM_OpenWadMemory(benchmark::State& state) {
         window->TreeView->viewport()->repaint();
         QCoreApplication::processEvents();
         grown = HeapInUse() - before;
-        store = window->Outline().MemoryBytes();
+        store = window->Outline().Store().MemoryBytes();
         record = RecordBytes(window->Wad);
     }
     state.counters["heap_growth_MB"] = double(grown) / 1e6;
@@ -203,8 +205,8 @@ void BM_ExpandAllBelowFrames(benchmark::State& state) {
     window.OpenWad(LargeWadPath());
     QCoreApplication::processEvents();
     QModelIndex frames;
-    for (int row = 0; row < window.Model().rowCount(window.Model().index(0, 0)); ++row) {
-        const QModelIndex line = window.Model().index(row, 0, window.Model().index(0, 0));
+    for (int row = 0; row < window.Outline().Model().rowCount(window.Outline().Model().index(0, 0)); ++row) {
+        const QModelIndex line = window.Outline().Model().index(row, 0, window.Outline().Model().index(0, 0));
         if (line.data().toString().startsWith(QStringLiteral("# Frames: ")))
             frames = line;
     }
@@ -214,11 +216,11 @@ void BM_ExpandAllBelowFrames(benchmark::State& state) {
         window.TreeView->setCurrentIndex(frames);
         QCoreApplication::processEvents();
         state.ResumeTiming();
-        window.ExpandBelow(frames);
+        window.Outline().ExpandBelow(frames);
         window.TreeView->viewport()->repaint();
         QCoreApplication::processEvents();
     }
-    state.counters["nodes"] = double(window.Outline().Count());
+    state.counters["nodes"] = double(window.Outline().Store().Count());
 }
 
 } // namespace

@@ -99,7 +99,7 @@ private slots:
         QTRY_VERIFY(w.PopupMenu->isVisible());
         w.PopupMenu->close(); // no choice made
         QCOMPARE(w.TreeView->currentIndex(), version);
-        QCOMPARE(w.PictureOf(version), 0);
+        QCOMPARE(w.Outline().PictureOf(version), 0);
     }
 
     void Shortcuts_data() {
@@ -141,7 +141,7 @@ private slots:
             !acts ? QStringLiteral("  %1 is not available: the WAD holds 2 movables and 0 static meshes; only a WAD "
                                    "with exactly one movable and no static mesh can be saved, dumped or rebuilt")
                         .arg(command)
-            : key == Qt::Key_F4  ? QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Count())
+            : key == Qt::Key_F4  ? QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Store().Count())
             : key == Qt::Key_F10 ? QStringLiteral("  Rebuilt")
                                  : QString();
         QCOMPARE(f.Message(), done);
@@ -263,7 +263,7 @@ private slots:
         const QByteArray full = ReadFile(dump);
         QVERIFY(full.startsWith("WAD\r\n\t"));
         QVERIFY(full.contains("\t\tAnimation 00\r\n"));
-        QCOMPARE(full.count("\r\n"), qsizetype(w.Outline().Count()));
+        QCOMPARE(full.count("\r\n"), qsizetype(w.Outline().Store().Count()));
 
         w.QuickLoadSB->setChecked(true);
         w.OpenWad(f.PathOf(QStringLiteral("w.wad")));
@@ -271,7 +271,7 @@ private slots:
         const QByteArray quick = ReadFile(dump);
         QVERIFY(quick.size() < full.size());
         QVERIFY(!quick.contains("Animation 00"));
-        QCOMPARE(quick.count("\r\n"), qsizetype(w.Outline().Count()));
+        QCOMPARE(quick.count("\r\n"), qsizetype(w.Outline().Store().Count()));
         QVERIFY(f.Desktop.Errors.isEmpty());
     }
 
@@ -281,12 +281,12 @@ private slots:
         const QString wad = f.Write(QStringLiteral("sub/w.wad"), EditableWad());
         TPellomarMain& w = f.Start({wad});
         QVERIFY(QDir(f.PathOf(QStringLiteral("sub"))).removeRecursively());
-        const std::size_t nodes = w.Outline().Count();
+        const std::size_t nodes = w.Outline().Store().Count();
         w.DumpCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
         QCOMPARE(f.Desktop.Errors.front(),
                  f.PathOf(QStringLiteral("sub/w.txt")) + QStringLiteral(": cannot dump: cannot create the file: No such file or directory"));
-        QCOMPARE(w.Outline().Count(), nodes);
+        QCOMPARE(w.Outline().Store().Count(), nodes);
         QVERIFY(w.isEnabled());
     }
 
@@ -316,7 +316,7 @@ private slots:
         const QString wad = f.Write(QStringLiteral("w.wad"), NoMeshPointerWad());
         TPellomarMain& w = f.Start({wad});
         QVERIFY(f.Desktop.Errors.isEmpty());
-        const std::size_t nodes = w.Outline().Count();
+        const std::size_t nodes = w.Outline().Store().Count();
         const std::int32_t meshTree = w.Wad.MeshTreeCount;
         w.RebuildCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
@@ -327,8 +327,8 @@ private slots:
         QVERIFY(w.isEnabled());
         QVERIFY(!w.StatusBar->SingleTextShown());
         QCOMPARE(w.Wad.MeshTreeCount, meshTree);
-        QCOMPARE(w.Outline().Count(), nodes);
-        QVERIFY(w.Model().Attached());
+        QCOMPARE(w.Outline().Store().Count(), nodes);
+        QVERIFY(w.Outline().Model().Attached());
     }
 };
 

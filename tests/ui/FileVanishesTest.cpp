@@ -99,7 +99,7 @@ private slots:
             QVERIFY(w.Wad.Loaded);
             QVERIFY(!w.WadEditable);
             QCOMPARE(f.Message(), kNotSingle);
-            QCOMPARE(w.Model().rowCount(f.Find(QStringLiteral("# Movables: "))), 2);
+            QCOMPARE(w.Outline().Model().rowCount(f.Find(QStringLiteral("# Movables: "))), 2);
         } else {
             QCOMPARE(f.Desktop.Errors.size(), 1);
             QVERIFY2(f.Desktop.Errors.front().startsWith(chosen + QStringLiteral(": cannot open: ")),

@@ -34,35 +34,35 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({QString::fromStdString(DemoWadPath())});
         QVERIFY(f.ShowActive());
-        QVERIFY(w.SearchBar->isHidden());
+        QVERIFY(w.Inspector().Find()->isHidden());
         const int treeHeight = w.TreeView->height();
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(w.SearchBar->isVisible());
-        QTRY_VERIFY(w.SearchBar->Edit->hasFocus());
+        QVERIFY(w.Inspector().Find()->isVisible());
+        QTRY_VERIFY(w.Inspector().Find()->Edit->hasFocus());
         QTRY_VERIFY(w.TreeView->height() < treeHeight); // the bar sits under the tree
 
         // Typing goes to the first match after the selection ("Mesh 00"),
         // in a collapsed branch, which it opens. The sample has four.
-        QTest::keyClicks(w.SearchBar->Edit, QStringLiteral("fRAME 03"));
+        QTest::keyClicks(w.Inspector().Find()->Edit, QStringLiteral("fRAME 03"));
         const QModelIndex first = w.TreeView->currentIndex();
         QCOMPARE(Text(first), QStringLiteral("Frame 03"));
         QVERIFY(w.TreeView->isExpanded(first.parent()));
-        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("1 of 4"));
+        QCOMPARE(w.Inspector().Find()->Count->text(), QStringLiteral("1 of 4"));
 
-        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return);
+        QTest::keyClick(w.Inspector().Find()->Edit, Qt::Key_Return);
         const QModelIndex second = w.TreeView->currentIndex();
         QCOMPARE(Text(second), QStringLiteral("Frame 03"));
         QVERIFY(Path(second) != Path(first));
-        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("2 of 4"));
-        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return, Qt::ShiftModifier);
+        QCOMPARE(w.Inspector().Find()->Count->text(), QStringLiteral("2 of 4"));
+        QTest::keyClick(w.Inspector().Find()->Edit, Qt::Key_Return, Qt::ShiftModifier);
         QCOMPARE(w.TreeView->currentIndex(), first);
-        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return, Qt::ShiftModifier); // wraps to the last
-        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("4 of 4"));
-        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Enter);                   // and on to the first
+        QTest::keyClick(w.Inspector().Find()->Edit, Qt::Key_Return, Qt::ShiftModifier); // wraps to the last
+        QCOMPARE(w.Inspector().Find()->Count->text(), QStringLiteral("4 of 4"));
+        QTest::keyClick(w.Inspector().Find()->Edit, Qt::Key_Enter);                   // and on to the first
         QCOMPARE(w.TreeView->currentIndex(), first);
 
-        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Escape);
-        QVERIFY(w.SearchBar->isHidden());
+        QTest::keyClick(w.Inspector().Find()->Edit, Qt::Key_Escape);
+        QVERIFY(w.Inspector().Find()->isHidden());
         QTRY_VERIFY(w.TreeView->hasFocus());
         QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Frame 03"));
@@ -72,20 +72,20 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({QString::fromStdString(DemoWadPath())});
         QVERIFY(f.ShowActive());
-        w.SearchBar->Open();
-        QTest::keyClicks(w.SearchBar->Edit, QStringLiteral("no such line"));
-        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("0 of 0"));
+        w.Inspector().Find()->Open();
+        QTest::keyClicks(w.Inspector().Find()->Edit, QStringLiteral("no such line"));
+        QCOMPARE(w.Inspector().Find()->Count->text(), QStringLiteral("0 of 0"));
         const QModelIndex before = w.TreeView->currentIndex(); // where "n" and "no" led
-        QTest::keyClick(w.SearchBar->Edit, Qt::Key_Return);
+        QTest::keyClick(w.Inspector().Find()->Edit, Qt::Key_Return);
         QCOMPARE(w.TreeView->currentIndex(), before);
 
         // Another outline: the search runs again over it, without moving the selection.
-        w.SearchBar->Edit->setText(QStringLiteral("movable"));
+        w.Inspector().Find()->Edit->setText(QStringLiteral("movable"));
         w.OpenWad(f.Write(QStringLiteral("two.wad"), TwoMovablesWad()));
-        QTRY_VERIFY(w.SearchBar->Search().Done());
-        QCOMPARE(w.SearchBar->Search().Matches().size(), std::size_t{3}); // "# Movables: 2" and two items
+        QTRY_VERIFY(w.Inspector().Find()->Search().Done());
+        QCOMPARE(w.Inspector().Find()->Search().Matches().size(), std::size_t{3}); // "# Movables: 2" and two items
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("WAD"));
-        QCOMPARE(w.SearchBar->Count->text(), QStringLiteral("0 of 3"));
+        QCOMPARE(w.Inspector().Find()->Count->text(), QStringLiteral("0 of 3"));
     }
 
     void CopySubtreeCopiesTheDumpTextBelowTheSelection() {

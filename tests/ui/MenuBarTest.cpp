@@ -74,19 +74,19 @@ private slots:
         TPellomarMain& w = f.Start({path});
         QVERIFY(f.ShowActive());
         QVERIFY(w.QuickLoadSB->isChecked());
-        QCOMPARE(w.Outline().Count(), CoreLineCount(path, true));
+        QCOMPARE(w.Outline().Store().Count(), CoreLineCount(path, true));
         QCOMPARE(w.Wad.Animations[0].FrameEnd, 0); // the quick-load form repairs nothing
 
         QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(w.Outline().Count(), CoreLineCount(path, false));
+        QCOMPARE(w.Outline().Store().Count(), CoreLineCount(path, false));
         QVERIFY(!w.QuickLoadShown());
         QVERIFY(w.QuickLoadSB->isChecked()); // the next open follows the switch
         QCOMPARE(w.Wad.Animations[0].FrameEnd, 1); // its repairs are in the record...
         QVERIFY(!w.WadEditable);                    // ...which still cannot be saved
-        QVERIFY(w.Repaired(f.Find(QStringLiteral("FrameEnd"))));
+        QVERIFY(w.Inspector().Repaired(f.Find(QStringLiteral("FrameEnd"))));
 
         w.OpenWad(path);
-        QCOMPARE(w.Outline().Count(), CoreLineCount(path, true));
+        QCOMPARE(w.Outline().Store().Count(), CoreLineCount(path, true));
     }
 
     void TheKeyboardReachesEveryControlAndTheContextMenu() {
@@ -100,7 +100,7 @@ private slots:
             reached.insert(QApplication::focusWidget());
         }
         for (QWidget* control : {static_cast<QWidget*>(w.LoadFileSB), static_cast<QWidget*>(w.QuickLoadSB),
-                                 static_cast<QWidget*>(w.TreeView), static_cast<QWidget*>(w.Problems->ShowButton)})
+                                 static_cast<QWidget*>(w.TreeView), static_cast<QWidget*>(w.Inspector().Problems()->ShowButton)})
             QVERIFY2(reached.contains(control), qPrintable(control->metaObject()->className()));
 
         w.TreeView->setFocus();
@@ -117,15 +117,15 @@ private slots:
         TPellomarMain& w = f.Start({tut1});
         QVERIFY(f.ShowActive());
         w.FullOutlineItem->trigger();
-        QCOMPARE(w.Outline().Count(), std::size_t(233'318)); // as pellomar-cli dump writes it
+        QCOMPARE(w.Outline().Store().Count(), std::size_t(233'318)); // as pellomar-cli dump writes it
         QVERIFY(f.Desktop.Errors.isEmpty());
 
         // Each finding names a value of an animation or keyframe: its line
         // is that value's, never a section header or the root.
-        const std::size_t findings = w.Problems->ShownCount();
+        const std::size_t findings = w.Inspector().Problems()->ShownCount();
         QVERIFY(findings > 400);
         for (std::size_t row = 0; row < findings; ++row) {
-            w.GoToFinding(int(row));
+            w.Inspector().GoToFinding(int(row));
             const QString line = w.TreeView->currentIndex().data().toString();
             QVERIFY2(!line.startsWith(QLatin1Char('#')) && line != QStringLiteral("WAD"),
                      qPrintable(QStringLiteral("finding %1 lands on \"%2\"").arg(row).arg(line)));
@@ -133,7 +133,7 @@ private slots:
 
         // The find bar reaches into the keyframes.
         QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
-        QTest::keyClicks(w.SearchBar->Edit, QStringLiteral("$C102      -             Z=022"));
+        QTest::keyClicks(w.Inspector().Find()->Edit, QStringLiteral("$C102      -             Z=022"));
         QTRY_VERIFY(w.TreeView->currentIndex().data().toString().endsWith(QStringLiteral("$C102      -             Z=022")));
         QCOMPARE(w.TreeView->currentIndex().parent().data().toString(), QStringLiteral("Rotations"));
         QVERIFY(w.TreeView->currentIndex().parent().parent().data().toString().startsWith(QStringLiteral("Frame ")));

@@ -63,7 +63,7 @@ private slots:
         f.Desktop.ReplaceAnswer = false; // its own dump is replaced without a question
         w.DumpCommand();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 2);
-        QCOMPARE(f.Message(), QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Count()));
+        QCOMPARE(f.Message(), QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Store().Count()));
     }
 
     void TheTitleNamesTheFileAndMarksWhatIsNotSaved() {
@@ -88,13 +88,13 @@ private slots:
         // The outline's repairs are changes too; the problems follow the record.
         w.OpenWad(damaged);
         QVERIFY(w.isWindowModified());
-        QCOMPARE(w.Problems->Findings().size(), std::size_t(1));
-        QVERIFY(w.Repaired(f.Find(QStringLiteral("FrameEnd"))));
+        QCOMPARE(w.Inspector().Problems()->Findings().size(), std::size_t(1));
+        QVERIFY(w.Inspector().Repaired(f.Find(QStringLiteral("FrameEnd"))));
         f.Desktop.DialogAnswers = {damaged};
         w.SaveWadAs();
         QVERIFY(!w.isWindowModified());
-        QVERIFY(w.Problems->Findings().empty());
-        QVERIFY(!w.Repaired(f.Find(QStringLiteral("FrameEnd"))));
+        QVERIFY(w.Inspector().Problems()->Findings().empty());
+        QVERIFY(!w.Inspector().Repaired(f.Find(QStringLiteral("FrameEnd"))));
 
         // Repairs that cannot be saved are not marked as unsaved.
         w.OpenWad(many);
@@ -167,7 +167,7 @@ private slots:
         w.FullOutlineCommand();
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("many-full.txt"))};
         w.ExportOutlineCommand();
-        QCOMPARE(ReadFile(f.PathOf(QStringLiteral("many-full.txt"))).count("\r\n"), qsizetype(w.Outline().Count()));
+        QCOMPARE(ReadFile(f.PathOf(QStringLiteral("many-full.txt"))).count("\r\n"), qsizetype(w.Outline().Store().Count()));
     }
 };
 

@@ -16,7 +16,7 @@ namespace {
 // The object's line: under "# Movables: " or "# StaticMesh: ".
 QModelIndex ObjectLine(const WindowFixture& f, const QString& header, int row) {
     const QModelIndex section = f.Find(header);
-    return f.Window->Model().index(row, 0, section);
+    return f.Window->Outline().Model().index(row, 0, section);
 }
 
 } // namespace

@@ -56,13 +56,13 @@ private slots:
         QFETCH(bool, quickLoad);
         WindowFixture f;
         TPellomarMain& w = f.Start();
-        QAbstractItemModelTester tester(&w.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&w.Outline().Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         w.QuickLoadSB->setChecked(quickLoad);
         w.OpenWad(f.Write(QStringLiteral("w.wad"), DamagedEditableWad()));
-        VerifyNavigationAgreesWithTheStore(w.Model(), w.Outline());
+        VerifyNavigationAgreesWithTheStore(w.Outline().Model(), w.Outline().Store());
         w.OpenWad(f.Write(QStringLiteral("w.txt"), EditableWad())); // emptied again
-        QCOMPARE(w.Model().rowCount(), 0);
-        QVERIFY(!w.Model().index(0, 0).isValid());
+        QCOMPARE(w.Outline().Model().rowCount(), 0);
+        QVERIFY(!w.Outline().Model().index(0, 0).isValid());
     }
 
     void TheSampleWadNavigatesLikeItsStore() {
@@ -70,22 +70,22 @@ private slots:
             QSKIP("samples/demo.wad not built yet");
         WindowFixture f;
         TPellomarMain& w = f.Start({QString::fromStdString(DemoWadPath())});
-        QAbstractItemModelTester tester(&w.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        VerifyNavigationAgreesWithTheStore(w.Model(), w.Outline());
+        QAbstractItemModelTester tester(&w.Outline().Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        VerifyNavigationAgreesWithTheStore(w.Outline().Model(), w.Outline().Store());
         QVERIFY(f.Desktop.Errors.isEmpty());
     }
 
     void ModelIsReadOnlyAndHasOneColumn() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
-        const QModelIndex root = w.Model().index(0, 0);
+        const QModelIndex root = w.Outline().Model().index(0, 0);
         QCOMPARE(root.data().toString(), QStringLiteral("WAD"));
-        QCOMPARE(w.Model().flags(root), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        QCOMPARE(w.Model().columnCount(), 1);
-        QVERIFY(!w.Model().index(0, 1).isValid());
-        QVERIFY(!w.Model().index(1, 0).isValid());
-        QVERIFY(!w.Model().index(int(w.Outline().ChildCount(0)), 0, root).isValid());
-        QVERIFY(!w.Model().setData(root, QStringLiteral("changed")));
+        QCOMPARE(w.Outline().Model().flags(root), Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        QCOMPARE(w.Outline().Model().columnCount(), 1);
+        QVERIFY(!w.Outline().Model().index(0, 1).isValid());
+        QVERIFY(!w.Outline().Model().index(1, 0).isValid());
+        QVERIFY(!w.Outline().Model().index(int(w.Outline().Store().ChildCount(0)), 0, root).isValid());
+        QVERIFY(!w.Outline().Model().setData(root, QStringLiteral("changed")));
     }
 
     void TheFocusNodeIsOpenWithEverythingBelowIt() {
@@ -102,12 +102,12 @@ private slots:
         int opened = 0;
         while (!pending.isEmpty()) {
             const QModelIndex node = pending.takeLast();
-            if (w.Model().hasChildren(node)) {
+            if (w.Outline().Model().hasChildren(node)) {
                 QVERIFY(w.TreeView->isExpanded(node));
                 ++opened;
             }
-            for (int row = 0; row < w.Model().rowCount(node); ++row)
-                pending.append(w.Model().index(row, 0, node));
+            for (int row = 0; row < w.Outline().Model().rowCount(node); ++row)
+                pending.append(w.Outline().Model().index(row, 0, node));
         }
         QVERIFY(opened >= 2);
         // Sections outside the focus stay closed.
@@ -120,14 +120,14 @@ private slots:
         const QModelIndex animations = f.Find(QStringLiteral("# Animations: "));
         const QModelIndex version = f.Find(QStringLiteral("Version: "));
         QCOMPARE(w.TreeViewGetImageIndex(animations), 1); // closed, with children
-        QCOMPARE(w.PictureOf(animations), 1);
+        QCOMPARE(w.Outline().PictureOf(animations), 1);
         w.TreeView->expand(animations);
         QCOMPARE(w.TreeViewGetImageIndex(animations), 2); // open
         QCOMPARE(w.TreeViewGetImageIndex(version), 2);    // leaf
-        QCOMPARE(w.PictureOf(w.TreeView->currentIndex()), 0); // selected
+        QCOMPARE(w.Outline().PictureOf(w.TreeView->currentIndex()), 0); // selected
         w.TreeView->setCurrentIndex(version);
-        QCOMPARE(w.PictureOf(version), 0);
-        QCOMPARE(w.PictureOf(animations), 2);
+        QCOMPARE(w.Outline().PictureOf(version), 0);
+        QCOMPARE(w.Outline().PictureOf(animations), 2);
     }
 
     void TheSelectionStaysVisibleWhenTheTreeHasNoFocus() {
@@ -147,7 +147,7 @@ private slots:
         // Paler, yet not the background: the line stays visibly selected.
         QTRY_VERIFY2(!w.TreeView->hasFocus() && marking() != highlight, qPrintable(FocusState(w.TreeView)));
         QVERIFY(marking() != base);
-        QCOMPARE(w.PictureOf(w.TreeView->currentIndex()), 0); // still the selected node's picture
+        QCOMPARE(w.Outline().PictureOf(w.TreeView->currentIndex()), 0); // still the selected node's picture
     }
 
     void PicturesAreDrawnAtTheirSizes() {
@@ -174,7 +174,7 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
         QVERIFY(f.ShowActive());
         w.TreeView->resize(130, w.TreeView->height());
-        const QModelIndex root = w.Model().index(0, 0);
+        const QModelIndex root = w.Outline().Model().index(0, 0);
         const QModelIndex version = f.Find(QStringLiteral("Version: "));
         auto* pictures = static_cast<OutlinePictureDelegate*>(w.TreeView->itemDelegate());
         QVERIFY(!pictures->TextCutOff(root));

@@ -155,7 +155,7 @@ private slots:
         QVERIFY(f.ShowActive());
         // Keyframe 2 of animation 0 under "# Frames: ": a double-click opens the preview there.
         const QModelIndex frames = f.Find(QStringLiteral("# Frames: "));
-        const QModelIndex keyframe = w.Model().index(2, 0, w.Model().index(0, 0, frames));
+        const QModelIndex keyframe = w.Outline().Model().index(2, 0, w.Outline().Model().index(0, 0, frames));
         QCOMPARE(keyframe.data().toString(), QStringLiteral("Frame 02"));
         w.TreeView->scrollTo(keyframe);
         w.TreeView->setCurrentIndex(keyframe);
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(w.Preview && w.Preview->isVisible());
         QCOMPARE(w.Preview->Frame(), 14); // keyframe 2 of frames 10 to 14 at rate 2
         // Selecting the second animation's line in the animation section follows it.
-        w.TreeView->setCurrentIndex(w.Model().index(1, 0, f.Find(QStringLiteral("# Animations: "))));
+        w.TreeView->setCurrentIndex(w.Outline().Model().index(1, 0, f.Find(QStringLiteral("# Animations: "))));
         QCOMPARE(w.Preview->Subject().Animation()->Index, 1);
         QVERIFY2(w.Preview->Problem().contains(QStringLiteral("animation 1 keyframe 0 lies outside the frame data")),
                  qPrintable(w.Preview->Problem()));
@@ -174,10 +174,10 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});
         QVERIFY(f.ShowActive());
         PreviewWindow& p = Opened(w);
-        w.TreeView->setCurrentIndex(w.Model().index(0, 0, f.Find(QStringLiteral("# StaticMesh: "))));
+        w.TreeView->setCurrentIndex(w.Outline().Model().index(0, 0, f.Find(QStringLiteral("# StaticMesh: "))));
         QVERIFY(p.Subject().IsStatic());
         QCOMPARE(p.ObjectPicker->currentText(), QStringLiteral("Static 00 (object 12)"));
-        w.TreeView->setCurrentIndex(w.Model().index(1, 0, f.Find(QStringLiteral("# Movables: "))));
+        w.TreeView->setCurrentIndex(w.Outline().Model().index(1, 0, f.Find(QStringLiteral("# Movables: "))));
         QCOMPARE(p.Subject().Movable(), 1);
         QCOMPARE(p.Subject().Animation()->Index, 3);
     }

@@ -26,10 +26,10 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({Demo()});
         QVERIFY(f.ShowActive());
-        QVERIFY(w.Problems->isVisible());
+        QVERIFY(w.Inspector().Problems()->isVisible());
         // The two repairs, then the bitmap's short page (32 rows) and the unused texture entry 3.
-        QCOMPARE(w.Problems->ShowButton->text(), QStringLiteral("Problems: 3 warnings, 1 note"));
-        QVERIFY(!w.Problems->IsOpen()); // only its header line until asked
+        QCOMPARE(w.Inspector().Problems()->ShowButton->text(), QStringLiteral("Problems: 3 warnings, 1 note"));
+        QVERIFY(!w.Inspector().Problems()->IsOpen()); // only its header line until asked
 
         // From the selected line, the mesh tree's first mesh: the next
         // problem is in the mesh tree, and the ones after wrap round to the
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(Text(frameEnd), QStringLiteral("FrameEnd: 76"));
         QCOMPARE(Text(frameEnd.parent()), QStringLiteral("Animation 04"));
         QVERIFY(w.TreeView->isExpanded(frameEnd.parent()));
-        QCOMPARE(w.Problems->CurrentRow(), 0);
+        QCOMPARE(w.Inspector().Problems()->CurrentRow(), 0);
         QTest::keyClick(&w, Qt::Key_F8, Qt::ShiftModifier);
         QCOMPARE(w.TreeView->currentIndex(), size);
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Version: ")));
@@ -71,28 +71,28 @@ private slots:
         QVERIFY(f.ShowActive());
         const int treeHeight = w.TreeView->height();
         QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
-        QVERIFY(w.Problems->IsOpen());
-        QVERIFY(w.Problems->ShowButton->isChecked());
+        QVERIFY(w.Inspector().Problems()->IsOpen());
+        QVERIFY(w.Inspector().Problems()->ShowButton->isChecked());
         QTRY_VERIFY(w.TreeView->height() < treeHeight);
-        QCOMPARE(w.Problems->List->count(), 4);
-        QVERIFY(w.Problems->List->item(0)->text().startsWith(QStringLiteral("Animation 4: FrameEnd 75")));
+        QCOMPARE(w.Inspector().Problems()->List->count(), 4);
+        QVERIFY(w.Inspector().Problems()->List->item(0)->text().startsWith(QStringLiteral("Animation 4: FrameEnd 75")));
         // The splitter above it makes the list as tall as wanted.
         const QList<int> sizes = w.Splitter->sizes();
         w.Splitter->setSizes({sizes[0] - 100, sizes[1] + 100});
-        QCOMPARE(w.Problems->height(), sizes[1] + 100);
+        QCOMPARE(w.Inspector().Problems()->height(), sizes[1] + 100);
 
         // A double-click goes to the finding's line and gives the tree the keys.
-        QTRY_VERIFY(w.Problems->List->viewport()->height() > 20);
-        const QRect second = w.Problems->List->visualItemRect(w.Problems->List->item(1));
+        QTRY_VERIFY(w.Inspector().Problems()->List->viewport()->height() > 20);
+        const QRect second = w.Inspector().Problems()->List->visualItemRect(w.Inspector().Problems()->List->item(1));
         // The view takes a double-click only after the press of its first click.
-        QTest::mouseClick(w.Problems->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
-        QTest::mouseDClick(w.Problems->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        QTest::mouseClick(w.Inspector().Problems()->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+        QTest::mouseDClick(w.Inspector().Problems()->List->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
         QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("Mesh 07: (7,")));
         QTRY_VERIFY(w.TreeView->hasFocus());
         // So does Enter on a row of the list.
-        w.Problems->List->setFocus();
-        w.Problems->List->setCurrentRow(0);
-        QTest::keyClick(w.Problems->List, Qt::Key_Return);
+        w.Inspector().Problems()->List->setFocus();
+        w.Inspector().Problems()->List->setCurrentRow(0);
+        QTest::keyClick(w.Inspector().Problems()->List, Qt::Key_Return);
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("FrameEnd: 76"));
         QTRY_VERIFY(w.TreeView->hasFocus());
 
@@ -102,15 +102,15 @@ private slots:
         // animations of 40 and 26 into the fifth); the file holds 75 there,
         // repaired to 76 in the record.
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameEnd: 76")));
-        QCOMPARE(w.Problems->Details->text(),
+        QCOMPARE(w.Inspector().Problems()->Details->text(),
                  QStringLiteral("Animation 4, FrameEnd: offset 0x6732 (26418), 2 bytes in the file: 4B 00, repaired to 4C 00"));
         // A line the outline did not repair shows the bytes as they are.
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameStart: ")));
-        QVERIFY2(w.Problems->Details->text().contains(QStringLiteral(", 2 bytes: ")),
-                 qPrintable(w.Problems->Details->text()));
+        QVERIFY2(w.Inspector().Problems()->Details->text().contains(QStringLiteral(", 2 bytes: ")),
+                 qPrintable(w.Inspector().Problems()->Details->text()));
 
-        QTest::mouseClick(w.Problems->ShowButton, Qt::LeftButton);
-        QVERIFY(!w.Problems->IsOpen());
+        QTest::mouseClick(w.Inspector().Problems()->ShowButton, Qt::LeftButton);
+        QVERIFY(!w.Inspector().Problems()->IsOpen());
         QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
     }
 
@@ -118,20 +118,20 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({Demo()});
         const QModelIndex frameEnd = f.Find(QStringLiteral("FrameEnd: 76"));
-        QVERIFY(w.Repaired(frameEnd));
-        QVERIFY(!w.Repaired(f.Find(QStringLiteral("FrameStart: 76"))));
-        QVERIFY(w.LineToolTip(frameEnd, false).startsWith(QStringLiteral("Repaired by the outline: FrameEnd was 75, now 76\n"
+        QVERIFY(w.Inspector().Repaired(frameEnd));
+        QVERIFY(!w.Inspector().Repaired(f.Find(QStringLiteral("FrameStart: 76"))));
+        QVERIFY(w.Inspector().LineToolTip(frameEnd, false).startsWith(QStringLiteral("Repaired by the outline: FrameEnd was 75, now 76\n"
                                                                          "Animation 4, FrameEnd: offset 0x6732")));
         const QModelIndex mesh = f.Find(QStringLiteral("Mesh 07: (7,"));
-        QVERIFY(w.Repaired(mesh));
-        QVERIFY(w.LineToolTip(mesh, false).startsWith(QStringLiteral("Repaired by the outline: NestingFlag was 7, now 0")));
+        QVERIFY(w.Inspector().Repaired(mesh));
+        QVERIFY(w.Inspector().LineToolTip(mesh, false).startsWith(QStringLiteral("Repaired by the outline: NestingFlag was 7, now 0")));
     }
 
     void QuickLoadFormAndNoWad() {
         WindowFixture f;
         TPellomarMain& w = f.Start();
         QVERIFY(f.ShowActive());
-        QVERIFY(w.Problems->isHidden()); // nothing open: the design as it is
+        QVERIFY(w.Inspector().Problems()->isHidden()); // nothing open: the design as it is
         QTest::keyClick(&w, Qt::Key_F8);
         QVERIFY(!w.TreeView->currentIndex().isValid());
 
@@ -144,10 +144,10 @@ private slots:
         QTest::keyClick(&w, Qt::Key_F8);
         // No animation items in quick-load form: the section's line.
         QVERIFY(Text(w.TreeView->currentIndex()).startsWith(QStringLiteral("# Animations: ")));
-        QVERIFY(!w.Repaired(w.TreeView->currentIndex()));
+        QVERIFY(!w.Inspector().Repaired(w.TreeView->currentIndex()));
 
         w.OpenWad(f.PathOf(QStringLiteral("w.txt"))); // refused: no WAD shown
-        QVERIFY(w.Problems->isHidden());
+        QVERIFY(w.Inspector().Problems()->isHidden());
     }
 };
 

@@ -29,14 +29,14 @@ private slots:
             w.OpenWad(b);
             w.resize(700, 520);
             QTRY_COMPARE(w.size(), QSize(700, 520));
-            w.Problems->SetOpen(true);
+            w.Inspector().Problems()->SetOpen(true);
             QVERIFY(w.close());
         }
         TPellomarMain& again = f.Start();
         again.RestoreSettings();
         QVERIFY(f.ShowActive());
         QCOMPARE(again.size(), QSize(700, 520));
-        QVERIFY(again.Problems->IsOpen());
+        QVERIFY(again.Inspector().Problems()->IsOpen());
         QCOMPARE(QDir(again.OpenDialog->directory()).absolutePath(), QDir(f.Folder.path()).canonicalPath());
         QCOMPARE(again.Recent().Paths(), QStringList({QDir(f.Folder.path()).canonicalPath() + "/b.wad",
                                                       QDir(f.Folder.path()).canonicalPath() + "/a.wad"}));

@@ -68,11 +68,11 @@ bool WindowFixture::ShowActive() {
 }
 
 QModelIndex WindowFixture::Find(const QString& prefix) const {
-    const OutlineStore& store = Window->Outline();
+    const OutlineStore& store = Window->Outline().Store();
     for (OutlineStore::NodeIndex node = 0; node < store.Count(); ++node) {
         const std::string_view text = store.Text(node);
         if (QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())).startsWith(prefix))
-            return Window->Model().IndexOf(node);
+            return Window->Outline().Model().IndexOf(node);
     }
     return {};
 }

@@ -3,6 +3,8 @@
 // from fixtures.
 #include "FakePlatform.h"
 #include "window/Pellomar_Main.h"
+#include "inspector/Inspector.h"
+#include "tree/OutlineView.h"
 #include "support/WadFixture.h"
 
 #include <QStringList>

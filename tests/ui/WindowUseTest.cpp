@@ -107,7 +107,7 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("deep.wad"), DeepMeshTreeWad())});
         QVERIFY(f.ShowActive());
-        QVERIFY(w.Extent().Depth > 60);
+        QVERIFY(w.Outline().Extent().Depth > 60);
         QScrollBar* sideways = w.TreeView->horizontalScrollBar();
         QVERIFY(sideways->maximum() > 0);
         // The deepest mesh, open below "Mesh 00", is in reach at the far right.
@@ -131,8 +131,8 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("many.wad"), ManyKeyframesWad())});
         QVERIFY(f.ShowActive());
         const QModelIndex frames = f.Find(QStringLiteral("# Frames: "));
-        const QModelIndex keyframe = w.Model().index(7999, 0, w.Model().index(0, 0, frames));
-        const QModelIndex box = w.Model().index(0, 0, keyframe);
+        const QModelIndex keyframe = w.Outline().Model().index(7999, 0, w.Outline().Model().index(0, 0, frames));
+        const QModelIndex box = w.Outline().Model().index(0, 0, keyframe);
         QCOMPARE(box.data().toString(), QStringLiteral("BoundingBox"));
         w.TreeView->setCurrentIndex(frames);
         QTest::keyClick(w.TreeView, Qt::Key_Asterisk);

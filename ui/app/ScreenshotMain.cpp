@@ -7,6 +7,8 @@
 // the meshes, view mode, angles and a bare picture (see Usage()).
 #include "inspector/FindBar.h"
 #include "window/Pellomar_Main.h"
+#include "inspector/Inspector.h"
+#include "tree/OutlineView.h"
 #include "inspector/ProblemsPanel.h"
 #include "preview/PreviewPainter.h"
 #include "preview/PreviewSubject.h"
@@ -263,10 +265,10 @@ int main(int argc, char** argv) {
     PellomarMain.show();
     PellomarMain.activateWindow();
     if (!arguments.isEmpty()) {
-        PellomarMain.Problems->SetOpen(true);
-        PellomarMain.SearchBar->Open();
-        PellomarMain.SearchBar->FindText(QStringLiteral("Frame 03"));
-        PellomarMain.SearchBar->Step(true);
+        PellomarMain.Inspector().Problems()->SetOpen(true);
+        PellomarMain.Inspector().Find()->Open();
+        PellomarMain.Inspector().Find()->FindText(QStringLiteral("Frame 03"));
+        PellomarMain.Inspector().Find()->Step(true);
         PellomarMain.TreeView->setFocus();
     }
     int status = 0;

@@ -1,12 +1,11 @@
-// The window's tools for looking into a WAD beyond the designed components:
-// the find bar, the problems panel with the details of the selected line,
-// the marks of repaired lines, and Copy Subtree.
+// The inspector's place in the window: its tools under the tree, and the
+// commands that reach them and the outline's own (Copy Subtree, Copy Line,
+// Expand Below) from the menus.
 #include "window/Pellomar_Main.h"
 
 #include "inspector/FindBar.h"
-#include "tree/OutlineModel.h"
-#include "tree/OutlinePictureDelegate.h"
-#include "tree/OutlineSelection.h"
+#include "inspector/Inspector.h"
+#include "tree/OutlineView.h"
 #include "window/Attempt.h"
 #include "inspector/ProblemsPanel.h"
 #include "inspector/SelectionDetails.h"
@@ -30,177 +29,31 @@
 void TPellomarMain::CreateInspectorTools() {
     PopupMenu->addSeparator();
     CopySubtreeItem = PopupMenu->addAction(QStringLiteral("Copy &Subtree"));
-    connect(CopySubtreeItem, &QAction::triggered, this, [this] { CopySubtree(); });
+    connect(CopySubtreeItem, &QAction::triggered, this, [this] { Outline_->CopySubtree(); });
     EditMenu->insertAction(MenuEnds_.value(EditMenu), CopySubtreeItem);
     // The tree's own keys, shown in the menus; the tree answers them itself.
-    ShowKeyOnly(AddCommand(EditMenu, QStringLiteral("&Copy Line"), {}, [this] { CopyLine(); }), QKeySequence::Copy);
+    ShowKeyOnly(AddCommand(EditMenu, QStringLiteral("&Copy Line"), {}, [this] { Outline_->CopyLine(); }), QKeySequence::Copy);
     ShowKeyOnly(AddCommand(ViewMenu, QStringLiteral("&Expand Below"), {},
-                           [this] { ExpandBelow(TreeView->currentIndex()); }),
+                           [this] { Outline_->ExpandBelow(TreeView->currentIndex()); }),
                 QKeySequence(Qt::Key_Asterisk));
     EditMenu->insertSeparator(MenuEnds_.value(EditMenu));
 
-    SearchBar = new FindBar(Client_, Store_, *Model_, *TreeView);
-    AddCommand(EditMenu, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F), [this] { SearchBar->Open(); });
-
-    Problems = new ProblemsPanel(Client_);
-    connect(Problems, &ProblemsPanel::Resized, this, [this] { FitProblemsPanel(); });
-    connect(Problems, &ProblemsPanel::GoToFinding, this, [this](int row, bool chosen) {
-        GoToFinding(row);
-        if (chosen)
-            TreeView->setFocus(Qt::MouseFocusReason);
+    Inspector_ = new ::Inspector(Client_, *Outline_, Wad, [this](const std::string& record, std::int64_t index) {
+        return ShowTextureOf(record, index);
     });
-    AddCommand(EditMenu, QStringLiteral("Next &Problem"), QKeySequence(Qt::Key_F8), [this] { StepProblem(true); });
+    ProblemsPanel* problems = Inspector_->Problems();
+    AddCommand(EditMenu, QStringLiteral("&Find..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+               [this] { Inspector_->Find()->Open(); });
+    connect(problems, &ProblemsPanel::Resized, this, [this] { FitProblemsPanel(); });
+    AddCommand(EditMenu, QStringLiteral("Next &Problem"), QKeySequence(Qt::Key_F8),
+               [this] { Inspector_->StepProblem(true); });
     AddCommand(EditMenu, QStringLiteral("Pre&vious Problem"), QKeySequence(Qt::SHIFT | Qt::Key_F8),
-               [this] { StepProblem(false); });
+               [this] { Inspector_->StepProblem(false); });
     AddCommand(ViewMenu, QStringLiteral("&Problems"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P),
-               [this] { Problems->SetOpen(!Problems->IsOpen()); });
-    connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
-    Pictures_->SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
-    Pictures_->SetToolTipRule([this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
-
-}
-
-void TPellomarMain::CopySubtree() {
-    const QModelIndex current = TreeView->currentIndex();
-    if (!current.isValid())
-        return;
-    Attempt([&] {
-        MemorySink text;
-        SaveSubtreeText(Store_, OutlineModel::NodeOf(current), text);
-        const auto& bytes = text.Bytes();
-        QApplication::clipboard()->setText(
-            QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-    });
-}
-
-void TPellomarMain::CopyLine() {
-    const QModelIndex current = TreeView->currentIndex();
-    if (current.isValid())
-        QApplication::clipboard()->setText(current.data().toString());
+               [problems] { problems->SetOpen(!problems->IsOpen()); });
 }
 
 void TPellomarMain::InspectRecord() {
-    std::vector<WadFinding> findings;
-    Repairs_.clear();
-    RepairsMade_ = false;
-    if (Wad.Loaded) {
-        try {
-            findings = WithBudgetFindings(CheckWadAndBodies(Wad), Wad, LoadedFileBytes());
-            Repairs_ = ListOutlineRepairs(Wad);
-        } catch (const std::exception&) {
-            // Out of memory, or the record out of step with itself (a
-            // std::logic_error, shown as the program's fault, not the file's).
-            WadFinding broken;
-            broken.Severity = WadSeverity::Error;
-            broken.Record = "WAD";
-            broken.Text = AttemptErrorText(std::current_exception()).toStdString();
-            findings.assign(1, broken);
-        }
-    }
-    Problems->SetFindings(std::move(findings), true);
-    MarkRepairedLines(); // none until a full outline makes the repairs now listed
+    Inspector_->InspectRecord([this] { return WithBudgetFindings(CheckWadAndBodies(Wad), Wad, LoadedFileBytes()); });
 }
 
-void TPellomarMain::ForgetInspection() {
-    Repairs_.clear();
-    RepairsMade_ = false;
-    RepairedLines_.clear();
-    Problems->SetFindings({}, false);
-}
-
-void TPellomarMain::MarkRepairedLines() {
-    RepairedLines_.clear();
-    TreeView->viewport()->update();
-    if (Store_.Empty() || !RepairsMade_)
-        return;
-    for (std::size_t r = 0; r < Repairs_.size(); ++r) {
-        const WadRepair& repair = Repairs_[r];
-        const OutlineStore::NodeIndex line = LineOfValue(Store_, Wad, repair.Record, repair.Index, repair.Field);
-        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r});
-        QString& note = place->second.Note;
-        if (!first)
-            note += QLatin1Char('\n');
-        note += QStringLiteral("Repaired by the outline: %1 was %2, now %3")
-                    .arg(QLatin1String(repair.Field))
-                    .arg(repair.OldValue)
-                    .arg(repair.NewValue);
-    }
-}
-
-bool TPellomarMain::Repaired(const QModelIndex& node) const {
-    return RepairedLines_.contains(OutlineModel::NodeOf(node));
-}
-
-QString TPellomarMain::LineToolTip(const QModelIndex& node, bool cutOff) const {
-    QStringList parts;
-    if (cutOff)
-        parts << node.data().toString();
-    const auto repaired = RepairedLines_.find(OutlineModel::NodeOf(node));
-    if (repaired != RepairedLines_.end())
-        parts << repaired->second.Note;
-    parts << ValueDetails(node);
-    parts.removeAll(QString());
-    return parts.join(QLatin1Char('\n'));
-}
-
-QString TPellomarMain::ValueDetails(const QModelIndex& node) const {
-    if (!node.isValid() || !Wad.Loaded || !Model_->Attached())
-        return QString();
-    const OutlineStore::NodeIndex line = OutlineModel::NodeOf(node);
-    const LineValue value = ValueOfLine(Store_, Wad, line);
-    // On the line of a repaired value, the bytes the file holds come first.
-    const auto repaired = RepairedLines_.find(line);
-    if (repaired != RepairedLines_.end()) {
-        const WadRepair& repair = Repairs_[repaired->second.FirstRepair];
-        if (value.Record == repair.Record && value.Index == repair.Index && value.Field == repair.Field)
-            return DescribeLineValue(value, repair.OldValue);
-    }
-    return DescribeLineValue(value);
-}
-
-void TPellomarMain::ShowDetails() { Problems->SetDetails(ValueDetails(TreeView->currentIndex())); }
-
-void TPellomarMain::StepProblem(bool forward) {
-    const std::size_t count = Problems->ShownCount();
-    if (count == 0 || !Model_->Attached()) {
-        Problems->Step(forward); // no lines to go by: the list's own order
-        return;
-    }
-    // Findings ordered by their line, then by their row. The step starts at
-    // the finding chosen on the selected line, else just past (before) the
-    // selected line's own findings; with no line selected, at the first (last).
-    using Place = std::pair<OutlineStore::NodeIndex, std::size_t>;
-    const auto& findings = Problems->Findings();
-    const auto lineOf = [&](std::size_t i) {
-        return LineOfValue(Store_, Wad, findings[i].Record, findings[i].Index, findings[i].Field);
-    };
-    const QModelIndex current = TreeView->currentIndex();
-    std::optional<Place> from;
-    if (current.isValid()) {
-        const OutlineStore::NodeIndex line = OutlineModel::NodeOf(current);
-        const int row = Problems->CurrentRow();
-        if (row >= 0 && static_cast<std::size_t>(row) < count && lineOf(std::size_t(row)) == line)
-            from = Place{line, std::size_t(row)};
-        else
-            from = Place{line, forward ? SIZE_MAX : 0};
-    }
-    std::optional<Place> next, wrap;
-    for (std::size_t i = 0; i < count; ++i) {
-        const Place place{lineOf(i), i};
-        const bool ahead = from && (forward ? place > *from : place < *from);
-        if (ahead && (!next || (forward ? place < *next : place > *next)))
-            next = place;
-        if (!wrap || (forward ? place < *wrap : place > *wrap))
-            wrap = place;
-    }
-    Problems->Select(static_cast<int>((next ? *next : *wrap).second));
-}
-
-void TPellomarMain::GoToFinding(int row) {
-    const auto& findings = Problems->Findings();
-    if (row < 0 || static_cast<std::size_t>(row) >= findings.size() || !Model_->Attached())
-        return;
-    const WadFinding& finding = findings[static_cast<std::size_t>(row)];
-    RevealAndSelect(*TreeView, *Model_, LineOfValue(Store_, Wad, finding.Record, finding.Index, finding.Field));
-    ShowTextureOf(finding.Record, finding.Index);
-}

@@ -4,7 +4,9 @@
 // texture entry or page opens its texture view there.
 #include "window/Pellomar_Main.h"
 
+#include "inspector/Inspector.h"
 #include "tree/OutlineModel.h"
+#include "tree/OutlineView.h"
 #include "preview/PreviewDock.h"
 #include "preview/PreviewTarget.h"
 #include "preview/PreviewWindow.h"
@@ -29,10 +31,10 @@ PreviewTarget TargetOf(const OutlineModel& model, const OutlineStore& store, con
 
 void TPellomarMain::ConnectPreview() {
     connect(TreeView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
-        if (Preview && Preview->isVisible() && !Busy_) Preview->Follow(TargetOf(*Model_, Store_, current));
+        if (Preview && Preview->isVisible() && !Busy_) Preview->Follow(TargetOf(Outline_->Model(), Outline_->Store(), current));
     });
     connect(TreeView, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) {
-        const PreviewTarget target = TargetOf(*Model_, Store_, index);
+        const PreviewTarget target = TargetOf(Outline_->Model(), Outline_->Store(), index);
         if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe ||
             target.What == PreviewTarget::Kind::Static)
             PreviewCommand();
@@ -81,7 +83,7 @@ void TPellomarMain::PreviewCommand() {
     // until then (a WAD in quick-load form) the preview applies them itself.
     if (!PreviewPane) {
         PreviewPane = new PreviewDock(
-            Wad, [this] { return RepairsMade_ ? std::vector<WadRepair>{} : Repairs_; }, this);
+            Wad, [this] { return Inspector_->PendingRepairs(); }, this);
         Preview = &PreviewPane->Preview();
         AddDock(PreviewPane, Qt::RightDockWidgetArea);
         // View > Preview: the view modes, with the keys that work in the preview.
@@ -101,7 +103,7 @@ void TPellomarMain::PreviewCommand() {
         });
         MakeRoomForPreview();
     }
-    Preview->Follow(TargetOf(*Model_, Store_, TreeView->currentIndex()));
+    Preview->Follow(TargetOf(Outline_->Model(), Outline_->Store(), TreeView->currentIndex()));
     PreviewPane->show();
     PreviewPane->raise();
     if (PreviewPane->isFloating()) PreviewPane->activateWindow();

@@ -3,8 +3,6 @@
 // event handler; the caller's undo step puts the window right, then the
 // error's text goes to the error box. The work names its file and step
 // itself (InFileStep); what reaches here unnamed is shown as it is.
-#include "window/Pellomar_Main.h"
-
 #include "wad/PellomarError.h"
 
 #include <QString>
@@ -12,6 +10,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 // The error box's text for what a piece of work threw: a PellomarError as
 // it is, storage that could not be had as "Out of memory", a broken contract
@@ -32,8 +31,10 @@ inline QString AttemptErrorText(const std::exception_ptr& thrown) {
     }
 }
 
-template <class Work, class Undo>
-bool TPellomarMain::Attempt(Work&& work, Undo&& undo) {
+// Runs `work`; when it throws, runs `undo` and then hands the error's text
+// to `showError` (the error box). True when `work` finished.
+template <class ShowError, class Work, class Undo>
+bool AttemptOr(ShowError&& showError, Work&& work, Undo&& undo) {
     QString text;
     try {
         work();
@@ -46,6 +47,11 @@ bool TPellomarMain::Attempt(Work&& work, Undo&& undo) {
     } catch (const std::exception&) {
         text += QStringLiteral("\n") + AttemptErrorText(std::current_exception());
     }
-    ReportError(text);
+    showError(text);
     return false;
+}
+
+template <class ShowError, class Work>
+bool AttemptOr(ShowError&& showError, Work&& work) {
+    return AttemptOr(std::forward<ShowError>(showError), std::forward<Work>(work), [] {});
 }

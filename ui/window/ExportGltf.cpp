@@ -7,6 +7,7 @@
 
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
+#include "tree/OutlineView.h"
 #include "window/Attempt.h"
 #include "window/WadFileName.h"
 
@@ -39,7 +40,7 @@ void TPellomarMain::ExportGltfCommand(std::optional<ObjectRef> object) {
         ReportUnavailable(command);
         return;
     }
-    if (!object) object = SelectedObject();
+    if (!object) object = Outline_->SelectedObject(Wad);
     if (!object && Wad.Movables.size() == 1) object = ObjectRef{ObjectKind::Movable, 0};
     if (!object) {
         ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh, or of a movable's animation or keyframe"));

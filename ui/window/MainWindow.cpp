@@ -3,10 +3,10 @@
 #include "window/Pellomar_Main.h"
 
 #include "inspector/FindBar.h"
+#include "inspector/Inspector.h"
 #include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
-#include "tree/OutlineModel.h"
-#include "tree/OutlinePictureDelegate.h"
+#include "tree/OutlineView.h"
 #include "window/PanelStatusBar.h"
 #include "window/Attempt.h"
 #include "window/Pictures.h"
@@ -126,31 +126,11 @@ void TPellomarMain::CreateComponents() {
     InFileT->setTextFormat(Qt::PlainText);
     SetFileLabel(QStringLiteral("None"), GreyTextColour());
 
-    TreeView = new QTreeView(Client_);
-    Model_ = new OutlineModel(Store_, this);
-    TreeView->setModel(Model_);
-    Pictures_ = new OutlinePictureDelegate(*TreeView, ImageList,
-                                           [this](const QModelIndex& node) { return TreeViewGetImageIndex(node); });
-    TreeView->setItemDelegate(Pictures_);
+    Outline_ = new OutlineView(Client_, ImageList,
+                               {[this](const QString& text) { StatusBar->SetPanelText(1, text); },
+                                [this] { Platform_.Beep(); }, [this](const QString& text) { ReportError(text); }});
+    TreeView = Outline_->Tree();
     TreeView->setFont(DesignFont(QStringLiteral("Courier New"), QFontDatabase::FixedFont));
-    TreeView->setHeaderHidden(true);
-    // The one column is sized to the widest line (FitColumnToLines), so the
-    // tree scrolls sideways to lines deeper or longer than the view is wide.
-    TreeView->header()->setStretchLastSection(false);
-    TreeView->header()->setSectionResizeMode(QHeaderView::Fixed);
-    TreeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    TreeView->setUniformRowHeights(true);
-    TreeView->setIndentation(19);
-    TreeView->setRootIsDecorated(true);
-    TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    TreeView->setSelectionMode(QAbstractItemView::SingleSelection);
-    TreeView->setTextElideMode(Qt::ElideNone);
-    TreeView->setIconSize(QSize(16, 16));
-    // The whole window's context menu serves the tree as well.
-    TreeView->setContextMenuPolicy(Qt::DefaultContextMenu);
-    TreeView->installEventFilter(this);
-    TreeView->viewport()->installEventFilter(this);
-    ShowSelection(false);
 
     StatusBar = new PanelStatusBar(this, {144, 0});
     StatusBar->setFixedHeight(kStatusBarHeight);
@@ -205,12 +185,12 @@ void TPellomarMain::LayOutComponents() {
     treeColumn->setContentsMargins(0, 0, 0, 0);
     treeColumn->setSpacing(0);
     treeColumn->addWidget(TreeView, 1);
-    treeColumn->addWidget(SearchBar);
+    treeColumn->addWidget(Inspector_->Find());
     Splitter = new QSplitter(Qt::Vertical, Client_);
     Splitter->setObjectName(QStringLiteral("OutlineSplitter"));
     Splitter->setChildrenCollapsible(false);
     Splitter->addWidget(treePane);
-    Splitter->addWidget(Problems);
+    Splitter->addWidget(Inspector_->Problems());
     Splitter->setStretchFactor(0, 1);
     Splitter->setStretchFactor(1, 0);
 
@@ -223,31 +203,17 @@ void TPellomarMain::LayOutComponents() {
 
 void TPellomarMain::FitProblemsPanel() {
     // The header alone while closed; opened, at least its designed rows.
-    const int wanted = Problems->sizeHint().height();
+    const ProblemsPanel& problems = *Inspector_->Problems();
+    const int wanted = problems.sizeHint().height();
     QList<int> sizes = Splitter->sizes();
-    if (sizes.size() != 2 || Problems->isHidden())
+    if (sizes.size() != 2 || problems.isHidden())
         return;
     const int total = sizes[0] + sizes[1];
-    if (!Problems->IsOpen() || sizes[1] < wanted) {
+    if (!problems.IsOpen() || sizes[1] < wanted) {
         sizes[1] = std::min(wanted, total);
         sizes[0] = total - sizes[1];
         Splitter->setSizes(sizes);
     }
-}
-
-bool TPellomarMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TreeView && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
-        ShowSelection(event->type() == QEvent::FocusIn);
-    if (TreeView && watched == TreeView->viewport() && event->type() == QEvent::Resize)
-        FitColumnToLines();
-    if (watched == TreeView && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
-        // The view's own expand-all would open every line below, however many.
-        if (TreeView->currentIndex().isValid())
-            ExpandBelow(TreeView->currentIndex());
-        return true;
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TPellomarMain::FormCreate(const QStringList& arguments) {
@@ -301,29 +267,6 @@ void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
 
 void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
 
-// The selected row is marked in the highlight colour while the tree has the
-// keyboard focus, and in a paler one while the find bar, the problems list or
-// the preview has it, so the line they chose stays visible.
-void TPellomarMain::ShowSelection(bool focused) {
-    const QPalette system = QApplication::palette();
-    const QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
-    const QColor base = system.color(QPalette::Active, QPalette::Base);
-    const QColor pale = QColor::fromRgbF((highlight.redF() + base.redF()) / 2, (highlight.greenF() + base.greenF()) / 2,
-                                         (highlight.blueF() + base.blueF()) / 2);
-    QPalette palette = TreeView->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::Highlight, focused ? highlight : pale);
-        palette.setColor(group, QPalette::HighlightedText,
-                         system.color(group, focused ? QPalette::HighlightedText : QPalette::Text));
-    }
-    TreeView->setPalette(palette);
-}
-
-void TPellomarMain::ClearOutline() {
-    Model_->Detach();
-    Store_.Clear();
-}
-
 void TPellomarMain::OpenWad(const QString& given) {
     if (Busy_ || !KeepOrDropChanges(QStringLiteral("opening another file")))
         return;
@@ -342,10 +285,10 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 SetShownFile(QString());
                 SetFileLabel(QStringLiteral("Invalid File"), GreyTextColour());
                 OpenDialog->SetFileName(path);
-                ClearOutline();
+                Outline_->Clear();
                 FreeWad(Wad);
                 WadEditable = false;
-                ForgetInspection();
+                Inspector_->ForgetInspection();
                 ShowStatus(StatusCode::InvalidFile);
                 return;
             }
@@ -353,7 +296,7 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
             // WAD shown, and its unsaved changes, as they were. The session
             // names the file and the step, and knows the size it read.
             WadSession session(CorePath(path));
-            ClearOutline();
+            Outline_->Clear();
             std::swap(Wad, session.Wad()); // the session releases the record shown until now
             InputBytes_ = session.InputBytes();
             SetShownFile(path);
@@ -454,10 +397,6 @@ void TPellomarMain::dropEvent(QDropEvent* event) {
         event->acceptProposedAction();
 }
 
-int TPellomarMain::TreeViewGetImageIndex(const QModelIndex& node) const {
-    return Model_->hasChildren(node) && !TreeView->isExpanded(node) ? 1 : 2;
-}
-
-int TPellomarMain::PictureOf(const QModelIndex& node) const { return Pictures_->PictureIndex(node); }
+int TPellomarMain::TreeViewGetImageIndex(const QModelIndex& node) const { return Outline_->ImageIndex(node); }
 
 void TPellomarMain::ReportError(const QString& text) { Platform_.ShowError(this, text); }

@@ -2,6 +2,7 @@
 // File > Open Recent menu.
 #include "window/Pellomar_Main.h"
 
+#include "inspector/Inspector.h"
 #include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
 #include "window/WindowSettings.h"
@@ -31,7 +32,7 @@ void TPellomarMain::RestoreSettings() {
     if (!folder.isEmpty() && QFileInfo(folder).isDir() && OpenDialog->FileName().isEmpty())
         FolderChange(folder);
     if (settings->value(kProblemsOpen, false).toBool())
-        Problems->SetOpen(true);
+        Inspector_->Problems()->SetOpen(true);
     Recent_.Read(*settings);
     FillRecentMenu();
 }
@@ -47,7 +48,7 @@ void TPellomarMain::SaveSettings() const {
     const QString shown = OpenDialog->FileName();
     settings->setValue(kFolder, shown.isEmpty() ? OpenDialog->directory().absolutePath()
                                                 : QFileInfo(shown).absolutePath());
-    settings->setValue(kProblemsOpen, Problems->IsOpen());
+    settings->setValue(kProblemsOpen, Inspector_->Problems()->IsOpen());
     Recent_.Write(*settings);
 }
 

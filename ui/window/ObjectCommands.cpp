@@ -7,7 +7,7 @@
 #include "objects/ObjectMove.h"
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
-#include "tree/OutlineModel.h"
+#include "tree/OutlineView.h"
 #include "wad/PellomarError.h"
 #include "window/Attempt.h"
 #include "window/WadFileName.h"
@@ -73,7 +73,7 @@ void TPellomarMain::ExtractObjectCommand(std::optional<ObjectRef> object) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
         return;
     }
-    if (!object) object = SelectedObject();
+    if (!object) object = Outline_->SelectedObject(Wad);
     if (!object && Wad.MovableCount + Wad.StaticMeshCount == 1)
         object = ObjectsOf(Wad).front();
     if (!object) {

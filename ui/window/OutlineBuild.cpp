@@ -1,10 +1,11 @@
 // The outline build of the window: the core builder over the window's record
-// and store, with the window supplying the message pump, the beep and the
-// status text, and the view attached once the build is done.
+// and the outline view's store, refused first when over the budget unless the
+// user wants it anyway, with the inspector's marks made once it is done.
 #include "window/Pellomar_Main.h"
 
 #include "platform/FileDialogs.h"
-#include "tree/OutlineModel.h"
+#include "inspector/Inspector.h"
+#include "tree/OutlineView.h"
 #include "window/Attempt.h"
 
 #include "window/PanelStatusBar.h"
@@ -20,20 +21,6 @@
 #include <QTreeView>
 
 #include <algorithm>
-
-// What the outline build asks of the desktop, supplied by this window.
-class TPellomarMain::Platform final : public OutlinePlatform {
-public:
-    explicit Platform(TPellomarMain& window) : Window_(window) {}
-    void ProcessMessages() override { QCoreApplication::processEvents(); }
-    void Beep() override { Window_.Platform_.Beep(); }
-    void SetFixText(const std::string& text) override {
-        Window_.StatusBar->SetPanelText(1, QString::fromStdString(text));
-    }
-
-private:
-    TPellomarMain& Window_;
-};
 
 OutlineCounters TPellomarMain::Counters() const { return OutlineCounters{FocusNodeIndex, FixCount, PumpCounter}; }
 
@@ -63,45 +50,33 @@ void TPellomarMain::BuildOutline() { BuildOutline(QuickLoadSB->isChecked()); }
 void TPellomarMain::BuildOutline(bool quickLoad) {
     if (!OutlineWithinBudgetOrWanted(quickLoad)) {
         // Nothing is built: an empty outline, and a record that is neither saved, dumped nor rebuilt.
-        ClearOutline();
+        Outline_->Clear();
         WadEditable = false;
         ReportDone(QStringLiteral("Outline not built: over the budget"));
         return;
     }
-    // The view must not read the store while the builder appends to it.
-    Model_->Detach();
+    Outline_->Detach();
     QuickLoadShown_ = quickLoad;
     // The quick-load form repairs nothing; the first full outline of the
     // record makes them all (up to where it stops, as the list says).
-    if (!quickLoad && !RepairsMade_) {
-        RepairsMade_ = true;
-        if (!Repairs_.empty())
-            RecordDiffers_ = true; // the title shows it once the build is over
-    }
+    if (!quickLoad && Inspector_->StartRepairs())
+        RecordDiffers_ = true; // the title shows it once the build is over
     OutlineCounters counters = Counters();
-    Platform platform(*this);
-    // What was built so far stays, unselected, as the builder left it, and
-    // the message panel says where it stopped.
-    const auto showStopped = [&] {
-        KeepCounters(counters);
-        Model_->Attach();
-        FitColumnToLines();
-        MarkRepairedLines();
-        ShowTitle();
-        ReportDone(QStringLiteral("Outline stopped after %1 lines").arg(Store_.Count()));
-    };
-    try {
-        InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline,
-                   [&] { ::BuildOutline(Wad, quickLoad, Store_, counters, platform, &Extent_); });
-    } catch (...) {
-        showStopped();
-        throw;
-    }
+    // What was built so far stays, unselected, as the builder left it.
+    Outline_->Fill(
+        [&] {
+            InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline, [&] {
+                ::BuildOutline(Wad, quickLoad, Outline_->Store(), counters, Outline_->Platform(), &Outline_->Extent());
+            });
+        },
+        [&] {
+            KeepCounters(counters);
+            Inspector_->MarkRepairedLines();
+            ShowTitle();
+        });
     KeepCounters(counters);
-    Model_->Attach();
-    FitColumnToLines();
-    MarkRepairedLines();
-    ShowFocusNode();
+    Inspector_->MarkRepairedLines();
+    Outline_->ShowFocusNode(FocusNodeIndex);
     ShowTitle();
 }
 
@@ -124,38 +99,14 @@ void TPellomarMain::FullOutlineCommand() {
         EndBusy();
 }
 
-void TPellomarMain::FitColumnToLines() {
-    // A fixed-pitch font: every character is as wide as any other. The slack
-    // covers the picture, its gap and the row's margins.
-    const QFontMetrics metrics(TreeView->font());
-    const std::size_t slack = 16 + 3 * static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M')));
-    const std::size_t wanted = static_cast<std::size_t>(TreeView->indentation()) * (Extent_.Depth + 1) +
-                               static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
-                                   Extent_.TextLength + slack;
-    const int width = static_cast<int>(std::min<std::size_t>(wanted, 1'000'000));
-    TreeView->header()->resizeSection(0, std::max(width, TreeView->viewport()->width()));
-}
-
-void TPellomarMain::ShowFocusNode() {
-    const QModelIndex focus = Model_->IndexOf(Store_.NodeAt(FocusNodeIndex));
-    if (FocusNodeIndex != 0)
-        ExpandBelow(focus, false); // everything below, unless that is too much to show
-    else
-        TreeView->expand(focus);
-    TreeView->setCurrentIndex(focus);
-    TreeView->scrollTo(focus);
-}
-
 void TPellomarMain::PumpMessages() {
     OutlineCounters counters = Counters();
-    Platform platform(*this);
-    ::PumpMessages(counters, platform);
+    ::PumpMessages(counters, Outline_->Platform());
     KeepCounters(counters);
 }
 
 void TPellomarMain::CountQuickFix() {
     OutlineCounters counters = Counters();
-    Platform platform(*this);
-    ::CountQuickFix(counters, platform);
+    ::CountQuickFix(counters, Outline_->Platform());
     KeepCounters(counters);
 }

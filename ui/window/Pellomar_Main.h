@@ -6,12 +6,12 @@
 //
 // Everything runs on the GUI thread. The only re-entry is the message pump of
 // the outline build, and the window is disabled (busy) while it runs.
+#include "window/Attempt.h"
 #include "window/ElidedLabel.h"
 #include "window/StatusCodes.h"
 #include "window/WindowSettings.h"
 #include "window/WrittenFiles.h"
 #include "outline/OutlineBuilder.h"
-#include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
 #include "objects/ObjectMove.h"
 #include "wad/Wad.h"
@@ -33,10 +33,8 @@
 #include <unordered_map>
 #include <vector>
 
-class FindBar;
-class ProblemsPanel;
-class OutlineModel;
-class OutlinePictureDelegate;
+class Inspector;
+class OutlineView;
 class PanelStatusBar;
 class PlatformServices;
 class PreviewDock;
@@ -85,11 +83,6 @@ public:
     QList<QPixmap> ImageList;
     QToolButton* QuickLoadSB = nullptr;
     QSplitter* Splitter = nullptr; // the outline above, the problems panel below
-
-    // Beyond the designed components: the inspector's tools under the tree,
-    // in this order from the tree down, each shown only while in use.
-    FindBar* SearchBar = nullptr;      // Ctrl+F
-    ProblemsPanel* Problems = nullptr;  // F8, Shift+F8, Ctrl+Shift+P
     QAction* CopySubtreeItem = nullptr; // context menu, after a separator
 
     // The menu bar. Every command is in it with its key; the designed items
@@ -125,17 +118,10 @@ public:
     // Every key of the window and what it does, as Help > Keys lists them.
     QString KeysText() const;
 
-    // F8 and Shift+F8: the next (previous) finding after (before) the
-    // selected line, in the order of their lines, wrapping round.
-    void StepProblem(bool forward);
-    // Goes to the outline line of a finding in the problems panel.
-    void GoToFinding(int row);
-    // The tool tip of an outline line: its text when cut off, what was
-    // repaired in it, and the value it shows (see SelectionDetails).
-    QString LineToolTip(const QModelIndex& node, bool cutOff) const;
-    // The record, field, file offset and bytes of a line's value; empty when there is none to show.
-    QString ValueDetails(const QModelIndex& node) const;
-    bool Repaired(const QModelIndex& node) const;
+    // The parts of the window: the outline under the strip, and the
+    // inspector's tools below it (the find bar, the problems panel).
+    OutlineView& Outline() const { return *Outline_; }
+    ::Inspector& Inspector() const { return *Inspector_; }
 
     // Fields.
     std::int32_t FocusNodeIndex = 0;
@@ -153,11 +139,6 @@ public:
     void OpenWad(const QString& path);
     // Opens the first local file of a drop; false when the drop named none.
     bool WMDropFiles(const QMimeData& drop);
-    // Opens `node` and as many levels below it as show at most
-    // kExpandLineLimit lines; says so in the message panel ("Expanded N levels only: ...") when that is not
-    // all of them and `tell` is set. What the `*` key does in the tree.
-    void ExpandBelow(const QModelIndex& node, bool tell = true);
-    static constexpr std::size_t kExpandLineLimit = 100'000;
     // 2 for a leaf or an expanded node, 1 for a collapsed node with children.
     int TreeViewGetImageIndex(const QModelIndex& node) const;
 
@@ -202,9 +183,6 @@ public:
     // WAD's only object) into a WAD of its own, saved through a save dialog
     // and then opened; or `object`, as the preview's Object menu names it.
     void ExtractObjectCommand(std::optional<ObjectRef> object = std::nullopt);
-    // The movable or static mesh that the selected line stands for: its own
-    // line or a field of it, or for a movable one of its animations or keyframes.
-    std::optional<ObjectRef> SelectedObject() const;
     // Merge Objects from WAD: picks a source WAD and the objects to take from
     // it (saying which of the shown WAD's they replace), writes the merged WAD
     // through a save dialog (asking before it writes over the shown file) and
@@ -228,12 +206,6 @@ public:
     void PumpMessages();
     void CountQuickFix();
 
-    const OutlineStore& Outline() const { return Store_; }
-    const OutlineExtent& Extent() const { return Extent_; }
-    OutlineModel& Model() const { return *Model_; }
-    // The picture a row is drawn with now (0 for the selected row).
-    int PictureOf(const QModelIndex& node) const;
-
     // The label colours of the file label and its frame.
     static QColor GreyTextColour();
     static QColor WindowTextColour();
@@ -243,11 +215,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class Platform;
-
     void CreateComponents();
     void CreatePopupMenu();
     void CreateMenuBar();
@@ -261,7 +230,6 @@ private:
     void RememberRecent(const QString& path);
     void FillRecentMenu();
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
-    void CopyLine();
     void ConnectPreview();
     void MakeRoomForPreview();
     QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
@@ -270,13 +238,8 @@ private:
     void CreateInspectorTools();
     void CreateGltfExport();
     // Right after a load, before the outline repairs it: the check's findings
-    // and the repairs the outline will make. Forget: no WAD shown.
+    // and the repairs the outline will make.
     void InspectRecord();
-    void ForgetInspection();
-    void MarkRepairedLines(); // from the repairs kept, once a full outline has made them
-    void ShowDetails();
-    // Puts the dump text of the selected line and the lines below it on the clipboard.
-    void CopySubtree();
     void SetFileLabel(const QString& text, const QColor& colour);
     void OpenConfirmedWad(const QString& path); // OpenWad once the changes are saved or given up
     void SetShownFile(const QString& path);      // the record now equals this file
@@ -291,12 +254,6 @@ private:
     // it, or the user agrees to replace it.
     bool MayReplace(const QString& path);
     void WriteOutline(const QString& path);
-    void ShowSelection(bool focused);
-    void ClearOutline();
-    void ShowFocusNode();
-    // Makes the tree's one column as wide as its widest line (known from the
-    // build), so the tree scrolls sideways to it; never narrower than the view.
-    void FitColumnToLines();
     void ReportDone(const QString& text); // a command's outcome in the message panel
     // Why `command` cannot run now (`why`, or what keeps Save, Dump and
     // Rebuild away), in the message panel with a beep.
@@ -308,7 +265,10 @@ private:
     // Runs `work`; when it throws, runs `undo` and then shows the error's
     // text in the error box. True when `work` finished.
     template <class Work, class Undo>
-    bool Attempt(Work&& work, Undo&& undo);
+    bool Attempt(Work&& work, Undo&& undo) {
+        return AttemptOr([this](const QString& text) { ReportError(text); }, std::forward<Work>(work),
+                         std::forward<Undo>(undo));
+    }
     template <class Work>
     bool Attempt(Work&& work) {
         return Attempt(std::forward<Work>(work), [] {});
@@ -316,20 +276,11 @@ private:
     void ReportError(const QString& text);
 
     PlatformServices& Platform_;
-    OutlineStore Store_;
-    OutlineExtent Extent_;
-    OutlineModel* Model_ = nullptr;
-    OutlinePictureDelegate* Pictures_ = nullptr;
+    OutlineView* Outline_ = nullptr;
+    ::Inspector* Inspector_ = nullptr;
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
     QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
-    std::vector<WadRepair> Repairs_;                    // as listed for the record as loaded
-    struct RepairedLine {
-        QString Note;            // what was repaired in it
-        std::size_t FirstRepair; // in Repairs_: its old value is the file's
-    };
-    std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
-    bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
     bool Busy_ = false;
     bool QuickLoadShown_ = false;
     QString ShownFile_;

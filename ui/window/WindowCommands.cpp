@@ -4,6 +4,7 @@
 
 #include "platform/FileDialogs.h"
 #include "tree/OutlineModel.h"
+#include "tree/OutlineView.h"
 #include "window/Attempt.h"
 #include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
@@ -89,7 +90,7 @@ void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) {
     ShowStatus(StatusCode::Empty);
     if (Wad.Loaded && reported.isValid()) {
         // Found again by its pre-order index, which the index carries.
-        const QModelIndex node = Model_->IndexOf(Store_.NodeAt(OutlineModel::NodeOf(reported)));
+        const QModelIndex node = Outline_->Model().IndexOf(Outline_->Store().NodeAt(OutlineModel::NodeOf(reported)));
         TreeView->setCurrentIndex(node);
     }
     EnableCommands();
@@ -192,16 +193,16 @@ void TPellomarMain::DumpCommand() {
 
 void TPellomarMain::WriteOutline(const QString& name) {
     Attempt([&] {
-        InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(Store_, CorePath(name)); });
+        InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(Outline_->Store(), CorePath(name)); });
         Written_.Remember(name);
-        ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(Store_.Count()).arg(QFileInfo(name).fileName()));
+        ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(Outline_->Store().Count()).arg(QFileInfo(name).fileName()));
     });
 }
 
 void TPellomarMain::ExportOutlineCommand() {
     if (Busy_)
         return;
-    if (!Wad.Loaded || Store_.Empty() || !Model_->Attached()) {
+    if (!Wad.Loaded || Outline_->Store().Empty() || !Outline_->Shown()) {
         ReportUnavailable(QStringLiteral("Export Outline as Text"),
                           Wad.Loaded ? QStringLiteral("no outline is shown") : QString());
         return;

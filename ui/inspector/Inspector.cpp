@@ -1,0 +1,177 @@
+#include "inspector/Inspector.h"
+
+#include "inspector/FindBar.h"
+#include "inspector/ProblemsPanel.h"
+#include "inspector/SelectionDetails.h"
+#include "tree/OutlineModel.h"
+#include "tree/OutlinePictureDelegate.h"
+#include "tree/OutlineSelection.h"
+#include "tree/OutlineView.h"
+#include "window/Attempt.h"
+#include "outline/OutlinePlaces.h"
+#include "wad/PellomarError.h"
+#include "wad/Wad.h"
+
+#include <QItemSelectionModel>
+#include <QStringList>
+#include <QTreeView>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, ShowTexture showTexture)
+    : QObject(parent), Outline_(outline), Wad_(wad), ShowTexture_(std::move(showTexture)) {
+    QTreeView& tree = *Outline_.Tree();
+    Find_ = new FindBar(parent, Outline_.Store(), Outline_.Model(), tree);
+    Problems_ = new ProblemsPanel(parent);
+    connect(Problems_, &ProblemsPanel::GoToFinding, this, [this](int row, bool chosen) {
+        GoToFinding(row);
+        if (chosen)
+            Outline_.Tree()->setFocus(Qt::MouseFocusReason);
+    });
+    connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
+    Outline_.Pictures().SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
+    Outline_.Pictures().SetToolTipRule(
+        [this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
+}
+
+void Inspector::InspectRecord(const std::function<std::vector<WadFinding>()>& check) {
+    std::vector<WadFinding> findings;
+    Repairs_.clear();
+    RepairsMade_ = false;
+    if (Wad_.Loaded) {
+        try {
+            findings = check();
+            Repairs_ = ListOutlineRepairs(Wad_);
+        } catch (const std::exception& error) {
+            // Out of memory, or the record out of step with itself (a
+            // std::logic_error, shown as the program's fault, not the file's).
+            // The panel is about the file shown: its name is left out.
+            const auto* named = dynamic_cast<const PellomarFileError*>(&error);
+            WadFinding broken;
+            broken.Severity = WadSeverity::Error;
+            broken.Record = "WAD";
+            broken.Text = named ? std::string(named->Reason())
+                                : AttemptErrorText(std::current_exception()).toStdString();
+            findings.assign(1, broken);
+        }
+    }
+    Problems_->SetFindings(std::move(findings), true);
+    MarkRepairedLines(); // none until a full outline makes the repairs now listed
+}
+
+void Inspector::ForgetInspection() {
+    Repairs_.clear();
+    RepairsMade_ = false;
+    RepairedLines_.clear();
+    Problems_->SetFindings({}, false);
+}
+
+bool Inspector::StartRepairs() {
+    if (RepairsMade_)
+        return false;
+    RepairsMade_ = true;
+    return !Repairs_.empty();
+}
+
+std::vector<WadRepair> Inspector::PendingRepairs() const {
+    return RepairsMade_ ? std::vector<WadRepair>{} : Repairs_;
+}
+
+void Inspector::MarkRepairedLines() {
+    RepairedLines_.clear();
+    Outline_.Tree()->viewport()->update();
+    const OutlineStore& store = Outline_.Store();
+    if (store.Empty() || !RepairsMade_)
+        return;
+    for (std::size_t r = 0; r < Repairs_.size(); ++r) {
+        const WadRepair& repair = Repairs_[r];
+        const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
+        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r});
+        QString& note = place->second.Note;
+        if (!first)
+            note += QLatin1Char('\n');
+        note += QStringLiteral("Repaired by the outline: %1 was %2, now %3")
+                    .arg(QLatin1String(repair.Field))
+                    .arg(repair.OldValue)
+                    .arg(repair.NewValue);
+    }
+}
+
+bool Inspector::Repaired(const QModelIndex& node) const { return RepairedLines_.contains(OutlineModel::NodeOf(node)); }
+
+QString Inspector::LineToolTip(const QModelIndex& node, bool cutOff) const {
+    QStringList parts;
+    if (cutOff)
+        parts << node.data().toString();
+    const auto repaired = RepairedLines_.find(OutlineModel::NodeOf(node));
+    if (repaired != RepairedLines_.end())
+        parts << repaired->second.Note;
+    parts << ValueDetails(node);
+    parts.removeAll(QString());
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString Inspector::ValueDetails(const QModelIndex& node) const {
+    if (!node.isValid() || !Wad_.Loaded || !Outline_.Shown())
+        return QString();
+    const OutlineStore::NodeIndex line = OutlineModel::NodeOf(node);
+    const LineValue value = ValueOfLine(Outline_.Store(), Wad_, line);
+    // On the line of a repaired value, the bytes the file holds come first.
+    const auto repaired = RepairedLines_.find(line);
+    if (repaired != RepairedLines_.end()) {
+        const WadRepair& repair = Repairs_[repaired->second.FirstRepair];
+        if (value.Record == repair.Record && value.Index == repair.Index && value.Field == repair.Field)
+            return DescribeLineValue(value, repair.OldValue);
+    }
+    return DescribeLineValue(value);
+}
+
+void Inspector::ShowDetails() { Problems_->SetDetails(ValueDetails(Outline_.Current())); }
+
+OutlineStore::NodeIndex Inspector::LineOf(const WadFinding& finding) const {
+    return LineOfValue(Outline_.Store(), Wad_, finding.Record, finding.Index, finding.Field);
+}
+
+void Inspector::StepProblem(bool forward) {
+    const std::size_t count = Problems_->ShownCount();
+    if (count == 0 || !Outline_.Shown()) {
+        Problems_->Step(forward); // no lines to go by: the list's own order
+        return;
+    }
+    // Findings ordered by their line, then by their row. The step starts at
+    // the finding chosen on the selected line, else just past (before) the
+    // selected line's own findings; with no line selected, at the first (last).
+    using Place = std::pair<OutlineStore::NodeIndex, std::size_t>;
+    const auto& findings = Problems_->Findings();
+    const QModelIndex current = Outline_.Current();
+    std::optional<Place> from;
+    if (current.isValid()) {
+        const OutlineStore::NodeIndex line = OutlineModel::NodeOf(current);
+        const int row = Problems_->CurrentRow();
+        if (row >= 0 && static_cast<std::size_t>(row) < count && LineOf(findings[std::size_t(row)]) == line)
+            from = Place{line, std::size_t(row)};
+        else
+            from = Place{line, forward ? SIZE_MAX : 0};
+    }
+    std::optional<Place> next, wrap;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Place place{LineOf(findings[i]), i};
+        const bool ahead = from && (forward ? place > *from : place < *from);
+        if (ahead && (!next || (forward ? place < *next : place > *next)))
+            next = place;
+        if (!wrap || (forward ? place < *wrap : place > *wrap))
+            wrap = place;
+    }
+    Problems_->Select(static_cast<int>((next ? *next : *wrap).second));
+}
+
+void Inspector::GoToFinding(int row) {
+    const auto& findings = Problems_->Findings();
+    if (row < 0 || static_cast<std::size_t>(row) >= findings.size() || !Outline_.Shown())
+        return;
+    const WadFinding& finding = findings[static_cast<std::size_t>(row)];
+    RevealAndSelect(*Outline_.Tree(), Outline_.Model(), LineOf(finding));
+    ShowTexture_(finding.Record, finding.Index);
+}

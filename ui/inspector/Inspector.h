@@ -1,0 +1,79 @@
+#pragma once
+// The tools for looking into the WAD shown, under the outline: the find bar,
+// the problems panel with the details line of the selected line, and the
+// marks and tool tips of the lines the outline repaired. It reads the
+// record and the outline view it is given and changes neither.
+#include "outline/OutlineStore.h"
+#include "wad/OutlineRepairs.h"
+#include "wad/WadCheck.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+class FindBar;
+class OutlineView;
+class ProblemsPanel;
+class QModelIndex;
+class QWidget;
+struct TWad;
+
+class Inspector final : public QObject {
+    Q_OBJECT
+public:
+    // For a finding on texture entry or page `index` (record "Texture" or
+    // "TexturePage"): opens the preview's texture view on it; false for any other.
+    using ShowTexture = std::function<bool(const std::string& record, std::int64_t index)>;
+    Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, ShowTexture showTexture);
+
+    FindBar* Find() const { return Find_; }             // Ctrl+F
+    ProblemsPanel* Problems() const { return Problems_; } // F8, Shift+F8, Ctrl+Shift+P
+
+    // Right after a load, before the outline repairs it: the check's findings
+    // (`check`, which may throw: its reason becomes the one finding) and the
+    // repairs the outline will make.
+    void InspectRecord(const std::function<std::vector<WadFinding>()>& check);
+    void ForgetInspection(); // no WAD shown
+    // The marks, from the repairs listed, once a full outline has made them.
+    void MarkRepairedLines();
+    // A full outline is about to run: true when it is the record's first and
+    // so makes the repairs listed, changing the record.
+    bool StartRepairs();
+    // The repairs the record still lacks (all listed until a full outline ran).
+    std::vector<WadRepair> PendingRepairs() const;
+
+    // F8 and Shift+F8: the next (previous) finding after (before) the
+    // selected line, in the order of their lines, wrapping round.
+    void StepProblem(bool forward);
+    // Goes to the outline line of a finding in the problems panel.
+    void GoToFinding(int row);
+    // The tool tip of an outline line: its text when cut off, what was
+    // repaired in it, and the value it shows (see SelectionDetails).
+    QString LineToolTip(const QModelIndex& node, bool cutOff) const;
+    // The record, field, file offset and bytes of a line's value; empty when there is none to show.
+    QString ValueDetails(const QModelIndex& node) const;
+    bool Repaired(const QModelIndex& node) const;
+
+private:
+    void ShowDetails();
+    OutlineStore::NodeIndex LineOf(const WadFinding& finding) const;
+
+    OutlineView& Outline_;
+    const TWad& Wad_;
+    ShowTexture ShowTexture_;
+    FindBar* Find_ = nullptr;
+    ProblemsPanel* Problems_ = nullptr;
+    std::vector<WadRepair> Repairs_; // as listed for the record as loaded
+    struct RepairedLine {
+        QString Note;            // what was repaired in it
+        std::size_t FirstRepair; // in Repairs_: its old value is the file's
+    };
+    std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
+    bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
+};

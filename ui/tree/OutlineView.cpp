@@ -1,0 +1,183 @@
+#include "tree/OutlineView.h"
+
+#include "tree/OutlineModel.h"
+#include "tree/OutlinePictureDelegate.h"
+#include "window/Attempt.h"
+#include "preview/PreviewTarget.h"
+#include "outline/OutlinePlaces.h"
+#include "outline/OutlineText.h"
+#include "outline/SubtreeLevels.h"
+#include "pose/MovableRig.h"
+#include "wad/ByteSink.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTreeView>
+
+#include <algorithm>
+
+void OutlineView::BuildPlatform::ProcessMessages() { QCoreApplication::processEvents(); }
+
+OutlineView::OutlineView(QWidget* parent, const QList<QPixmap>& pictures, Feedback feedback)
+    : QObject(parent), Feedback_(std::move(feedback)) {
+    Tree_ = new QTreeView(parent);
+    Model_ = new OutlineModel(Store_, this);
+    Tree_->setModel(Model_);
+    Pictures_ = new OutlinePictureDelegate(*Tree_, pictures, [this](const QModelIndex& node) { return ImageIndex(node); });
+    Tree_->setItemDelegate(Pictures_);
+    Tree_->setHeaderHidden(true);
+    // The one column is sized to the widest line (FitColumnToLines), so the
+    // tree scrolls sideways to lines deeper or longer than the view is wide.
+    Tree_->header()->setStretchLastSection(false);
+    Tree_->header()->setSectionResizeMode(QHeaderView::Fixed);
+    Tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    Tree_->setUniformRowHeights(true);
+    Tree_->setIndentation(19);
+    Tree_->setRootIsDecorated(true);
+    Tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+    Tree_->setTextElideMode(Qt::ElideNone);
+    Tree_->setIconSize(QSize(16, 16));
+    // The whole window's context menu serves the tree as well.
+    Tree_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    Tree_->installEventFilter(this);
+    Tree_->viewport()->installEventFilter(this);
+    ShowSelection(false);
+}
+
+bool OutlineView::Shown() const { return Model_->Attached(); }
+
+QModelIndex OutlineView::Current() const { return Tree_->currentIndex(); }
+
+bool OutlineView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Tree_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        ShowSelection(event->type() == QEvent::FocusIn);
+    if (watched == Tree_->viewport() && event->type() == QEvent::Resize)
+        FitColumnToLines();
+    if (watched == Tree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
+        // The view's own expand-all would open every line below, however many.
+        if (Tree_->currentIndex().isValid())
+            ExpandBelow(Tree_->currentIndex());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// The row chosen in the find bar, the problems list or the preview stays
+// visible while one of them has the focus.
+void OutlineView::ShowSelection(bool focused) {
+    const QPalette system = QApplication::palette();
+    const QColor highlight = system.color(QPalette::Active, QPalette::Highlight);
+    const QColor base = system.color(QPalette::Active, QPalette::Base);
+    const QColor pale = QColor::fromRgbF((highlight.redF() + base.redF()) / 2, (highlight.greenF() + base.greenF()) / 2,
+                                         (highlight.blueF() + base.blueF()) / 2);
+    QPalette palette = Tree_->palette();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, focused ? highlight : pale);
+        palette.setColor(group, QPalette::HighlightedText,
+                         system.color(group, focused ? QPalette::HighlightedText : QPalette::Text));
+    }
+    Tree_->setPalette(palette);
+}
+
+// The view must not read the store while the builder appends to it.
+void OutlineView::Detach() { Model_->Detach(); }
+
+void OutlineView::Clear() {
+    Model_->Detach();
+    Store_.Clear();
+}
+
+void OutlineView::Show() {
+    Model_->Attach();
+    FitColumnToLines();
+}
+
+// Bounded: a whole keyframe section opened at once would put millions of
+// rows into the view and keep the window from answering for seconds.
+void OutlineView::ExpandBelow(const QModelIndex& node, bool tell) {
+    if (!node.isValid())
+        return;
+    const SubtreeLevels levels = LevelsToOpen(Store_, OutlineModel::NodeOf(node), kExpandLineLimit);
+    // The view counts depth from the node: 0 opens the node alone.
+    Tree_->expandRecursively(node, levels.All ? -1 : levels.Levels - 1);
+    if (tell && !levels.All)
+        Report(QStringLiteral("Expanded %1 level%2 only: all would show over %3 lines")
+                   .arg(levels.Levels)
+                   .arg(levels.Levels == 1 ? "" : "s")
+                   .arg(kExpandLineLimit));
+}
+
+void OutlineView::ShowFocusNode(std::int32_t focusNodeIndex) {
+    const QModelIndex focus = Model_->IndexOf(Store_.NodeAt(focusNodeIndex));
+    if (focusNodeIndex != 0)
+        ExpandBelow(focus, false); // everything below, unless that is too much to show
+    else
+        Tree_->expand(focus);
+    Tree_->setCurrentIndex(focus);
+    Tree_->scrollTo(focus);
+}
+
+void OutlineView::FitColumnToLines() {
+    // A fixed-pitch font: every character is as wide as any other. The slack
+    // covers the picture, its gap and the row's margins.
+    const QFontMetrics metrics(Tree_->font());
+    const std::size_t slack = 16 + 3 * static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M')));
+    const std::size_t wanted = static_cast<std::size_t>(Tree_->indentation()) * (Extent_.Depth + 1) +
+                               static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
+                                   Extent_.TextLength + slack;
+    const int width = static_cast<int>(std::min<std::size_t>(wanted, 1'000'000));
+    Tree_->header()->resizeSection(0, std::max(width, Tree_->viewport()->width()));
+}
+
+int OutlineView::ImageIndex(const QModelIndex& node) const {
+    return Model_->hasChildren(node) && !Tree_->isExpanded(node) ? 1 : 2;
+}
+
+int OutlineView::PictureOf(const QModelIndex& node) const { return Pictures_->PictureIndex(node); }
+
+void OutlineView::CopySubtree() {
+    const QModelIndex current = Tree_->currentIndex();
+    if (!current.isValid())
+        return;
+    AttemptOr(Feedback_.ShowError, [&] {
+        MemorySink text;
+        SaveSubtreeText(Store_, OutlineModel::NodeOf(current), text);
+        const auto& bytes = text.Bytes();
+        QApplication::clipboard()->setText(
+            QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    });
+}
+
+void OutlineView::CopyLine() {
+    const QModelIndex current = Tree_->currentIndex();
+    if (current.isValid())
+        QApplication::clipboard()->setText(current.data().toString());
+}
+
+std::optional<ObjectRef> OutlineView::SelectedObject(const TWad& wad) const {
+    const QModelIndex current = Tree_->currentIndex();
+    if (!current.isValid() || !Model_->Attached()) return std::nullopt;
+    const OutlineStore::NodeIndex node = OutlineModel::NodeOf(current);
+    const PreviewTarget target = PreviewTargetOf(Store_, node);
+    if (target.What == PreviewTarget::Kind::Movable) return ObjectRef{ObjectKind::Movable, target.Index};
+    if (target.What == PreviewTarget::Kind::Static) return ObjectRef{ObjectKind::Static, target.Index};
+    if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe) {
+        for (std::size_t m = 0; m < wad.Movables.size(); ++m)
+            if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index))
+                return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
+        return std::nullopt;
+    }
+    // A field line of a movable or a static mesh.
+    const LineValue value = ValueOfLine(Store_, wad, node);
+    if (value.Record == "StaticMesh" && value.Index >= 0) return ObjectRef{ObjectKind::Static, value.Index};
+    if (value.Record == "Movable" && value.Index >= 0) return ObjectRef{ObjectKind::Movable, value.Index};
+    return std::nullopt;
+}
