@@ -3,6 +3,8 @@
 // compared as pellomar-cli diff compares them.
 #include "FuzzBodies.h"
 
+#include "support/CountingStreamBuffer.h"
+
 #include "outline/DiffReport.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineDiff.h"
@@ -15,7 +17,6 @@
 #include <functional>
 #include <optional>
 #include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,25 +26,6 @@ namespace {
 void Require(bool holds, const char* property) {
     if (!holds) throw FuzzPropertyViolation(property);
 }
-
-// Counts what is written and keeps nothing.
-class CountingBuffer final : public std::streambuf {
-public:
-    std::uint64_t Bytes() const { return bytes_; }
-
-protected:
-    int_type overflow(int_type ch) override {
-        if (!traits_type::eq_int_type(ch, traits_type::eof())) ++bytes_;
-        return traits_type::not_eof(ch);
-    }
-    std::streamsize xsputn(const char*, std::streamsize size) override {
-        bytes_ += static_cast<std::uint64_t>(size);
-        return size;
-    }
-
-private:
-    std::uint64_t bytes_ = 0;
-};
 
 struct Side {
     TWad Wad;
@@ -84,7 +66,7 @@ std::vector<std::string_view> Labels(std::string_view joined) {
 // changes must add up to their whole paths, and the report must stay within
 // the measure of the diff.
 std::uint64_t Compare(const Side& a, const Side& b) {
-    CountingBuffer counted;
+    CountingStreamBuffer counted;
     std::ostream out(&counted);
     DiffReportWriter writer(out);
     std::vector<std::string> previous;

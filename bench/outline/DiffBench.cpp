@@ -2,6 +2,8 @@
 // deep (each hunk adds one label to the path before it), and tut1.wad's full
 // outline against a second build of itself (nothing to report, every line
 // matched). The report goes to a stream that only counts its bytes.
+#include "support/CountingStreamBuffer.h"
+
 #include "outline/DiffReport.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineDiff.h"
@@ -12,28 +14,9 @@
 
 #include <filesystem>
 #include <ostream>
-#include <streambuf>
 #include <string>
 
 namespace {
-
-class CountingBuffer final : public std::streambuf {
-public:
-    std::uint64_t Bytes() const { return bytes_; }
-
-protected:
-    int_type overflow(int_type ch) override {
-        ++bytes_;
-        return traits_type::not_eof(ch);
-    }
-    std::streamsize xsputn(const char*, std::streamsize size) override {
-        bytes_ += static_cast<std::uint64_t>(size);
-        return size;
-    }
-
-private:
-    std::uint64_t bytes_ = 0;
-};
 
 // "WAD" > "# Mesh Tree" > "Mesh 00" > "Mesh 01: (2,1,0,0)" > ..., each mesh
 // line holding `sign` times its number.
@@ -54,7 +37,7 @@ void BM_DiffOfTenThousandNestedChanges(benchmark::State& state) {
     NestedMeshes(b, 10'000, -1);
     std::uint64_t bytes = 0, changes = 0;
     for (auto _ : state) {
-        CountingBuffer counted;
+        CountingStreamBuffer counted;
         std::ostream out(&counted);
         DiffReportWriter writer(out);
         changes = DiffOutlines(a, b, [&](const OutlineChange& c) { writer.Write(c); });

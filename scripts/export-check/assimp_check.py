@@ -7,7 +7,7 @@ import re
 import subprocess
 import sys
 
-from gltf_counts import counts
+from gltf_counts import compare_all
 
 
 def assimp_counts(path):
@@ -21,28 +21,13 @@ def assimp_counts(path):
         if not m:
             raise RuntimeError('no "' + label + '" in its report')
         out[key] = int(m.group(1))
+    # assimp's glTF importer adds a default material of its own after the file's.
+    out['materials'] -= 1
     return out
 
 
 def main(paths):
-    bad = 0
-    for path in paths:
-        try:
-            got = assimp_counts(path)
-        except Exception as e:  # a failed load is a finding, not a crash of the check
-            print(path + ': assimp cannot load it: ' + str(e))
-            bad += 1
-            continue
-        want = counts(path)
-        # assimp's glTF importer adds a default material of its own after the file's.
-        got['materials'] -= 1
-        differ = [k for k in got if got[k] != want[k]]
-        if differ:
-            bad += 1
-            print(path + ': assimp counts ' + ', '.join(k + ' ' + str(got[k]) + ' (file: ' + str(want[k]) + ')'
-                                                      for k in differ))
-    print('assimp: %d files, %d failed to load or differ' % (len(paths), bad))
-    return 1 if bad else 0
+    return compare_all(paths, 'assimp', assimp_counts)
 
 
 if __name__ == '__main__':

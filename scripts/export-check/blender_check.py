@@ -13,7 +13,7 @@ numpy.bool = bool
 import bpy
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gltf_counts import counts  # noqa: E402
+from gltf_counts import compare_all  # noqa: E402
 
 
 def imported(path):
@@ -34,22 +34,7 @@ def imported(path):
 
 
 def main(paths):
-    bad = 0
-    for path in paths:
-        try:
-            got = imported(path)
-        except Exception as e:
-            print(path + ': Blender cannot import it: ' + str(e))
-            bad += 1
-            continue
-        want = counts(path)
-        differ = [k for k in got if got[k] != want[k]]
-        if differ:
-            bad += 1
-            print(path + ': Blender counts ' + ', '.join(k + ' ' + str(got[k]) + ' (file: ' + str(want[k]) + ')'
-                                                       for k in differ))
-    print('Blender: %d files, %d failed to import or differ' % (len(paths), bad))
-    return 1 if bad else 0
+    return compare_all(paths, 'Blender', imported, verb='import')
 
 
 argv = sys.argv[sys.argv.index('--') + 1:] if '--' in sys.argv else []

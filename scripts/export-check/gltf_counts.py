@@ -25,3 +25,25 @@ def counts(path):
         'materials': len(d.get('materials', [])),
         'animations': len(d.get('animations', [])),
     }
+
+
+def compare_all(paths, reader, read, verb='load'):
+    """Reads every file with `read` (path -> counts, as `counts` gives them)
+    and prints each file that `reader` cannot `verb` or whose counts differ
+    from the file's; returns the exit status, 1 on any such file."""
+    bad = 0
+    for path in paths:
+        try:
+            got = read(path)
+        except Exception as e:  # a failed load is a finding, not a crash of the check
+            print(path + ': ' + reader + ' cannot ' + verb + ' it: ' + str(e))
+            bad += 1
+            continue
+        want = counts(path)
+        differ = [k for k in got if got[k] != want[k]]
+        if differ:
+            bad += 1
+            print(path + ': ' + reader + ' counts ' +
+                  ', '.join(k + ' ' + str(got[k]) + ' (file: ' + str(want[k]) + ')' for k in differ))
+    print('%s: %d files, %d failed to %s or differ' % (reader, len(paths), bad, verb))
+    return 1 if bad else 0

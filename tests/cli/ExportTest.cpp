@@ -5,6 +5,7 @@
 #include "FixtureFolderTest.h"
 
 #include "support/FileBytes.h"
+#include "support/MeshBytes.h"
 #include "support/WadFixture.h"
 
 #include <gmock/gmock.h>
@@ -18,20 +19,6 @@ namespace {
 
 using ::testing::HasSubstr;
 
-void Put16(std::vector<std::uint8_t>& bytes, int v) {
-    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-// One triangle over (0, 0, 0), (1024, 0, 0) and (0, 1024, 0) with texture entry 0.
-std::vector<std::uint8_t> TriangleMesh() {
-    std::vector<std::uint8_t> b;
-    for (int v : {0, 0, 0, 20, 0, 3, 0, 0, 0, 1024, 0, 0, 0, 1024, 0, 0, 1, 8, 0, 1, 2, 0}) Put16(b, v);
-    b.push_back(0);
-    b.push_back(0);
-    return b;
-}
-
 // Movable 0 (object 1): two meshes and two animations, the second with its
 // keyframe past the frame data. Movable 1 (object 2): its meshes past the
 // mesh pointers. Static 0 (object 12): the triangle.
@@ -39,7 +26,7 @@ WadFixture Objects() {
     WadFixture f;
     f.TextureBitmap.assign(196608, 40);
     f.Textures = {TWadTexture{{0, 0, 0, 0, 0xFF, 15, 0xFF, 15}}};
-    f.MeshData = TriangleMesh();
+    f.MeshData = TriangleMesh(1024);
     f.MeshPointers = {0, 0};
     TWadMovable arm = MovableRec(1, 2);
     arm.Animation = 0;

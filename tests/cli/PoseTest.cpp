@@ -8,6 +8,7 @@
 #include "cli/NumberOptions.h"
 
 #include "support/FileBytes.h"
+#include "support/MeshBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
@@ -24,26 +25,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-void Put16(std::vector<std::uint8_t>& bytes, int v) {
-    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-
-// One triangle over (0, 0, 0), (10, 0, 0) and (0, 10, 0); 46 bytes.
-std::vector<std::uint8_t> TriangleMesh() {
-    std::vector<std::uint8_t> b;
-    for (int v : {0, 0, 0, 20, 0, 3, 0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 1, 8, 0, 1, 2, 0}) Put16(b, v);
-    b.push_back(0);
-    b.push_back(0);
-    return b;
-}
-
 // Mesh 0 at the keyframe offset (10, 20, 30) turned a quarter about Y, mesh 1
 // hung at (100, 200, 300) from it, both the triangle. Animations 0 and 1
 // belong to movable 0, animation 2 to movable 1.
 WadFixture Arm() {
     WadFixture f;
-    f.MeshData = TriangleMesh();
+    f.MeshData = TriangleMesh(10);
     f.MeshPointers = {0, 0, 0};
     TWadMovable arm = MovableRec(1, 2);
     arm.Animation = 0;

@@ -1,11 +1,8 @@
 #include "ObjectWads.h"
 
-namespace {
+#include "MeshBytes.h"
 
-void Put16(std::vector<std::uint8_t>& b, int v) {
-    b.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
+namespace {
 
 TWadTexture Entry(int x, int page) {
     return TWadTexture{{static_cast<std::uint8_t>(x), 8, static_cast<std::uint8_t>(page), 0, 0xFF, 15, 0xFF, 15}};
