@@ -13,25 +13,52 @@
 
 bool IsEditable(const TWad& wad) { return wad.Loaded && wad.MovableCount == 1 && wad.StaticMeshCount == 0; }
 
+namespace {
+std::string NameOf(const std::string& path) {
+    return path == kStandardInputPath ? std::string(kStandardInputName) : path;
+}
+} // namespace
+
 WadSession::WadSession(const std::string& path, WorkLimits limits)
-    : path_(path), name_(path == kStandardInputPath ? std::string(kStandardInputName) : path),
-      limits_(std::move(limits)) {
-    InitWad(wad_);
-    InFileStep(name_, FileStep::Open, [&] {
-        if (path_ != kStandardInputPath) {
-            FileSource source(path_);
-            inputBytes_ = source.Remaining();
-            LoadWad(wad_, source);
-            return;
+    : path_(path), name_(NameOf(path)), limits_(std::move(limits)), wad_(ownWad_), store_(ownStore_) {
+    InitWad(ownWad_);
+    inputBytes_ = Load(path_, name_, wad_);
+}
+
+WadSession::WadSession(TWad& wad, OutlineStore& store, WorkLimits limits)
+    : limits_(std::move(limits)), wad_(wad), store_(store) {
+    InitWad(ownWad_);
+}
+
+WadSession::~WadSession() { FreeWad(ownWad_); }
+
+std::uint64_t WadSession::Load(const std::string& path, const std::string& name, TWad& wad) const {
+    return InFileStep(name, FileStep::Open, [&]() -> std::uint64_t {
+        if (path != kStandardInputPath) {
+            FileSource source(path);
+            const std::uint64_t bytes = source.Remaining();
+            LoadWad(wad, source);
+            return bytes;
         }
         const std::uint64_t limit = limits_.Lifted ? std::numeric_limits<std::uint64_t>::max() : limits_.StandardInputLimit;
         StandardInputSource source(0, limit, limits_.WayOn);
-        inputBytes_ = source.Size();
-        LoadWad(wad_, source);
+        const std::uint64_t bytes = source.Size();
+        LoadWad(wad, source);
+        return bytes;
     });
 }
 
-WadSession::~WadSession() { FreeWad(wad_); }
+void WadSession::Open(const std::string& path) {
+    TWad read;
+    InitWad(read);
+    const std::string name = NameOf(path);
+    const std::uint64_t bytes = Load(path, name, read); // a failed load leaves `read` released
+    std::swap(wad_, read);
+    FreeWad(read);
+    path_ = path;
+    name_ = name;
+    inputBytes_ = bytes;
+}
 
 void WadSession::RequireWithinBudget(const std::string& what, std::uint64_t need) const {
     RequireWithinLimits(limits_, what, need, inputBytes_);
@@ -48,8 +75,13 @@ void WadSession::RequireDumpWithinBudget(bool quickLoad) const {
 
 void WadSession::BuildOutline(bool quickLoad, OutlineRepairs repairs, OutlinePlatform* platform,
                               OutlineExtent* extent) {
+    RequireOutlineWithinBudget(quickLoad, repairs);
+    BuildCheckedOutline(quickLoad, repairs, platform, extent);
+}
+
+void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, OutlinePlatform* platform,
+                                     OutlineExtent* extent) {
     InFileStep(name_, FileStep::Outline, [&] {
-        RequireOutlineWithinLimits(limits_, wad_, quickLoad, repairs, inputBytes_);
         OutlinePlatform headless; // no message loop, no beep, no status bar
         ::BuildOutline(wad_, quickLoad, store_, counters_, platform ? *platform : headless, extent, repairs);
     });

@@ -34,6 +34,9 @@ public:
     // StandardInputLimit unless they are lifted). Throws PellomarFileError
     // "<name>: cannot open: <reason>".
     explicit WadSession(const std::string& path, WorkLimits limits = {});
+    // Over a record and an outline store that the caller owns and keeps
+    // (the window's, which its views read): no input until Open.
+    WadSession(TWad& wad, OutlineStore& store, WorkLimits limits = {});
     ~WadSession();
     WadSession(const WadSession&) = delete;
     WadSession& operator=(const WadSession&) = delete;
@@ -45,6 +48,11 @@ public:
     // was opened); the budget is max(64 MiB, 256 x this).
     std::uint64_t InputBytes() const { return inputBytes_; }
     bool Editable() const { return IsEditable(wad_); }
+
+    // Loads `path` as the constructor does, into a record of its own; once
+    // it loaded, that record replaces the session's (the one read before is
+    // released), so that a file that fails leaves the session as it was.
+    void Open(const std::string& path);
 
     const WorkLimits& Limits() const { return limits_; }
     // The window lifts the budget once the user chose "Open anyway".
@@ -65,6 +73,10 @@ public:
     // pump, beep and status text (none: headless).
     void BuildOutline(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply,
                       OutlinePlatform* platform = nullptr, OutlineExtent* extent = nullptr);
+    // As BuildOutline, for a caller that has checked the outline against the
+    // budget itself (RequireOutlineWithinBudget) or chose to build it anyway.
+    void BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, OutlinePlatform* platform,
+                             OutlineExtent* extent);
     const OutlineStore& Outline() const { return store_; }
     // The build's fields (the counted repairs, the line to select first).
     OutlineCounters& Counters() { return counters_; }
@@ -82,11 +94,17 @@ public:
     const TWad& Wad() const { return wad_; }
 
 private:
+    // Reads `path` into `wad` and returns the size of what was read.
+    std::uint64_t Load(const std::string& path, const std::string& name, TWad& wad) const;
+
     std::string path_;
     std::string name_;
     WorkLimits limits_;
     std::uint64_t inputBytes_ = 0;
-    TWad wad_;
-    OutlineStore store_;
+    // The session's own record and store, unless the caller's are worked on.
+    TWad ownWad_;
+    OutlineStore ownStore_;
+    TWad& wad_;
+    OutlineStore& store_;
     OutlineCounters counters_;
 };

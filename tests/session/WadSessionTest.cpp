@@ -120,4 +120,54 @@ TEST(Session, AFileThatCannotBeReadIsNamedOnce) {
               folder / "missing.wad" + ": cannot open: No such file or directory");
 }
 
+// The window's session works over its record and store: an open replaces
+// the record only once the new file has loaded, and the outline is built
+// into the caller's store, its failures named by the file now open.
+TEST(Session, OverTheCallersRecordAFailedOpenKeepsTheRecordShown) {
+    ScratchFolder folder;
+    const WadFixture two = [] {
+        WadFixture f = WadFixture::SingleObject(3);
+        f.Movables.resize(2, f.Movables.front());
+        return f;
+    }();
+    WriteFileBytes(folder / "one.wad", WadFixture::SingleObject(3).Bytes());
+    WriteFileBytes(folder / "two.wad", two.Bytes());
+    WriteFileBytes(folder / "short.wad", {1, 0, 0});
+    WriteFileBytes(folder / "listed.wad", KeyframesListedOverAndOver().Bytes());
+
+    TWad wad;
+    InitWad(wad);
+    OutlineStore store;
+    {
+        WadSession session(wad, store);
+        EXPECT_FALSE(session.Editable());
+        session.Open(folder / "one.wad");
+        EXPECT_TRUE(wad.Loaded && session.Editable());
+        EXPECT_EQ(session.Name(), folder / "one.wad");
+        EXPECT_EQ(session.InputBytes(), WadFixture::SingleObject(3).Bytes().size());
+        session.BuildOutline(true);
+        EXPECT_GT(store.Count(), 0u);
+        EXPECT_EQ(session.Outline().Count(), store.Count());
+
+        EXPECT_EQ(ErrorOf([&] { session.Open(folder / "short.wad"); }),
+                  folder / "short.wad" + ": cannot open: file ends inside Version: needs 4 bytes at offset 0, 3 remain");
+        EXPECT_TRUE(wad.Loaded && session.Editable());
+        EXPECT_EQ(session.Name(), folder / "one.wad");
+
+        session.Open(folder / "two.wad");
+        EXPECT_EQ(wad.MovableCount, 2);
+        EXPECT_FALSE(session.Editable());
+        EXPECT_EQ(session.InputBytes(), two.Bytes().size());
+
+        store.Clear();
+        session.Open(folder / "listed.wad");
+        EXPECT_THAT(ErrorOf([&] { session.RequireOutlineWithinBudget(false); }),
+                    StartsWith(folder / "listed.wad" + ": cannot outline: the outline of "));
+    }
+    // The caller's record outlives the session.
+    EXPECT_TRUE(wad.Loaded);
+    EXPECT_EQ(wad.Animations.size(), 100u);
+    FreeWad(wad);
+}
+
 } // namespace

@@ -9,10 +9,9 @@
 #include "window/Attempt.h"
 #include "inspector/ProblemsPanel.h"
 #include "inspector/SelectionDetails.h"
-#include "outline/BudgetFindings.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"
-#include "pose/BodyCheck.h"
+#include "session/WadSession.h"
 #include "wad/ByteSink.h"
 #include "wad/PellomarError.h"
 
@@ -54,6 +53,6 @@ void TPellomarMain::CreateInspectorTools() {
 }
 
 void TPellomarMain::InspectRecord() {
-    Inspector_->InspectRecord([this] { return WithBudgetFindings(CheckWadAndBodies(Wad), Wad, LoadedFileBytes()); });
+    Inspector_->InspectRecord([this] { return Session_->Check(); });
 }
 

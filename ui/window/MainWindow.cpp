@@ -130,6 +130,7 @@ void TPellomarMain::CreateComponents() {
                                {[this](const QString& text) { StatusBar->SetPanelText(1, text); },
                                 [this] { Platform_.Beep(); }, [this](const QString& text) { ReportError(text); }});
     TreeView = Outline_->Tree();
+    Session_ = std::make_unique<WadSession>(Wad, Outline_->Store());
     TreeView->setFont(DesignFont(QStringLiteral("Courier New"), QFontDatabase::FixedFont));
 
     StatusBar = new PanelStatusBar(this, {144, 0});
@@ -292,20 +293,18 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 ShowStatus(StatusCode::InvalidFile);
                 return;
             }
-            // Into a record of its own: a file that fails to load leaves the
-            // WAD shown, and its unsaved changes, as they were. The session
-            // names the file and the step, and knows the size it read.
-            WadSession session(CorePath(path));
+            // The session reads into a record of its own: a file that fails
+            // to load leaves the WAD shown, and its unsaved changes, as they
+            // were. It names the file and the step, and knows the size it read.
+            Session_->Open(CorePath(path));
             Outline_->Clear();
-            std::swap(Wad, session.Wad()); // the session releases the record shown until now
-            InputBytes_ = session.InputBytes();
             SetShownFile(path);
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
             RememberRecent(path);
             InspectRecord();
-            if (IsEditable(Wad)) {
+            if (Session_->Editable()) {
                 WadEditable = true;
                 ShowStatus(StatusCode::Empty);
             } else {

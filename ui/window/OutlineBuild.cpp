@@ -12,7 +12,7 @@
 #include "platform/PlatformServices.h"
 #include "window/WadFileName.h"
 #include "wad/PellomarError.h"
-#include "session/WorkLimits.h"
+#include "session/WadSession.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -32,13 +32,11 @@ void TPellomarMain::KeepCounters(const OutlineCounters& counters) {
 
 // The budget of the command line: an outline far out of proportion to the
 // file is offered in an error box first, with "Open anyway" to go on.
-std::uint64_t TPellomarMain::LoadedFileBytes() const { return InputBytes_; }
+std::uint64_t TPellomarMain::LoadedFileBytes() const { return Session_->InputBytes(); }
 
 bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad) {
     try {
-        InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline, [&] {
-            RequireOutlineWithinLimits(WorkLimits{}, Wad, quickLoad, OutlineRepairs::Apply, InputBytes_);
-        });
+        Session_->RequireOutlineWithinBudget(quickLoad);
         return true;
     } catch (const PellomarError& error) {
         return Platform_.AskOpenAnyway(this, QString::fromLocal8Bit(error.what()));
@@ -61,20 +59,19 @@ void TPellomarMain::BuildOutline(bool quickLoad) {
     // record makes them all (up to where it stops, as the list says).
     if (!quickLoad && Inspector_->StartRepairs())
         RecordDiffers_ = true; // the title shows it once the build is over
-    OutlineCounters counters = Counters();
+    Session_->Counters() = Counters();
     // What was built so far stays, unselected, as the builder left it.
     Outline_->Fill(
         [&] {
-            InFileStep(CorePath(OpenDialog->FileName()), FileStep::Outline, [&] {
-                ::BuildOutline(Wad, quickLoad, Outline_->Store(), counters, Outline_->Platform(), &Outline_->Extent());
-            });
+            Session_->BuildCheckedOutline(quickLoad, OutlineRepairs::Apply, &Outline_->Platform(),
+                                          &Outline_->Extent());
         },
         [&] {
-            KeepCounters(counters);
+            KeepCounters(Session_->Counters());
             Inspector_->MarkRepairedLines();
             ShowTitle();
         });
-    KeepCounters(counters);
+    KeepCounters(Session_->Counters());
     Inspector_->MarkRepairedLines();
     Outline_->ShowFocusNode(FocusNodeIndex);
     ShowTitle();

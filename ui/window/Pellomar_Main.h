@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -50,6 +51,7 @@ class QToolButton;
 class QSplitter;
 class QTreeView;
 class WadFileDialog;
+class WadSession;
 
 class TPellomarMain final : public QMainWindow {
     Q_OBJECT
@@ -122,6 +124,9 @@ public:
     // inspector's tools below it (the find bar, the problems panel).
     OutlineView& Outline() const { return *Outline_; }
     ::Inspector& Inspector() const { return *Inspector_; }
+    // The WAD shown as the session works with it: opened, checked, measured
+    // against the budget and outlined through it. Its record is `Wad`.
+    WadSession& Session() const { return *Session_; }
 
     // Fields.
     std::int32_t FocusNodeIndex = 0;
@@ -278,6 +283,7 @@ private:
     PlatformServices& Platform_;
     OutlineView* Outline_ = nullptr;
     ::Inspector* Inspector_ = nullptr;
+    std::unique_ptr<WadSession> Session_; // over Wad and the outline view's store
     QWidget* Client_ = nullptr;
     QList<QAction*> ShortcutActions_;
     QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
@@ -285,7 +291,6 @@ private:
     bool QuickLoadShown_ = false;
     QString ShownFile_;
     bool RecordDiffers_ = false;
-    std::uint64_t InputBytes_ = 0; // of the file the record was read from: it sets the work budget
     WrittenFiles Written_;
     RecentFiles Recent_;
     bool KeepSettings_ = false;

@@ -110,7 +110,7 @@ void TPellomarMain::ShortcutCommand(QAction* item) {
 QString TPellomarMain::WhyNotEditable() const {
     if (!Wad.Loaded)
         return QStringLiteral("no WAD is open");
-    if (!IsEditable(Wad))
+    if (!Session_->Editable())
         return QStringLiteral("the WAD holds %1 movable%2 and %3 static mesh%4; only a WAD with exactly one movable "
                               "and no static mesh can be saved, dumped or rebuilt")
             .arg(Wad.MovableCount)
