@@ -199,7 +199,7 @@ private slots:
         TPellomarMain& w = f.Start({source});
         QCOMPARE(w.FixCount, 1);
         f.Desktop.DialogAnswers = {f.PathOf(chosen)};
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.DialogStartNames, QStringList{source}); // starts from the WAD shown
         QCOMPARE(w.FixCount, 0);
         QCOMPARE(f.Message(), QStringLiteral("  Saved ") + written);
@@ -217,7 +217,7 @@ private slots:
             QVERIFY(!QFile::exists(f.PathOf(chosen)));
 
         // The next save again starts from the WAD shown, not from this save.
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.DialogStartNames.last(), source);
     }
 
@@ -227,7 +227,7 @@ private slots:
         TPellomarMain& w = f.Start({source});
         QCOMPARE(f.Message(), QStringLiteral("  Quick Fix applied (1)"));
         const QStringList before = QDir(f.Folder.path()).entryList(QDir::Files);
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.DialogsRun.size(), 1);
         QCOMPARE(QDir(f.Folder.path()).entryList(QDir::Files), before);
         QCOMPARE(w.FixCount, 0);
@@ -242,14 +242,14 @@ private slots:
         const QString shown = f.FileLabel();
         const QString target = f.PathOf(QStringLiteral("no/such/folder/out.wad"));
         f.Desktop.DialogAnswers = {target};
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.Errors.size(), 1);
         QCOMPARE(f.Desktop.Errors.front(), target + QStringLiteral(": cannot save: No such file or directory"));
         QCOMPARE(f.FileLabel(), shown);
         QVERIFY(w.isEnabled());
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("out.wad"))};
-        w.SaveWadAs(); // still usable
+        w.Commands().SaveWadAs(); // still usable
         QVERIFY(QFile::exists(f.PathOf(QStringLiteral("out.wad"))));
         QCOMPARE(f.Desktop.Errors.size(), 1);
     }
@@ -259,7 +259,7 @@ private slots:
         StartWith(f, kEditable);
         TPellomarMain& w = *f.Window;
         const QString dump = f.PathOf(QStringLiteral("w.txt"));
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         const QByteArray full = ReadFile(dump);
         QVERIFY(full.startsWith("WAD\r\n\t"));
         QVERIFY(full.contains("\t\tAnimation 00\r\n"));
@@ -267,7 +267,7 @@ private slots:
 
         w.QuickLoadSB->setChecked(true);
         w.OpenWad(f.PathOf(QStringLiteral("w.wad")));
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         const QByteArray quick = ReadFile(dump);
         QVERIFY(quick.size() < full.size());
         QVERIFY(!quick.contains("Animation 00"));
@@ -282,7 +282,7 @@ private slots:
         TPellomarMain& w = f.Start({wad});
         QVERIFY(QDir(f.PathOf(QStringLiteral("sub"))).removeRecursively());
         const std::size_t nodes = w.Outline().Store().Count();
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
         QCOMPARE(f.Desktop.Errors.front(),
                  f.PathOf(QStringLiteral("sub/w.txt")) + QStringLiteral(": cannot dump: cannot create the file: No such file or directory"));
@@ -295,7 +295,7 @@ private slots:
         const QString wad = f.Write(QStringLiteral("long.wad"), LongMeshTreeWad());
         TPellomarMain& w = f.Start({wad});
         QCOMPARE(Text(f.Find(QStringLiteral("# Mesh Tree: "))), QStringLiteral("# Mesh Tree: 12"));
-        w.RebuildCommand();
+        w.Commands().RebuildCommand();
         QVERIFY(f.Desktop.Errors.isEmpty());
         QVERIFY(!w.Busy());
         QVERIFY(w.isEnabled());
@@ -303,7 +303,7 @@ private slots:
         QCOMPARE(w.Wad.MeshTreeCount, 8);
         QCOMPARE(Text(f.Find(QStringLiteral("# Mesh Tree: "))), QStringLiteral("# Mesh Tree: 8"));
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Mesh 00"));
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         const QByteArray dump = ReadFile(f.PathOf(QStringLiteral("long.txt")));
         QVERIFY(dump.contains("\t# Mesh Tree: 8\r\n"));
         QVERIFY(!dump.contains("# Mesh Tree: 12"));
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(f.Desktop.Errors.isEmpty());
         const std::size_t nodes = w.Outline().Store().Count();
         const std::int32_t meshTree = w.Wad.MeshTreeCount;
-        w.RebuildCommand();
+        w.Commands().RebuildCommand();
         QCOMPARE(f.Desktop.Errors.size(), 1);
         // The rulebook's refusal: the rebuilt mesh tree needs a mesh pointer.
         QVERIFY2(f.Desktop.Errors.front().startsWith(wad + QStringLiteral(": not rebuilt: WAD: MeshPointerCount 0 is below 1: ")),

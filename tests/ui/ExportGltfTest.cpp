@@ -24,11 +24,11 @@ private slots:
         const QString demo = f.PathOf(QStringLiteral("demo.wad"));
         QVERIFY(QFile::copy(QString::fromStdString(DemoWadPath()), demo));
         TPellomarMain& w = f.Start({demo});
-        QVERIFY(w.PopupMenu->actions().contains(w.ExportGltfItem));
-        QVERIFY(w.FileMenu->actions().contains(w.ExportGltfItem));
+        QVERIFY(w.PopupMenu->actions().contains(w.Commands().ExportGltfItem));
+        QVERIFY(w.Commands().FileMenu->actions().contains(w.Commands().ExportGltfItem));
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("winged"))};
-        w.ExportGltfItem->trigger();
+        w.Commands().ExportGltfItem->trigger();
         QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
         // The dialog starts beside the WAD, with the name export --all gives the object.
         QCOMPARE(f.Desktop.DialogStartNames.size(), 1);
@@ -41,12 +41,12 @@ private slots:
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("winged.glb"))).left(4), QByteArray("glTF"));
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("winged.gltf"))};
-        w.ExportGltfItem->trigger();
+        w.Commands().ExportGltfItem->trigger();
         QVERIFY(ReadFile(f.PathOf(QStringLiteral("winged.gltf"))).startsWith("{\"asset\":"));
 
         const QString wrong = f.PathOf(QStringLiteral("winged.obj"));
         f.Desktop.DialogAnswers = {wrong};
-        w.ExportGltfItem->trigger();
+        w.Commands().ExportGltfItem->trigger();
         QCOMPARE(f.Desktop.Errors, QStringList{wrong + QStringLiteral(": cannot export: the name ends neither in .glb "
                                                                        "(binary glTF) nor in .gltf (glTF as JSON)")});
         QVERIFY(!QFile::exists(wrong));
@@ -57,7 +57,7 @@ private slots:
             WindowFixture f;
             TPellomarMain& w = f.Start({f.Write(QStringLiteral("two.wad"), TwoMovablesWad())});
             w.TreeView->setCurrentIndex(QModelIndex());
-            w.ExportGltfCommand();
+            w.Commands().ExportGltfCommand();
             QVERIFY(f.Desktop.DialogsRun.isEmpty());
             QVERIFY2(f.Message().contains(QStringLiteral("Export to glTF is not available: select the line of a movable")),
                      qPrintable(f.Message()));
@@ -68,7 +68,7 @@ private slots:
         const QModelIndex staticLine = f.Find(QStringLiteral("StaticMesh "));
         QVERIFY(staticLine.isValid());
         w.TreeView->setCurrentIndex(staticLine);
-        w.ExportGltfCommand();
+        w.Commands().ExportGltfCommand();
         QCOMPARE(f.Desktop.DialogsRun.size(), 1);
         QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")),
                  qPrintable(f.Desktop.DialogStartNames.last()));

@@ -93,12 +93,12 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
         const QList<QAction*> items = w.PopupMenu->actions();
         // After the designed items and the preview, behind a separator of its own.
-        QCOMPARE(items.indexOf(w.CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
+        QCOMPARE(items.indexOf(w.Commands().CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
         QVERIFY(items[items.indexOf(w.MenuItem10) + 1]->isSeparator());
-        QCOMPARE(w.CopySubtreeItem->text(), QStringLiteral("Copy &Subtree"));
+        QCOMPARE(w.Commands().CopySubtreeItem->text(), QStringLiteral("Copy &Subtree"));
 
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));
-        w.CopySubtreeItem->trigger();
+        w.Commands().CopySubtreeItem->trigger();
         QCOMPARE(QApplication::clipboard()->text(),
                  QStringLiteral("Frame 00\r\n"
                                 "\tBoundingBox\r\n\t\tX1: -50\r\n\t\tX2: 50\r\n\t\tY1: -100\r\n\t\tY2: 0\r\n"

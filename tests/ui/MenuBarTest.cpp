@@ -60,7 +60,7 @@ private slots:
         for (QAction* item : w.PopupMenu->actions())
             QVERIFY2(item->isSeparator() || inBar.contains(item), qPrintable(item->text()));
 
-        const QString keys = w.KeysText();
+        const QString keys = w.Commands().KeysText();
         for (const char* line : {"F3\tLoad Wad File", "Ctrl+S\tSave Wad File", "F4\tDump Wad to Text File",
                                  "F10\tRebuild Wad", "F5\tPreview", "Ctrl+Shift+L\tFull Outline", "Ctrl+F\tFind...",
                                  "F8\tNext Problem", "Shift+F8\tPrevious Problem", "Ctrl+Shift+P\tProblems", "Ctrl+Q\tQuit",
@@ -116,7 +116,7 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({tut1});
         QVERIFY(f.ShowActive());
-        w.FullOutlineItem->trigger();
+        w.Commands().FullOutlineItem->trigger();
         QCOMPARE(w.Outline().Store().Count(), std::size_t(233'318)); // as pellomar-cli dump writes it
         QVERIFY(f.Desktop.Errors.isEmpty());
 
@@ -142,7 +142,7 @@ private slots:
     void FullOutlineWithoutAWadSaysWhy() {
         WindowFixture f;
         TPellomarMain& w = f.Start();
-        w.FullOutlineItem->trigger();
+        w.Commands().FullOutlineItem->trigger();
         QCOMPARE(f.Message(), QStringLiteral("  Full Outline is not available: no WAD is open"));
         QCOMPARE(f.Desktop.Beeps, 1);
     }

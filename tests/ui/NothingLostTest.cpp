@@ -27,20 +27,20 @@ private slots:
         TPellomarMain& w = f.Start({open});
 
         f.Desktop.DialogAnswers = {other};
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 1);
         QVERIFY(f.Desktop.ReplaceQuestions.front().startsWith(QStringLiteral("other.wad already exists in ")));
         QCOMPARE(ReadFile(other), otherBytes); // "Cancel" keeps it
         QCOMPARE(f.FileLabel(), open);
 
         f.Desktop.DialogAnswers = {open}; // the open file: no question
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 1);
         QCOMPARE(f.Message(), QStringLiteral("  Saved open.wad"));
 
         f.Desktop.ReplaceAnswer = true;
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("other"))}; // ".wad" is added before the question
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 2);
         QCOMPARE(ReadFile(other), ReadFile(open));
         QCOMPARE(f.FileLabel(), other);
@@ -52,16 +52,16 @@ private slots:
         const QString notes = f.Write(QStringLiteral("w.txt"), QByteArray("my notes\n"));
         TPellomarMain& w = f.Start({wad});
 
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 1);
         QCOMPARE(ReadFile(notes), QByteArray("my notes\n"));
         QCOMPARE(f.Message(), QStringLiteral("  Not dumped: w.txt kept as it was"));
 
         f.Desktop.ReplaceAnswer = true;
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         QVERIFY(ReadFile(notes).startsWith("WAD\r\n"));
         f.Desktop.ReplaceAnswer = false; // its own dump is replaced without a question
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 2);
         QCOMPARE(f.Message(), QStringLiteral("  Dumped %1 lines to w.txt").arg(w.Outline().Store().Count()));
     }
@@ -79,10 +79,10 @@ private slots:
         w.OpenWad(clean);
         QCOMPARE(w.windowTitle(), QStringLiteral("clean.wad") + kTitleEnd);
         QVERIFY(!w.isWindowModified());
-        w.RebuildCommand();
+        w.Commands().RebuildCommand();
         QVERIFY(w.isWindowModified());
         f.Desktop.DialogAnswers = {clean};
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QVERIFY(!w.isWindowModified());
 
         // The outline's repairs are changes too; the problems follow the record.
@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(w.Inspector().Problems()->Findings().size(), std::size_t(1));
         QVERIFY(w.Inspector().Repaired(f.Find(QStringLiteral("FrameEnd"))));
         f.Desktop.DialogAnswers = {damaged};
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QVERIFY(!w.isWindowModified());
         QVERIFY(w.Inspector().Problems()->Findings().empty());
         QVERIFY(!w.Inspector().Repaired(f.Find(QStringLiteral("FrameEnd"))));
@@ -122,7 +122,7 @@ private slots:
         const QString next = f.Write(QStringLiteral("next.wad"), EditableWad());
         const QByteArray before = ReadFile(wad);
         TPellomarMain& w = f.Start({wad});
-        w.RebuildCommand(); // the record is no longer the file
+        w.Commands().RebuildCommand(); // the record is no longer the file
         QVERIFY(w.Unsaved());
         f.Desktop.SaveChangesAnswer = UnsavedChoice(answer);
         const QString saved = f.PathOf(QStringLiteral("saved.wad"));
@@ -156,9 +156,9 @@ private slots:
         const QString editable = f.Write(QStringLiteral("one.wad"), EditableWad());
         const QString many = f.Write(QStringLiteral("many.wad"), TwoMovablesWad());
         TPellomarMain& w = f.Start({editable});
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("exported"))};
-        w.ExportOutlineCommand();
+        w.Commands().ExportOutlineCommand();
         QCOMPARE(f.Desktop.DialogStartNames.back(), f.PathOf(QStringLiteral("one.txt")));
         // Two faces of one writer: the export of the outline is its dump.
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("exported.txt"))), ReadFile(f.PathOf(QStringLiteral("one.txt"))));
@@ -166,7 +166,7 @@ private slots:
         w.OpenWad(many);
         w.FullOutlineCommand();
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("many-full.txt"))};
-        w.ExportOutlineCommand();
+        w.Commands().ExportOutlineCommand();
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("many-full.txt"))).count("\r\n"), qsizetype(w.Outline().Store().Count()));
     }
 };

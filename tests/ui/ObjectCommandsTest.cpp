@@ -46,9 +46,9 @@ private slots:
         w.TreeView->setCurrentIndex(line);
         const QString out = f.PathOf(QStringLiteral("one.wad"));
         f.Desktop.DialogAnswers = {out};
-        w.ExtractObjectItem->trigger();
+        w.Commands().ExtractObjectItem->trigger();
         QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
-        QCOMPARE(f.Desktop.DialogsRun, (QList<const WadFileDialog*>{w.ObjectDialog}));
+        QCOMPARE(f.Desktop.DialogsRun, (QList<const WadFileDialog*>{w.Commands().ObjectDialog}));
         // Proposed beside the WAD shown, named as --all names it.
         QVERIFY(f.Desktop.DialogStartNames.front().endsWith(header.startsWith("# M") ? (row ? "movable-001-object-009.wad" : "movable-000-object-005.wad")
                                                                                      : "static-000-object-003.wad"));
@@ -63,7 +63,7 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("level.wad"), ObjectsFixture())});
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("# Textures: ")));
         const int beeps = f.Desktop.Beeps;
-        w.ExtractObjectItem->trigger();
+        w.Commands().ExtractObjectItem->trigger();
         QVERIFY(f.Desktop.DialogsRun.isEmpty());
         QVERIFY(f.Message().contains(QStringLiteral("select the line of a movable or a static mesh")));
         QCOMPARE(f.Desktop.Beeps, beeps + 1);
@@ -83,7 +83,7 @@ private slots:
         f.Desktop.ChoiceAnswer = QList<int>{0};
         const QString out = f.PathOf(QStringLiteral("merged.wad"));
         f.Desktop.DialogAnswers = {source, out};
-        w.MergeObjectsItem->trigger();
+        w.Commands().MergeObjectsItem->trigger();
         QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
         QCOMPARE(f.Desktop.ChoiceItems.front(),
                  (QStringList{"movable 0 (ObjectId 7)", "movable 1 (ObjectId 9)", "static mesh 0 (IdObj 3)"}));
@@ -99,7 +99,7 @@ private slots:
         f.Desktop.ChooseAll = true;
         f.Desktop.DialogAnswers = {source, level};
         f.Desktop.ReplaceAnswer = false;
-        w.MergeObjectsItem->trigger();
+        w.Commands().MergeObjectsItem->trigger();
         QCOMPARE(f.Desktop.ReplaceQuestions.size(), 1);
         QVERIFY(f.Desktop.ReplaceQuestions.front().contains(QStringLiteral("is the WAD shown")));
         QCOMPARE(ReadFile(level), before);

@@ -121,7 +121,7 @@ class PreviewTest : public QObject {
     Q_OBJECT
 
     static PreviewWindow& Opened(TPellomarMain& w) {
-        w.ShortcutActions().back()->trigger(); // the window-wide F5
+        w.Commands().ShortcutActions().back()->trigger(); // the window-wide F5
         return *w.Preview;
     }
 
@@ -131,7 +131,7 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});
         QVERIFY(f.ShowActive());
         QCOMPARE(w.MenuItem10->text(), QStringLiteral("&Preview"));
-        QCOMPARE(w.ShortcutActions().back()->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(w.Commands().ShortcutActions().back()->shortcut(), QKeySequence(Qt::Key_F5));
         QVERIFY(!w.Preview);
         PreviewWindow& p = Opened(w);
         QVERIFY(p.isVisible());

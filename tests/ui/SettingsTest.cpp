@@ -38,11 +38,11 @@ private slots:
         QCOMPARE(again.size(), QSize(700, 520));
         QVERIFY(again.Inspector().Problems()->IsOpen());
         QCOMPARE(QDir(again.OpenDialog->directory()).absolutePath(), QDir(f.Folder.path()).canonicalPath());
-        QCOMPARE(again.Recent().Paths(), QStringList({QDir(f.Folder.path()).canonicalPath() + "/b.wad",
+        QCOMPARE(again.Commands().Recent().Paths(), QStringList({QDir(f.Folder.path()).canonicalPath() + "/b.wad",
                                                       QDir(f.Folder.path()).canonicalPath() + "/a.wad"}));
 
         // Open Recent lists them newest first; choosing one opens it.
-        const QList<QAction*> items = again.RecentMenu->actions();
+        const QList<QAction*> items = again.Commands().RecentMenu->actions();
         QVERIFY(items.front()->text().startsWith(QStringLiteral("&1 b.wad")));
         items[1]->trigger();
         QCOMPARE(f.FileLabel(), QDir(f.Folder.path()).canonicalPath() + "/a.wad");
@@ -51,7 +51,7 @@ private slots:
     void AWindowThatDidNotRestoreKeepsNothing() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("a.wad"), EditableWad())});
-        QCOMPARE(w.Recent().Paths().size(), 1);
+        QCOMPARE(w.Commands().Recent().Paths().size(), 1);
         QVERIFY(w.close());
         QVERIFY(OpenWindowSettings()->allKeys().isEmpty());
     }

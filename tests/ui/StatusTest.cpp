@@ -121,7 +121,7 @@ private slots:
         Snapshot during;
         w.PumpCounter = 500; // the build's first pump runs the message loop
         QTimer::singleShot(0, &w, [&] { during = Take(w); });
-        w.RebuildCommand();
+        w.Commands().RebuildCommand();
         QVERIFY(during.Taken);
         QVERIFY(!during.Enabled);
         QCOMPARE(during.Single, QStringLiteral("   --- Rebuilding Wad ---"));

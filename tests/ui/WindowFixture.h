@@ -3,6 +3,7 @@
 // from fixtures.
 #include "FakePlatform.h"
 #include "window/Pellomar_Main.h"
+#include "commands/WindowCommands.h"
 #include "inspector/Inspector.h"
 #include "tree/OutlineView.h"
 #include "support/WadFixture.h"

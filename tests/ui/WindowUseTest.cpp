@@ -65,15 +65,15 @@ private slots:
         QCOMPARE(f.FileLabel(), wad);
         QCOMPARE(w.OpenDialog->FileName(), wad);
 
-        w.DumpCommand();
+        w.Commands().DumpCommand();
         QVERIFY(QFile::exists(f.PathOf(QStringLiteral("levels/w.txt"))));
         QVERIFY(QDir(f.PathOf(QStringLiteral("elsewhere"))).isEmpty());
 
         // Enter in the save dialog confirms the name it starts from.
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.DialogStartNames.last(), wad);
         f.Desktop.DialogAnswers = {f.Desktop.DialogStartNames.last()};
-        w.SaveWadAs();
+        w.Commands().SaveWadAs();
         QCOMPARE(f.FileLabel(), wad);
         QCOMPARE(f.Message(), QStringLiteral("  Saved w.wad"));
         QVERIFY(QDir(f.PathOf(QStringLiteral("elsewhere"))).isEmpty());
@@ -174,7 +174,7 @@ private slots:
         WadFixture shortFrames = EditableWad();
         shortFrames.Frames.resize(shortFrames.Frames.size() - 2); // the keyframe asks for 2 words more
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("short.wad"), shortFrames)});
-        w.RebuildCommand();
+        w.Commands().RebuildCommand();
         QVERIFY(f.Desktop.Errors.isEmpty());
         QCOMPARE(f.Message(), QStringLiteral("  Rebuilt: 2 keyframe words filled with 0, in 1 animation"));
         QCOMPARE(w.Wad.FrameWordCount, 12);

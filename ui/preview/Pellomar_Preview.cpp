@@ -4,6 +4,7 @@
 // texture entry or page opens its texture view there.
 #include "window/Pellomar_Main.h"
 
+#include "commands/WindowCommands.h"
 #include "inspector/Inspector.h"
 #include "tree/OutlineModel.h"
 #include "tree/OutlineView.h"
@@ -87,7 +88,7 @@ void TPellomarMain::PreviewCommand() {
         Preview = &PreviewPane->Preview();
         AddDock(PreviewPane, Qt::RightDockWidgetArea);
         // View > Preview: the view modes, with the keys that work in the preview.
-        if (ViewMenu) ViewMenu->addMenu(Preview->ViewMenu);
+        Commands_->ViewMenu->addMenu(Preview->ViewMenu);
         // The preview's Object menu: the window's commands on the object shown.
         const auto shown = [this]() -> std::optional<ObjectRef> {
             const PreviewObject& object = Preview->Subject().Object();
@@ -96,10 +97,10 @@ void TPellomarMain::PreviewCommand() {
                              object.Index};
         };
         Preview->ObjectMenu->addAction(QStringLiteral("Export to glTF..."), this, [this, shown] {
-            if (const auto object = shown()) ExportGltfCommand(object);
+            if (const auto object = shown()) Commands_->ExportGltfCommand(object);
         });
         Preview->ObjectMenu->addAction(QStringLiteral("Extract Object..."), this, [this, shown] {
-            if (const auto object = shown()) ExtractObjectCommand(object);
+            if (const auto object = shown()) Commands_->ExtractObjectCommand(object);
         });
         MakeRoomForPreview();
     }

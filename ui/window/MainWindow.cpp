@@ -2,6 +2,8 @@
 // of opening a WAD (command line, open dialog, drop), all ending in OpenWad.
 #include "window/Pellomar_Main.h"
 
+#include "commands/WindowCommands.h"
+#include "window/CommandSide.h"
 #include "inspector/FindBar.h"
 #include "inspector/Inspector.h"
 #include "inspector/ProblemsPanel.h"
@@ -17,6 +19,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -131,6 +135,10 @@ void TPellomarMain::CreateComponents() {
                                 [this] { Platform_.Beep(); }, [this](const QString& text) { ReportError(text); }});
     TreeView = Outline_->Tree();
     Session_ = std::make_unique<WadSession>(Wad, Outline_->Store());
+    Inspector_ = new ::Inspector(Client_, *Outline_, Wad, [this](const std::string& record, std::int64_t index) {
+        return ShowTextureOf(record, index);
+    });
+    connect(Inspector_->Problems(), &ProblemsPanel::Resized, this, [this] { FitProblemsPanel(); });
     TreeView->setFont(DesignFont(QStringLiteral("Courier New"), QFontDatabase::FixedFont));
 
     StatusBar = new PanelStatusBar(this, {144, 0});
@@ -139,19 +147,23 @@ void TPellomarMain::CreateComponents() {
     StatusBar->SetPanelText(1, kStartMessage);
     setStatusBar(StatusBar);
 
-    CreatePopupMenu();
-    CreateMenuBar();
-    ConnectPreview();
-    CreateInspectorTools();
-    CreateGltfExport();
-    CreateObjectCommands();
-
     const QString programFolder = QCoreApplication::applicationDirPath();
     OpenDialog = new WadFileDialog(this, QFileDialog::AcceptOpen, programFolder);
     SaveDialog = new WadFileDialog(this, QFileDialog::AcceptSave, programFolder);
-    ExportDialog = new WadFileDialog(this, QFileDialog::AcceptSave, programFolder, QStringLiteral("Text files (*.txt)"));
     for (WadFileDialog* dialog : {OpenDialog, SaveDialog})
         connect(dialog, &QFileDialog::directoryEntered, this, [this](const QString& folder) { FolderChange(folder); });
+
+    CommandSide_ = std::make_unique<CommandSide>(*this);
+    Commands_ = new WindowCommands(*CommandSide_);
+    PopupMenu = Commands_->PopupMenu;
+    MenuItem01 = Commands_->MenuItem01;
+    MenuItem02 = Commands_->MenuItem02;
+    MenuItem03 = Commands_->MenuItem03;
+    N1 = Commands_->N1;
+    MenuItem09 = Commands_->MenuItem09;
+    N2 = Commands_->N2;
+    MenuItem10 = Commands_->MenuItem10;
+    ConnectPreview();
 
     LayOutComponents();
     setMinimumSize(kMinimumClient);
@@ -217,6 +229,13 @@ void TPellomarMain::FitProblemsPanel() {
     }
 }
 
+void TPellomarMain::AddDock(QDockWidget* dock, Qt::DockWidgetArea area) {
+    Q_ASSERT(!dock->objectName().isEmpty()); // names its remembered place
+    addDockWidget(area, dock);
+    // A dock made after the window's state was restored takes its remembered place now.
+    restoreDockWidget(dock);
+}
+
 void TPellomarMain::FormCreate(const QStringList& arguments) {
     PumpCounter = 0;
     WadEditable = false;
@@ -266,8 +285,6 @@ void TPellomarMain::SetFileLabel(const QString& text, const QColor& colour) {
     InFileT->setText(text);
 }
 
-void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
-
 void TPellomarMain::OpenWad(const QString& given) {
     if (Busy_ || !KeepOrDropChanges(QStringLiteral("opening another file")))
         return;
@@ -302,7 +319,7 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
             SetFileLabel(path, WindowTextColour());
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
-            RememberRecent(path);
+            Commands_->RememberRecent(path);
             InspectRecord();
             if (Session_->Editable()) {
                 WadEditable = true;
@@ -361,7 +378,7 @@ bool TPellomarMain::KeepOrDropChanges(const QString& before) {
                              "Save it before %2?")
                   .arg(name, before))) {
     case UnsavedChoice::Save:
-        return SaveRecord();
+        return Commands_->SaveRecord();
     case UnsavedChoice::Discard:
         return true;
     case UnsavedChoice::Cancel:
@@ -399,3 +416,13 @@ void TPellomarMain::dropEvent(QDropEvent* event) {
 int TPellomarMain::TreeViewGetImageIndex(const QModelIndex& node) const { return Outline_->ImageIndex(node); }
 
 void TPellomarMain::ReportError(const QString& text) { Platform_.ShowError(this, text); }
+
+void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
+
+void TPellomarMain::InspectRecord() { Inspector_->InspectRecord([this] { return Session_->Check(); }); }
+
+void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) { Commands_->ContextMenu(*event); }
+
+void TPellomarMain::PopupMenuPopup(const QModelIndex& reported) { Commands_->PopupMenuPopup(reported); }
+
+void TPellomarMain::MenuItemClick(QAction* sender) { Commands_->MenuItemClick(sender); }

@@ -1,7 +1,7 @@
-// What the main window restores at start-up and keeps at close, and the
-// File > Open Recent menu.
+// What the main window restores at start-up and keeps at close.
 #include "window/Pellomar_Main.h"
 
+#include "commands/WindowCommands.h"
 #include "inspector/Inspector.h"
 #include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
@@ -33,8 +33,8 @@ void TPellomarMain::RestoreSettings() {
         FolderChange(folder);
     if (settings->value(kProblemsOpen, false).toBool())
         Inspector_->Problems()->SetOpen(true);
-    Recent_.Read(*settings);
-    FillRecentMenu();
+    Commands_->Recent().Read(*settings);
+    Commands_->FillRecentMenu();
 }
 
 void TPellomarMain::SaveSettings() const {
@@ -49,45 +49,5 @@ void TPellomarMain::SaveSettings() const {
     settings->setValue(kFolder, shown.isEmpty() ? OpenDialog->directory().absolutePath()
                                                 : QFileInfo(shown).absolutePath());
     settings->setValue(kProblemsOpen, Inspector_->Problems()->IsOpen());
-    Recent_.Write(*settings);
-}
-
-void TPellomarMain::RememberRecent(const QString& path) {
-    Recent_.Add(path);
-    FillRecentMenu();
-    if (KeepSettings_) {
-        // At once: a second window, or a crash, must not lose it.
-        const std::unique_ptr<QSettings> settings = OpenWindowSettings();
-        Recent_.Write(*settings);
-    }
-}
-
-void TPellomarMain::FillRecentMenu() {
-    RecentMenu->clear();
-    int number = 0;
-    for (const QString& path : Recent_.Paths()) {
-        const QFileInfo file(path);
-        const QString text = QStringLiteral("&%1 %2  (%3)")
-                                 .arg(++number)
-                                 .arg(file.fileName().replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                      QDir::toNativeSeparators(file.absolutePath()).replace(QLatin1Char('&'),
-                                                                                             QStringLiteral("&&")));
-        QAction* item = RecentMenu->addAction(text);
-        item->setData(path);
-        connect(item, &QAction::triggered, this, [this, path] {
-            if (!Busy_)
-                OpenWad(path);
-        });
-    }
-    if (Recent_.Paths().isEmpty()) {
-        RecentMenu->addAction(QStringLiteral("(none)"))->setEnabled(false);
-        return;
-    }
-    RecentMenu->addSeparator();
-    connect(RecentMenu->addAction(QStringLiteral("&Clear Recent Files")), &QAction::triggered, this, [this] {
-        Recent_.Clear();
-        FillRecentMenu();
-        if (KeepSettings_)
-            Recent_.Write(*OpenWindowSettings());
-    });
+    Commands_->Recent().Write(*settings);
 }

@@ -4,6 +4,7 @@
 #include "window/Pellomar_Main.h"
 
 #include "platform/FileDialogs.h"
+#include "commands/WindowCommands.h"
 #include "inspector/Inspector.h"
 #include "tree/OutlineView.h"
 #include "window/Attempt.h"
@@ -81,7 +82,7 @@ void TPellomarMain::FullOutlineCommand() {
     if (Busy_)
         return;
     if (!Wad.Loaded) {
-        ReportUnavailable(QStringLiteral("Full Outline"));
+        Commands_->ReportUnavailable(QStringLiteral("Full Outline"));
         return;
     }
     BeginBusy(BusyKind::FullOutline);

@@ -3,7 +3,10 @@
 // writes it. The object is the one of the line (a movable's or a static
 // mesh's line or one of their fields, a movable's animation or keyframe), or
 // the only movable of the WAD.
-#include "window/Pellomar_Main.h"
+#include "commands/WindowCommands.h"
+
+#include "commands/CommandHost.h"
+#include "session/WadSession.h"
 
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
@@ -20,35 +23,37 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QFileInfo>
 #include <QMenu>
 
 #include <optional>
 
 
-void TPellomarMain::CreateGltfExport() {
-    GltfDialog = new WadFileDialog(this, QFileDialog::AcceptSave, QCoreApplication::applicationDirPath(),
+void WindowCommands::CreateGltfExport() {
+    GltfDialog = new WadFileDialog(&Host_.Window(), QFileDialog::AcceptSave, QCoreApplication::applicationDirPath(),
                                    QStringLiteral("glTF files (*.glb *.gltf)"));
     ExportGltfItem = AddCommand(FileMenu, QStringLiteral("Export to &glTF..."), {}, [this] { ExportGltfCommand(); });
     PopupMenu->addAction(ExportGltfItem);
 }
 
-void TPellomarMain::ExportGltfCommand(std::optional<ObjectRef> object) {
-    if (Busy_) return;
+void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
+    const TWad& wad = Host_.Record();
+    if (Host_.IsBusy()) return;
     const QString command = QStringLiteral("Export to glTF");
-    if (!Wad.Loaded) {
+    if (!wad.Loaded) {
         ReportUnavailable(command);
         return;
     }
-    if (!object) object = Outline_->SelectedObject(Wad);
-    if (!object && Wad.Movables.size() == 1) object = ObjectRef{ObjectKind::Movable, 0};
+    if (!object) object = Host_.OutlineShown().SelectedObject(wad);
+    if (!object && wad.Movables.size() == 1) object = ObjectRef{ObjectKind::Movable, 0};
     if (!object) {
         ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh, or of a movable's animation or keyframe"));
         return;
     }
-    const QString folder = QFileInfo(OpenDialog->FileName()).absolutePath();
-    GltfDialog->SetFileName(folder + QLatin1Char('/') + QString::fromStdString(ObjectFileName(Wad, *object, ".glb")));
-    const std::optional<QString> chosen = Platform_.RunFileDialog(*GltfDialog);
+    const QString folder = QFileInfo(Host_.OpenFileDialog().FileName()).absolutePath();
+    GltfDialog->SetFileName(folder + QLatin1Char('/') + QString::fromStdString(ObjectFileName(wad, *object, ".glb")));
+    const std::optional<QString> chosen = Host_.Platform().RunFileDialog(*GltfDialog);
     if (!chosen) return;
     const QString suffix = QFileInfo(*chosen).suffix().toLower();
     const QString name = suffix.isEmpty() ? *chosen + QStringLiteral(".glb") : *chosen;
@@ -60,13 +65,13 @@ void TPellomarMain::ExportGltfCommand(std::optional<ObjectRef> object) {
                                     "the name ends neither in .glb (binary glTF) nor in .gltf (glTF as JSON)");
         ExportOptions options;
         options.Format = suffix == QLatin1String("gltf") ? GltfFormat::Json : GltfFormat::Binary;
-        const std::uint64_t inputBytes = LoadedFileBytes();
+        const std::uint64_t inputBytes = Host_.RecordSession().InputBytes();
         options.RequireWithinBudget = [inputBytes](const std::string& what, std::uint64_t bytes) {
             RequireWithinBudget(what, bytes, inputBytes);
         };
-        const ExportedFile file = InFileStep(CorePath(OpenDialog->FileName()), FileStep::Export, [&] {
-            PageImages pages(Wad);
-            return ExportObject(Wad, *object, options, pages);
+        const ExportedFile file = InFileStep(CorePath(Host_.OpenFileDialog().FileName()), FileStep::Export, [&] {
+            PageImages pages(wad);
+            return ExportObject(wad, *object, options, pages);
         });
         InFileStep(CorePath(name), FileStep::Export, [&] {
             AtomicFileWriter writer(CorePath(name), SystemFileLayer(), AtomicFileStageWords::Named);

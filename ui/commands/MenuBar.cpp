@@ -2,13 +2,14 @@
 // context menu. The designed context-menu items appear here as they are (one
 // action in both menus); the other commands are actions of the window whose
 // keys work wherever the window has the focus.
-#include "window/Pellomar_Main.h"
+#include "commands/WindowCommands.h"
 
+#include "commands/CommandHost.h"
 #include "platform/PlatformServices.h"
 
 #include <QAction>
-#include <QDockWidget>
 #include <QKeySequence>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolButton>
@@ -28,8 +29,9 @@ constexpr const char* kWidgetKeys[][2] = {
 
 } // namespace
 
-void TPellomarMain::CreateMenuBar() {
-    QMenuBar* bar = menuBar();
+void WindowCommands::CreateMenuBar() {
+    QMainWindow& window = Host_.Window();
+    QMenuBar* bar = window.menuBar();
     FileMenu = bar->addMenu(QStringLiteral("&File"));
     EditMenu = bar->addMenu(QStringLiteral("&Edit"));
     ViewMenu = bar->addMenu(QStringLiteral("&View"));
@@ -56,70 +58,64 @@ void TPellomarMain::CreateMenuBar() {
     QAction* quit = FileMenu->addAction(QStringLiteral("&Quit"));
     quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quit->setShortcutContext(Qt::WindowShortcut);
-    addAction(quit);
-    connect(quit, &QAction::triggered, this, [this] { close(); });
+    window.addAction(quit);
+    connect(quit, &QAction::triggered, this, [&window] { window.close(); });
 
     ToolsMenu->insertAction(MenuEnds_.value(ToolsMenu), MenuItem09);
 
     // Shift+F10 opens the context menu as the Menu key does.
-    auto* contextKey = new QAction(this);
+    auto* contextKey = new QAction(&window);
     contextKey->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10));
     contextKey->setShortcutContext(Qt::WindowShortcut);
-    addAction(contextKey);
+    window.addAction(contextKey);
     connect(contextKey, &QAction::triggered, this, [this] { OpenContextMenuFromKeyboard(); });
 
     ViewMenu->insertAction(MenuEnds_.value(ViewMenu), MenuItem10);
     FullOutlineItem = AddCommand(ViewMenu, QStringLiteral("&Full Outline"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L),
-                                 [this] { FullOutlineCommand(); });
+                                 [this] { Host_.BuildFullOutline(); });
     QuickLoadItem = AddCommand(ViewMenu, QStringLiteral("&Quick Wad Load"), {}, [] {});
     QuickLoadItem->setCheckable(true);
     // One switch, two faces: the button and this item always agree.
-    connect(QuickLoadItem, &QAction::toggled, QuickLoadSB, &QToolButton::setChecked);
-    connect(QuickLoadSB, &QToolButton::toggled, QuickLoadItem, &QAction::setChecked);
+    QToolButton* quickLoad = &Host_.QuickLoadButton();
+    connect(QuickLoadItem, &QAction::toggled, quickLoad, &QToolButton::setChecked);
+    connect(quickLoad, &QToolButton::toggled, QuickLoadItem, &QAction::setChecked);
 
     AddCommand(HelpMenu, QStringLiteral("&Keys"), QKeySequence(Qt::Key_F1), [this] { ShowKeys(); });
     AddCommand(HelpMenu, QStringLiteral("&About Pellomar"), {}, [this] {
-        Platform_.ShowInformation(this, QStringLiteral("About Pellomar"),
+        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("About Pellomar"),
                                   QStringLiteral("Pellomar v1.0\n\nLooks inside, checks, repairs, rebuilds and dumps the "
                                                  "object archives (WAD files) of the Tomb Raider Level Editor."));
     });
 }
 
-QAction* TPellomarMain::AddCommand(QMenu* menu, const QString& text, const QKeySequence& key,
-                                   std::function<void()> act) {
-    auto* action = new QAction(text, this);
+QAction* WindowCommands::AddCommand(QMenu* menu, const QString& text, const QKeySequence& key,
+                                    std::function<void()> act) {
+    auto* action = new QAction(text, &Host_.Window());
     if (!key.isEmpty()) {
         action->setShortcut(key);
         action->setShortcutContext(Qt::WindowShortcut);
     }
     // In the menu and in the window, so that its key works with the menu closed.
-    addAction(action);
+    Host_.Window().addAction(action);
     menu->insertAction(MenuEnds_.value(menu), action);
     connect(action, &QAction::triggered, this, [this, act = std::move(act)] {
-        if (!Busy_)
+        if (!Host_.IsBusy())
             act();
     });
     return action;
 }
 
-void TPellomarMain::ShowKeyOnly(QAction* action, const QKeySequence& key) {
+void WindowCommands::ShowKeyOnly(QAction* action, const QKeySequence& key) {
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetShortcut);
 }
 
-void TPellomarMain::AddDock(QDockWidget* dock, Qt::DockWidgetArea area) {
-    Q_ASSERT(!dock->objectName().isEmpty()); // names its remembered place
-    addDockWidget(area, dock);
-    // A dock made after the window's state was restored takes its remembered place now.
-    restoreDockWidget(dock);
-}
-
-void TPellomarMain::EnableCommands() {
+void WindowCommands::EnableCommands() {
     for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
-        item->setEnabled(WadEditable);
+        item->setEnabled(Host_.RecordEditable());
 }
 
-QString TPellomarMain::KeysText() const {
+QString WindowCommands::KeysText() const {
     QStringList lines;
     for (QMenu* menu : {FileMenu, EditMenu, ViewMenu, ToolsMenu, HelpMenu}) {
         for (const QAction* action : menu->actions()) {
@@ -134,4 +130,4 @@ QString TPellomarMain::KeysText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void TPellomarMain::ShowKeys() { Platform_.ShowInformation(this, QStringLiteral("Keys"), KeysText()); }
+void WindowCommands::ShowKeys() { Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Keys"), KeysText()); }

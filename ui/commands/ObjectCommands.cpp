@@ -1,7 +1,10 @@
 // Extract Object and Merge Objects from WAD: thin faces of the object mover
 // (objects/ObjectMove.h). Each works on copies and writes a new file through
 // a save dialog, then opens it; the WAD shown is never changed in place.
-#include "window/Pellomar_Main.h"
+#include "commands/WindowCommands.h"
+
+#include "commands/CommandHost.h"
+#include "session/WadSession.h"
 
 #include "objects/ObjectFileNames.h"
 #include "objects/ObjectMove.h"
@@ -14,6 +17,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeySequence>
@@ -35,8 +39,8 @@ QString WarningsText(const MoveReport& report) {
 
 } // namespace
 
-void TPellomarMain::CreateObjectCommands() {
-    ObjectDialog = new WadFileDialog(this, QFileDialog::AcceptSave, QCoreApplication::applicationDirPath());
+void WindowCommands::CreateObjectCommands() {
+    ObjectDialog = new WadFileDialog(&Host_.Window(), QFileDialog::AcceptSave, QCoreApplication::applicationDirPath());
     ExtractObjectItem = AddCommand(ToolsMenu, QStringLiteral("E&xtract Object..."), QKeySequence(Qt::CTRL | Qt::Key_E),
                                    [this] { ExtractObjectCommand(); });
     MergeObjectsItem = AddCommand(ToolsMenu, QStringLiteral("&Merge Objects from WAD..."),
@@ -45,16 +49,16 @@ void TPellomarMain::CreateObjectCommands() {
     PopupMenu->addAction(ExtractObjectItem);
 }
 
-bool TPellomarMain::SaveAndOpen(const TWad& wad, const QString& name, const QString& done) {
-    ObjectDialog->SetFileName(QFileInfo(ShownFile_).dir().filePath(name));
-    const std::optional<QString> chosen = Platform_.RunFileDialog(*ObjectDialog);
+bool WindowCommands::SaveAndOpen(const TWad& wad, const QString& name, const QString& done) {
+    ObjectDialog->SetFileName(QFileInfo(Host_.FileShown()).dir().filePath(name));
+    const std::optional<QString> chosen = Host_.Platform().RunFileDialog(*ObjectDialog);
     if (!chosen)
         return false;
     const QString path = SaveNameFor(*chosen);
     ObjectDialog->SetFileName(path);
     // The file shown is written over only when the user says so, like any other.
-    const bool shown = QFileInfo(path).exists() && QFileInfo(path) == QFileInfo(ShownFile_);
-    if (shown ? !Platform_.AskReplace(this, QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
+    const bool shown = QFileInfo(path).exists() && QFileInfo(path) == QFileInfo(Host_.FileShown());
+    if (shown ? !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
               : !MayReplace(path))
         return false;
     if (!Attempt([&] {
@@ -62,20 +66,21 @@ bool TPellomarMain::SaveAndOpen(const TWad& wad, const QString& name, const QStr
             Written_.Remember(path);
         }))
         return false;
-    OpenWad(path);
+    Host_.Open(path);
     ReportDone(done + QStringLiteral(" into ") + QFileInfo(path).fileName());
     return true;
 }
 
-void TPellomarMain::ExtractObjectCommand(std::optional<ObjectRef> object) {
+void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
+    const TWad& wad = Host_.Record();
     const QString command = QStringLiteral("Extract Object");
-    if (!Wad.Loaded) {
+    if (!wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
         return;
     }
-    if (!object) object = Outline_->SelectedObject(Wad);
-    if (!object && Wad.MovableCount + Wad.StaticMeshCount == 1)
-        object = ObjectsOf(Wad).front();
+    if (!object) object = Host_.OutlineShown().SelectedObject(wad);
+    if (!object && wad.MovableCount + wad.StaticMeshCount == 1)
+        object = ObjectsOf(wad).front();
     if (!object) {
         ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh"));
         return;
@@ -83,24 +88,25 @@ void TPellomarMain::ExtractObjectCommand(std::optional<ObjectRef> object) {
     TWad extract;
     MoveReport report;
     if (!Attempt([&] {
-            extract = InFileStep(CorePath(ShownFile_), FileStep::Extract,
-                                 [&] { return ExtractObject(Wad, *object, report); });
+            extract = InFileStep(CorePath(Host_.FileShown()), FileStep::Extract,
+                                 [&] { return ExtractObject(wad, *object, report); });
         }))
         return;
-    const QString name = Text(ObjectFileName(Wad, *object, ".wad"));
-    const QString what = QStringLiteral("Extracted ") + Text(ObjectName(Wad, *object));
+    const QString name = Text(ObjectFileName(wad, *object, ".wad"));
+    const QString what = QStringLiteral("Extracted ") + Text(ObjectName(wad, *object));
     if (SaveAndOpen(extract, name, what) && !report.Warnings.empty())
-        Platform_.ShowInformation(this, QStringLiteral("Extracted with warnings"), WarningsText(report));
+        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Extracted with warnings"), WarningsText(report));
 }
 
-void TPellomarMain::MergeObjectsCommand() {
+void WindowCommands::MergeObjectsCommand() {
+    const TWad& wad = Host_.Record();
     const QString command = QStringLiteral("Merge Objects from WAD");
-    if (!Wad.Loaded) {
+    if (!wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
         return;
     }
-    OpenDialog->SetFileName(QString());
-    const std::optional<QString> sourcePath = Platform_.RunFileDialog(*OpenDialog);
+    Host_.OpenFileDialog().SetFileName(QString());
+    const std::optional<QString> sourcePath = Host_.Platform().RunFileDialog(Host_.OpenFileDialog());
     if (!sourcePath)
         return;
     TWad source;
@@ -114,12 +120,12 @@ void TPellomarMain::MergeObjectsCommand() {
     QStringList items;
     for (const ObjectRef& object : all) items << Text(ObjectName(source, object));
     QStringList replaced;
-    for (const ObjectRef& object : ObjectsReplaced(Wad, source, all)) replaced << Text(ObjectName(Wad, object));
+    for (const ObjectRef& object : ObjectsReplaced(wad, source, all)) replaced << Text(ObjectName(wad, object));
     const QString note = replaced.isEmpty()
                              ? QStringLiteral("The objects to take from %1:").arg(QFileInfo(*sourcePath).fileName())
                              : QStringLiteral("The objects to take from %1. Taking them replaces, of the WAD shown: %2.")
                                    .arg(QFileInfo(*sourcePath).fileName(), replaced.join(QStringLiteral(", ")));
-    const std::optional<QList<int>> picked = Platform_.ChooseItems(this, command, items, note);
+    const std::optional<QList<int>> picked = Host_.Platform().ChooseItems(&Host_.Window(), command, items, note);
     if (!picked || picked->isEmpty())
         return;
     std::vector<ObjectRef> chosen;
@@ -131,13 +137,13 @@ void TPellomarMain::MergeObjectsCommand() {
     options.Replace = true; // the user has seen what is replaced
     if (!Attempt([&] {
             InFileStep(CorePath(*sourcePath), FileStep::Merge, [&] {
-                CopyWad(Wad, merged);
+                CopyWad(wad, merged);
                 MergeObjects(merged, source, chosen, options, report);
             });
         }))
         return;
-    const QString name = QFileInfo(ShownFile_).completeBaseName() + QStringLiteral("-merged.wad");
+    const QString name = QFileInfo(Host_.FileShown()).completeBaseName() + QStringLiteral("-merged.wad");
     const QString what = QStringLiteral("Merged %1 objects of %2").arg(chosen.size()).arg(QFileInfo(*sourcePath).fileName());
     if (SaveAndOpen(merged, name, what) && !report.Warnings.empty())
-        Platform_.ShowInformation(this, QStringLiteral("Merged with warnings"), WarningsText(report));
+        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Merged with warnings"), WarningsText(report));
 }

@@ -1,0 +1,147 @@
+#pragma once
+// The window's commands: the menu bar and the context menu, their keys, and
+// what the commands do that is not opening or outlining (save, dump, export,
+// rebuild, extract and merge, the recent files). Every command is in the
+// menu bar with its key; the designed items of the context menu are the
+// same actions in both menus. It reaches the window through CommandHost.
+#include "window/Attempt.h"
+#include "window/WindowSettings.h"
+#include "window/WrittenFiles.h"
+#include "objects/ObjectMove.h"
+
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+class CommandHost;
+class QAction;
+class QContextMenuEvent;
+class QMenu;
+class QModelIndex;
+class WadFileDialog;
+struct TWad;
+
+class WindowCommands final : public QObject {
+    Q_OBJECT
+public:
+    explicit WindowCommands(CommandHost& host);
+
+    // The context menu (the designed PopupMenu) and its designed items.
+    QMenu* PopupMenu = nullptr;
+    QAction* MenuItem01 = nullptr; // 1 "&Load Wad File", F3
+    QAction* MenuItem02 = nullptr; // 2 "Save &Wad File", Ctrl+S
+    QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
+    QAction* N1 = nullptr;         // separator
+    QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
+    QAction* N2 = nullptr;         // separator
+    QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
+    QAction* CopySubtreeItem = nullptr; // context menu, after a separator
+    QAction* ExportGltfItem = nullptr;  // context menu and File > Export to glTF...
+
+    QMenu* FileMenu = nullptr;
+    QMenu* RecentMenu = nullptr; // File > Open Recent
+    QMenu* EditMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* ToolsMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QAction* QuickLoadItem = nullptr;     // View > Quick Wad Load, the same switch as QuickLoadSB
+    QAction* FullOutlineItem = nullptr;   // View > Full Outline, Ctrl+Shift+L
+    QAction* ExportOutlineItem = nullptr; // File > Export Outline as Text...
+    QAction* ExtractObjectItem = nullptr; // Tools and the context menu: Extract Object...
+    QAction* MergeObjectsItem = nullptr;  // Tools > Merge Objects from WAD...
+    WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
+    WadFileDialog* GltfDialog = nullptr;   // File > Export to glTF
+    WadFileDialog* ObjectDialog = nullptr; // the extract's and the merge's files
+
+    // Adds a command to `menu` (in File above Quit). Its key, if any, works
+    // wherever the window has the focus and is shown in the menu; the command
+    // does nothing while the window is busy.
+    QAction* AddCommand(QMenu* menu, const QString& text, const QKeySequence& key, std::function<void()> act);
+    // Every key of the window and what it does, as Help > Keys lists them.
+    QString KeysText() const;
+
+    // The window's context menu event: over a tree row the menu acts on that
+    // row, else on the current one; from the keyboard it opens at that line.
+    void ContextMenu(QContextMenuEvent& event);
+    // `reported` becomes the selected node; the items are enabled by WadEditable.
+    void PopupMenuPopup(const QModelIndex& reported);
+    void MenuItemClick(QAction* sender);
+    // What a shortcut key does: PopupMenuPopup, then the item if it is enabled.
+    void ShortcutCommand(QAction* item);
+    // The window-wide shortcut keys F3, Ctrl+S, F4 and F10, in that order.
+    const QList<QAction*>& ShortcutActions() const { return ShortcutActions_; }
+
+    void SaveWadAs();
+    // The save command; true when the record was written.
+    bool SaveRecord();
+    void DumpCommand();
+    // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
+    void ExportOutlineCommand();
+    // Writes `object` (by default the object of the selected line) as glTF,
+    // to a file chosen in GltfDialog.
+    void ExportGltfCommand(std::optional<ObjectRef> object = std::nullopt);
+    void RebuildCommand();
+    // Extract Object: the movable or static mesh of the selected line (or the
+    // WAD's only object) into a WAD of its own, saved through a save dialog
+    // and then opened; or `object`, as the preview's Object menu names it.
+    void ExtractObjectCommand(std::optional<ObjectRef> object = std::nullopt);
+    // Merge Objects from WAD: picks a source WAD and the objects to take from
+    // it (saying which of the shown WAD's they replace), writes the merged WAD
+    // through a save dialog (asking before it writes over the shown file) and
+    // opens it.
+    void MergeObjectsCommand();
+    // Why `command` cannot run now (`why`, or what keeps Save, Dump and
+    // Rebuild away), in the message panel with a beep.
+    void ReportUnavailable(const QString& command, const QString& why = {});
+
+    // File > Open Recent: a file opened or saved goes first.
+    void RememberRecent(const QString& path);
+    RecentFiles& Recent() { return Recent_; }
+    const RecentFiles& Recent() const { return Recent_; }
+    void FillRecentMenu();
+
+private:
+    QAction* AddMenuItem(const QString& caption, int command, const QKeySequence& key);
+    void CreatePopupMenu();
+    void CreateMenuBar();
+    void CreateOutlineCommands();
+    void CreateGltfExport();
+    void CreateObjectCommands();
+    void EnableCommands(); // Save, Dump and Rebuild by WadEditable
+    void ShowKeys();
+    void OpenContextMenuFromKeyboard();
+    static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
+    QString WhyNotEditable() const;
+    // True when `path` may be written: it does not exist, this window wrote
+    // it, or the user agrees to replace it.
+    bool MayReplace(const QString& path);
+    void WriteOutline(const QString& path);
+    // Saves `wad` to a file chosen in ObjectDialog (proposing `name` beside
+    // the shown file) and opens it; false when nothing was written.
+    bool SaveAndOpen(const TWad& wad, const QString& name, const QString& done);
+    void ReportDone(const QString& text);
+    // Runs `work`; when it throws, runs `undo` and then shows the error's
+    // text in the error box. True when `work` finished.
+    template <class Work, class Undo>
+    bool Attempt(Work&& work, Undo&& undo) {
+        return AttemptOr([this](const QString& text) { ShowError(text); }, std::forward<Work>(work),
+                         std::forward<Undo>(undo));
+    }
+    template <class Work>
+    bool Attempt(Work&& work) {
+        return Attempt(std::forward<Work>(work), [] {});
+    }
+    void ShowError(const QString& text);
+
+    CommandHost& Host_;
+    QList<QAction*> ShortcutActions_;
+    QHash<QMenu*, QAction*> MenuEnds_; // each menu's commands go above it
+    WrittenFiles Written_;
+    RecentFiles Recent_;
+};
