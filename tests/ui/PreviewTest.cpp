@@ -132,7 +132,10 @@ private slots:
         QVERIFY(f.ShowActive());
         QCOMPARE(w.MenuItem10->text(), QStringLiteral("&Preview"));
         QCOMPARE(w.Commands().ShortcutActions().back()->shortcut(), QKeySequence(Qt::Key_F5));
-        QVERIFY(!w.Preview);
+        // Made with the window, hidden until asked for.
+        QVERIFY(w.Preview && w.PreviewPane->isHidden());
+        // Its view modes are in the View menu from the start.
+        QCOMPARE(w.Commands().ViewMenu->actions().back(), w.Preview->ViewMenu->menuAction());
         PreviewWindow& p = Opened(w);
         QVERIFY(p.isVisible());
         QCOMPARE(p.parentWidget(), w.PreviewPane);
@@ -444,7 +447,7 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("t.wad"), TexturedWad())});
         QVERIFY(f.ShowActive());
         QVERIFY(!w.ShowTextureOf("Animation", 0)); // not a texture: nothing opens
-        QVERIFY(!w.Preview);
+        QVERIFY(w.PreviewPane->isHidden());
         QVERIFY(w.ShowTextureOf("Texture", 1));
         QVERIFY(w.Preview && w.Preview->isVisible() && w.Preview->Textures->isVisible());
         QCOMPARE(w.Preview->Textures->HoverText(), QStringLiteral("Texture 1 on page 0: x 100, y 0, 8 x 8 texels"));

@@ -2,12 +2,15 @@
 // test program sets): size, splitter, last folder, the problems list, the
 // recent files; and a window that never restored them keeps nothing.
 #include "inspector/ProblemsPanel.h"
+#include "preview/PreviewDock.h"
+#include "preview/PreviewWindow.h"
 #include "platform/FileDialogs.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "window/WindowSettings.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QMenu>
 #include <QTest>
@@ -46,6 +49,38 @@ private slots:
         QVERIFY(items.front()->text().startsWith(QStringLiteral("&1 b.wad")));
         items[1]->trigger();
         QCOMPARE(f.FileLabel(), QDir(f.Folder.path()).canonicalPath() + "/a.wad");
+    }
+
+    // The dock is made with the window, so the remembered state puts it back
+    // as it was left: open beside the outline, showing the WAD opened at
+    // start-up; once closed, it stays closed.
+    void APreviewLeftOpenReopensAtStartUp() {
+        WindowFixture f;
+        const QString a = f.Write(QStringLiteral("a.wad"), EditableWad());
+        {
+            TPellomarMain& w = f.Start({a});
+            w.RestoreSettings();
+            QVERIFY(f.ShowActive());
+            QVERIFY(w.PreviewPane->isHidden());
+            w.PreviewCommand();
+            QVERIFY(w.PreviewPane->isVisible());
+            QVERIFY(w.close());
+        }
+        {
+            TPellomarMain& again = f.Start({a});
+            again.RestoreSettings();
+            QVERIFY(f.ShowActive());
+            QTRY_VERIFY(again.PreviewPane->isVisible());
+            QCOMPARE(again.dockWidgetArea(again.PreviewPane), Qt::RightDockWidgetArea);
+            QCOMPARE(again.Preview->ObjectPicker->count(), 1);
+            QCOMPARE(again.Preview->ObjectPicker->currentText(), QStringLiteral("Movable 0 (object 0, 3 meshes)"));
+            again.PreviewPane->close();
+            QVERIFY(again.close());
+        }
+        TPellomarMain& closed = f.Start({a});
+        closed.RestoreSettings();
+        QVERIFY(f.ShowActive());
+        QVERIFY(closed.PreviewPane->isHidden());
     }
 
     void AWindowThatDidNotRestoreKeepsNothing() {

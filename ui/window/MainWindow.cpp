@@ -3,6 +3,8 @@
 #include "window/Pellomar_Main.h"
 
 #include "commands/WindowCommands.h"
+#include "preview/PreviewDock.h"
+#include "preview/PreviewPlace.h"
 #include "window/CommandSide.h"
 #include "inspector/FindBar.h"
 #include "inspector/Inspector.h"
@@ -163,7 +165,7 @@ void TPellomarMain::CreateComponents() {
     MenuItem09 = Commands_->MenuItem09;
     N2 = Commands_->N2;
     MenuItem10 = Commands_->MenuItem10;
-    ConnectPreview();
+    CreatePreview();
 
     LayOutComponents();
     setMinimumSize(kMinimumClient);
@@ -227,6 +229,24 @@ void TPellomarMain::FitProblemsPanel() {
         sizes[0] = total - sizes[1];
         Splitter->setSizes(sizes);
     }
+}
+
+void TPellomarMain::CreatePreview() {
+    PreviewPlace::Needs needs;
+    needs.Busy = [this] { return Busy_; };
+    needs.PendingRepairs = [this] { return Inspector_->PendingRepairs(); };
+    needs.Dock = [this](PreviewDock* dock) { AddDock(dock, Qt::RightDockWidgetArea); };
+    needs.ExportGltf = [this](ObjectRef object) { Commands_->ExportGltfCommand(object); };
+    needs.ExtractObject = [this](ObjectRef object) { Commands_->ExtractObjectCommand(object); };
+    PreviewPlace_ = new PreviewPlace(*this, *Outline_, Wad, *Commands_->ViewMenu, std::move(needs));
+    PreviewPane = PreviewPlace_->Dock();
+    Preview = PreviewPlace_->Preview();
+}
+
+void TPellomarMain::PreviewCommand() { PreviewPlace_->Open(); }
+
+bool TPellomarMain::ShowTextureOf(const std::string& record, std::int64_t index) {
+    return PreviewPlace_->ShowTextureOf(record, index);
 }
 
 void TPellomarMain::AddDock(QDockWidget* dock, Qt::DockWidgetArea area) {

@@ -33,6 +33,7 @@ class OutlineView;
 class PanelStatusBar;
 class PlatformServices;
 class PreviewDock;
+class PreviewPlace;
 class PreviewWindow;
 class QAction;
 class QDockWidget;
@@ -69,7 +70,7 @@ public:
     QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
     QAction* N2 = nullptr;         // separator
     QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
-    PreviewDock* PreviewPane = nullptr; // the dock that holds Preview, created by the first PreviewCommand
+    PreviewDock* PreviewPane = nullptr; // the dock that holds Preview, made hidden with the window
     PreviewWindow* Preview = nullptr;   // the preview inside PreviewPane
     WadFileDialog* OpenDialog = nullptr;
     WadFileDialog* SaveDialog = nullptr;
@@ -136,7 +137,7 @@ public:
     void PumpMessages();
     void CountQuickFix();
 
-    // Opens the preview (once created it is kept) at the current tree line.
+    // Shows the preview dock at the current tree line.
     void PreviewCommand();
     // For a finding on texture entry or page `index` (record "Texture" or
     // "TexturePage"): opens the preview's texture view on it. False for any
@@ -169,8 +170,7 @@ private:
     void CreateComponents();
     void LayOutComponents();
     void FitProblemsPanel(); // its splitter share, after it opened or closed
-    void ConnectPreview();
-    void MakeRoomForPreview();
+    void CreatePreview();
     // Right after a load, before the outline repairs it: the check's findings
     // and the repairs the outline will make.
     void InspectRecord();
@@ -203,6 +203,7 @@ private:
     std::unique_ptr<WadSession> Session_; // over Wad and the outline view's store
     std::unique_ptr<CommandSide> CommandSide_;
     WindowCommands* Commands_ = nullptr;
+    PreviewPlace* PreviewPlace_ = nullptr;
     bool Busy_ = false;
     bool QuickLoadShown_ = false;
     QString ShownFile_;

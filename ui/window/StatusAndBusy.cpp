@@ -5,7 +5,7 @@
 #include "window/PanelStatusBar.h"
 #include <QTreeView>
 #include "platform/PlatformServices.h"
-#include "preview/PreviewWindow.h"
+#include "preview/PreviewPlace.h"
 
 void TPellomarMain::ShowStatus(std::uint8_t code) {
     switch (static_cast<StatusCode>(code)) {
@@ -40,7 +40,7 @@ QString BusyText(std::uint8_t kind) {
 void TPellomarMain::BeginBusy(std::uint8_t kind) {
     Busy_ = true;
     setEnabled(false);
-    if (Preview) Preview->Suspend();
+    PreviewPlace_->Suspend();
     StatusBar->ShowSingleText(BusyText(kind));
     StatusBar->SetColour(QPalette::Highlight, QPalette::HighlightedText);
     // Shown at once: the next chance to paint may be 500 outline lines away.
@@ -56,5 +56,5 @@ void TPellomarMain::EndBusy() {
     // Disabling the window took the keyboard focus away from the tree.
     TreeView->setFocus(Qt::OtherFocusReason);
     // Whatever the load or rebuild left in the record is what the preview shows.
-    if (Preview) Preview->WadChanged();
+    PreviewPlace_->WadChanged();
 }
