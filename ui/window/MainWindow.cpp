@@ -1,48 +1,44 @@
-// The main window (TPellomarMain): creation and its components, start-up, close, and every way
-// of opening a WAD (command line, open dialog, drop), all ending in OpenWad.
+// The main window (TPellomarMain): creation of its components and parts,
+// start-up, close, and every way of opening a WAD (command line, open
+// dialog, drop), all ending in OpenWad.
 #include "window/Pellomar_Main.h"
 
 #include "commands/WindowCommands.h"
-#include "preview/PreviewDock.h"
-#include "preview/PreviewPlace.h"
-#include "window/CommandSide.h"
 #include "inspector/FindBar.h"
 #include "inspector/Inspector.h"
 #include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
-#include "tree/OutlineView.h"
-#include "window/PanelStatusBar.h"
-#include "window/Attempt.h"
-#include "window/Pictures.h"
 #include "platform/PlatformServices.h"
-#include "window/WadFileName.h"
+#include "preview/PreviewDock.h"
+#include "preview/PreviewPlace.h"
 #include "session/WadSession.h"
+#include "tree/OutlineView.h"
+#include "window/CommandSide.h"
+#include "window/PanelStatusBar.h"
+#include "window/Pictures.h"
+#include "window/WadFileName.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDockWidget>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
-#include <QVBoxLayout>
-#include <QFileInfo>
-#include <QHeaderView>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMimeData>
 #include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>

@@ -3,25 +3,14 @@
 // user wants it anyway, with the inspector's marks made once it is done.
 #include "window/Pellomar_Main.h"
 
-#include "platform/FileDialogs.h"
 #include "commands/WindowCommands.h"
 #include "inspector/Inspector.h"
-#include "tree/OutlineView.h"
-#include "window/Attempt.h"
-
-#include "window/PanelStatusBar.h"
 #include "platform/PlatformServices.h"
-#include "window/WadFileName.h"
-#include "wad/PellomarError.h"
 #include "session/WadSession.h"
+#include "tree/OutlineView.h"
+#include "wad/PellomarError.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QHeaderView>
 #include <QToolButton>
-#include <QTreeView>
-
-#include <algorithm>
 
 OutlineCounters TPellomarMain::Counters() const { return OutlineCounters{FocusNodeIndex, FixCount, PumpCounter}; }
 
@@ -31,10 +20,10 @@ void TPellomarMain::KeepCounters(const OutlineCounters& counters) {
     PumpCounter = counters.PumpCounter;
 }
 
-// The budget of the command line: an outline far out of proportion to the
-// file is offered in an error box first, with "Open anyway" to go on.
 std::uint64_t TPellomarMain::LoadedFileBytes() const { return Session_->InputBytes(); }
 
+// The budget of the command line: an outline far out of proportion to the
+// file is offered in an error box first, with "Open anyway" to go on.
 bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad) {
     try {
         Session_->RequireOutlineWithinBudget(quickLoad);
@@ -54,7 +43,6 @@ void TPellomarMain::BuildOutline(bool quickLoad) {
         ReportDone(QStringLiteral("Outline not built: over the budget"));
         return;
     }
-    Outline_->Detach();
     QuickLoadShown_ = quickLoad;
     // The quick-load form repairs nothing; the first full outline of the
     // record makes them all (up to where it stops, as the list says).
