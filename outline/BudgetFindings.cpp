@@ -32,10 +32,14 @@ WadFinding BudgetFinding(const char* field, const std::string& what, std::uint64
 } // namespace
 
 std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn) {
+    return TranslateOutOfMemory([&] { return BudgetFindings(wad, inputBytes, MeasureOutline(wad, false), wayOn); });
+}
+
+std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const OutlineNeed& outline,
+                                       const std::string& wayOn) {
     return TranslateOutOfMemory([&] {
         std::vector<WadFinding> findings;
         const std::uint64_t budget = WorkBudget(inputBytes);
-        const OutlineNeed outline = MeasureOutline(wad, false);
         const std::string lines = std::to_string(outline.Lines) + " lines";
         const bool outlineFails = inputBytes + outline.MemoryBytes > budget;
         if (outlineFails)
@@ -77,7 +81,13 @@ std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inpu
 
 std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
                                            const std::string& wayOn) {
-    std::vector<WadFinding> budget = BudgetFindings(wad, inputBytes, wayOn);
+    return WithBudgetFindings(std::move(findings), wad, inputBytes,
+                              TranslateOutOfMemory([&] { return MeasureOutline(wad, false); }), wayOn);
+}
+
+std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
+                                           const OutlineNeed& outline, const std::string& wayOn) {
+    std::vector<WadFinding> budget = BudgetFindings(wad, inputBytes, outline, wayOn);
     findings.insert(findings.end(), std::make_move_iterator(budget.begin()), std::make_move_iterator(budget.end()));
     return findings;
 }

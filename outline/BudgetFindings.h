@@ -4,6 +4,8 @@
 // that blocks exactly what the budget would stop. The command line's check
 // and the window's problems panel both list them, so that "a command fails
 // exactly when a finding blocks it" holds for the budget as for the rules.
+#include "OutlineMeasure.h"
+
 #include "wad/WadCheck.h"
 
 #include <cstdint>
@@ -18,6 +20,9 @@ struct TWad;
 // the rebuild's outline is measured before any rebuild, as the rebuild
 // command measures it (RebuiltOutlineMeasure.h).
 std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
+// The same, given the full outline's measure (MeasureOutline(wad, false)) made already.
+std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const OutlineNeed& outline,
+                                       const std::string& wayOn = "");
 
 // What check reports for the loaded record of a file of `inputBytes`: the
 // rules' findings (CheckWad), then the budget's.
@@ -25,3 +30,5 @@ std::vector<WadFinding> CheckWadWithinBudget(const TWad& wad, std::uint64_t inpu
 // `findings` (of the rules and of any other check of the record) with the budget's after them.
 std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
                                            const std::string& wayOn = "");
+std::vector<WadFinding> WithBudgetFindings(std::vector<WadFinding> findings, const TWad& wad, std::uint64_t inputBytes,
+                                           const OutlineNeed& outline, const std::string& wayOn = "");

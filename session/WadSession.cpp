@@ -64,9 +64,14 @@ void WadSession::RequireWithinBudget(const std::string& what, std::uint64_t need
     RequireWithinLimits(limits_, what, need, inputBytes_);
 }
 
-void WadSession::RequireOutlineWithinBudget(bool quickLoad, OutlineRepairs repairs) const {
-    InFileStep(name_, FileStep::Outline,
-               [&] { RequireOutlineWithinLimits(limits_, wad_, quickLoad, repairs, inputBytes_); });
+void WadSession::RequireOutlineWithinBudget(bool quickLoad, OutlineRepairs repairs, const OutlineNeed* measured) const {
+    InFileStep(name_, FileStep::Outline, [&] {
+        if (!measured) {
+            RequireOutlineWithinLimits(limits_, wad_, quickLoad, repairs, inputBytes_);
+            return;
+        }
+        RequireOutlineWithinLimits(limits_, *measured, inputBytes_);
+    });
 }
 
 void WadSession::RequireDumpWithinBudget(bool quickLoad) const {
@@ -87,10 +92,13 @@ void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, Out
     });
 }
 
-std::vector<WadFinding> WadSession::Check() const {
+std::vector<WadFinding> WadSession::Check(std::optional<OutlineNeed>* fullOutline) const {
     return InFileStep(name_, FileStep::Check, [&] {
         std::vector<WadFinding> findings = CheckWadAndBodies(wad_);
-        return limits_.Lifted ? findings : WithBudgetFindings(std::move(findings), wad_, inputBytes_, limits_.WayOn);
+        if (limits_.Lifted) return findings;
+        const OutlineNeed outline = MeasureOutline(wad_, false);
+        if (fullOutline) *fullOutline = outline;
+        return WithBudgetFindings(std::move(findings), wad_, inputBytes_, outline, limits_.WayOn);
     });
 }
 

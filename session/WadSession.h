@@ -15,6 +15,7 @@
 #include "wad/WadCheck.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,10 @@ public:
     // only: the caller's step names the file).
     void RequireWithinBudget(const std::string& what, std::uint64_t need) const;
     // "<name>: cannot outline: the outline of N lines would need ..."
-    void RequireOutlineWithinBudget(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply) const;
+    // `measured`: that very outline's measure, made already (by Check), so
+    // that it is not measured twice.
+    void RequireOutlineWithinBudget(bool quickLoad, OutlineRepairs repairs = OutlineRepairs::Apply,
+                                    const OutlineNeed* measured = nullptr) const;
     // "<name>: cannot dump: the dump of N lines would need ..."
     void RequireDumpWithinBudget(bool quickLoad) const;
 
@@ -84,7 +88,9 @@ public:
 
     // What check reports: the rules' findings and, unless the limits are
     // lifted, what the budget stops. Throws "<name>: cannot check: <reason>".
-    std::vector<WadFinding> Check() const;
+    // `fullOutline`, when given, gets the measure of the full outline with
+    // its repairs that the budget's findings made (none with lifted limits).
+    std::vector<WadFinding> Check(std::optional<OutlineNeed>* fullOutline = nullptr) const;
 
     // Applies the outline's repairs to the record, as opening it in the
     // window does, without building the outline; returns them.

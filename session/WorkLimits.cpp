@@ -7,11 +7,15 @@ void RequireWithinLimits(const WorkLimits& limits, const std::string& what, std:
     if (!limits.Lifted) RequireWithinBudget(what, need, inputBytes, limits.WayOn);
 }
 
+void RequireOutlineWithinLimits(const WorkLimits& limits, const OutlineNeed& need, std::uint64_t inputBytes) {
+    RequireWithinLimits(limits, "the outline of " + std::to_string(need.Lines) + " lines",
+                        inputBytes + need.MemoryBytes, inputBytes);
+}
+
 OutlineNeed RequireOutlineWithinLimits(const WorkLimits& limits, const TWad& wad, bool quickLoad,
                                        OutlineRepairs repairs, std::uint64_t inputBytes) {
     const OutlineNeed need = MeasureOutline(wad, quickLoad, repairs);
-    RequireWithinLimits(limits, "the outline of " + std::to_string(need.Lines) + " lines",
-                        inputBytes + need.MemoryBytes, inputBytes);
+    RequireOutlineWithinLimits(limits, need, inputBytes);
     return need;
 }
 

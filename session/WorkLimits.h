@@ -30,6 +30,8 @@ void RequireWithinLimits(const WorkLimits& limits, const std::string& what, std:
 // input: "the outline of N lines would need ...".
 OutlineNeed RequireOutlineWithinLimits(const WorkLimits& limits, const TWad& wad, bool quickLoad,
                                        OutlineRepairs repairs, std::uint64_t inputBytes);
+// The same for an outline measured already.
+void RequireOutlineWithinLimits(const WorkLimits& limits, const OutlineNeed& need, std::uint64_t inputBytes);
 
 // The dump's bytes, tabs and line ends included, refused past the budget:
 // "the dump of N lines would need ...".

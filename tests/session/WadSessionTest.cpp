@@ -111,6 +111,32 @@ TEST(Session, TheBudgetRefusesNamedByFileAndStep) {
     EXPECT_EQ(outlineFindings(), 0);
 }
 
+// The check hands out the full outline's measure it made, and the budget
+// check of that outline takes it instead of measuring again: the refusal
+// counts the lines of the measure given.
+TEST(Session, TheChecksMeasureServesTheOutlinesBudget) {
+    ScratchFolder folder;
+    const std::string listed = folder / "listed.wad", small = folder / "small.wad";
+    WriteFileBytes(listed, KeyframesListedOverAndOver().Bytes());
+    WriteFileBytes(small, WadFixture::SingleObject(3).Bytes());
+    const WadSession big(listed);
+    std::optional<OutlineNeed> measured;
+    big.Check(&measured);
+    ASSERT_TRUE(measured.has_value());
+    EXPECT_EQ(measured->Lines, MeasureOutline(big.Wad(), false).Lines);
+
+    const WadSession session(small);
+    EXPECT_EQ(ErrorOf([&] { session.RequireOutlineWithinBudget(false); }), "");
+    EXPECT_THAT(ErrorOf([&] { session.RequireOutlineWithinBudget(false, OutlineRepairs::Apply, &*measured); }),
+                StartsWith(small + ": cannot outline: the outline of " + std::to_string(measured->Lines) + " lines"));
+
+    // Lifted limits check no budget, and measure nothing.
+    WadSession lifted(listed, WorkLimits{true, "", 0});
+    std::optional<OutlineNeed> none;
+    lifted.Check(&none);
+    EXPECT_FALSE(none.has_value());
+}
+
 TEST(Session, AFileThatCannotBeReadIsNamedOnce) {
     ScratchFolder folder;
     WriteFileBytes(folder / "short.wad", {1, 0, 0});

@@ -5,6 +5,10 @@
 
 #include "commands/CommandHost.h"
 
+#include <QToolButton>
+
+#include <optional>
+
 class TPellomarMain::CommandSide final : public CommandHost {
 public:
     explicit CommandSide(TPellomarMain& window) : W_(window) {}
@@ -33,8 +37,9 @@ public:
     }
     void RecordRebuilt() override {
         W_.RecordChanged();
-        W_.InspectRecord();
-        W_.BuildOutline();
+        std::optional<OutlineNeed> fullOutline;
+        W_.InspectRecord(&fullOutline);
+        W_.BuildMeasuredOutline(W_.QuickLoadSB->isChecked(), fullOutline);
     }
     void BuildFullOutline() override { W_.FullOutlineCommand(); }
     void OpenPreview() override { W_.PreviewCommand(); }

@@ -336,7 +336,8 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
             // The WAD shown names the next save and dump, however it was opened.
             OpenDialog->SetFileName(path);
             Commands_->RememberRecent(path);
-            InspectRecord();
+            std::optional<OutlineNeed> fullOutline;
+            InspectRecord(&fullOutline);
             if (Session_->Editable()) {
                 WadEditable = true;
                 ShowStatus(StatusCode::Empty);
@@ -346,7 +347,7 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 QuickLoadSB->setChecked(true);
             }
             outlining = true;
-            BuildOutline();
+            BuildMeasuredOutline(QuickLoadSB->isChecked(), fullOutline);
         },
         [&] {
             if (outlining) {
@@ -435,7 +436,9 @@ void TPellomarMain::ReportError(const QString& text) { Platform_.ShowError(this,
 
 void TPellomarMain::ReportDone(const QString& text) { StatusBar->SetPanelText(1, QStringLiteral("  ") + text); }
 
-void TPellomarMain::InspectRecord() { Inspector_->InspectRecord([this] { return Session_->Check(); }); }
+void TPellomarMain::InspectRecord(std::optional<OutlineNeed>* fullOutline) {
+    Inspector_->InspectRecord([this, fullOutline] { return Session_->Check(fullOutline); });
+}
 
 void TPellomarMain::contextMenuEvent(QContextMenuEvent* event) { Commands_->ContextMenu(*event); }
 

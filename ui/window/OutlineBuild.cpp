@@ -24,9 +24,9 @@ std::uint64_t TPellomarMain::LoadedFileBytes() const { return Session_->InputByt
 
 // The budget of the command line: an outline far out of proportion to the
 // file is offered in an error box first, with "Open anyway" to go on.
-bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad) {
+bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad, const OutlineNeed* measured) {
     try {
-        Session_->RequireOutlineWithinBudget(quickLoad);
+        Session_->RequireOutlineWithinBudget(quickLoad, OutlineRepairs::Apply, measured);
         return true;
     } catch (const PellomarError& error) {
         return Platform_.AskOpenAnyway(this, QString::fromLocal8Bit(error.what()));
@@ -35,8 +35,11 @@ bool TPellomarMain::OutlineWithinBudgetOrWanted(bool quickLoad) {
 
 void TPellomarMain::BuildOutline() { BuildOutline(QuickLoadSB->isChecked()); }
 
-void TPellomarMain::BuildOutline(bool quickLoad) {
-    if (!OutlineWithinBudgetOrWanted(quickLoad)) {
+void TPellomarMain::BuildOutline(bool quickLoad) { BuildMeasuredOutline(quickLoad, std::nullopt); }
+
+void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<OutlineNeed>& fullOutline) {
+    // The check measured the full outline of the record as it is now.
+    if (!OutlineWithinBudgetOrWanted(quickLoad, !quickLoad && fullOutline ? &*fullOutline : nullptr)) {
         // Nothing is built: an empty outline, and a record that is neither saved, dumped nor rebuilt.
         Outline_->Clear();
         WadEditable = false;

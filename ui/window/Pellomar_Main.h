@@ -14,6 +14,7 @@
 #include "window/ElidedLabel.h"
 #include "window/StatusCodes.h"
 #include "outline/OutlineBuilder.h"
+#include "outline/OutlineMeasure.h"
 #include "objects/ObjectMove.h"
 #include "wad/Wad.h"
 
@@ -172,9 +173,13 @@ private:
     void FitProblemsPanel(); // its splitter share, after it opened or closed
     void CreatePreview();
     // Right after a load, before the outline repairs it: the check's findings
-    // and the repairs the outline will make.
-    void InspectRecord();
-    bool OutlineWithinBudgetOrWanted(bool quickLoad);
+    // and the repairs the outline will make. `fullOutline` gets the full
+    // outline's measure that the check made, for the build that follows.
+    void InspectRecord(std::optional<OutlineNeed>* fullOutline = nullptr);
+    // BuildOutline(quickLoad), with the full outline measured already when
+    // `fullOutline` holds its measure.
+    void BuildMeasuredOutline(bool quickLoad, const std::optional<OutlineNeed>& fullOutline);
+    bool OutlineWithinBudgetOrWanted(bool quickLoad, const OutlineNeed* measured);
     OutlineCounters Counters() const;
     void KeepCounters(const OutlineCounters& counters);
     void SetFileLabel(const QString& text, const QColor& colour);
