@@ -15,7 +15,6 @@
 #include "window/StatusCodes.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineMeasure.h"
-#include "objects/ObjectMove.h"
 #include "wad/Wad.h"
 
 #include <QList>
