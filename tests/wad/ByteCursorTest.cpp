@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ struct Case {
     std::int64_t Value;  // of a read that fits
     Overrun Expected;    // of one that does not
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
 
 // Runs one operation with a message that records its arguments; returns the value read.
 std::int64_t Apply(ByteCursor& cursor, Op op, std::uint64_t count, Overrun& seen) {
