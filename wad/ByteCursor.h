@@ -2,7 +2,8 @@
 // A bounds-checked cursor over a span: of bytes, read as little-endian
 // values, or of words that are already in host order (Frames, for one).
 //
-// There is one bound check, RequireLeft(), and every read goes through it.
+// The bound check is written once, in FitsLeft(); every read of a cursor, and
+// the loader's check of what its source still holds, goes through it.
 // What an overrun means is for the reader to say: the throwing forms take an
 // `overrun` callable, given where the read starts, how many units it needs
 // and how many are left, that returns the message; the cursor throws it as
@@ -19,7 +20,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <utility>
 
 // Formats the message of a read of `size` units at `at` when `left` are left.
 template <class Overrun>
@@ -29,11 +29,14 @@ concept OverrunMessage = std::invocable<Overrun&, std::uint64_t, std::uint64_t, 
 
 [[noreturn]] inline void ThrowOverrun(std::string message) { throw PellomarError(message); }
 
-// The bound check: `size` units are needed at `at` and `left` are left. The
-// comparison never adds to a position, so no count, however large, wraps.
+// Whether `size` units are there when `left` are left. It never adds to a
+// position, so no count, however large, wraps.
+constexpr bool FitsLeft(std::uint64_t size, std::uint64_t left) { return size <= left; }
+
+// Throws what `overrun` says unless the `size` units needed at `at` fit in the `left` left.
 template <OverrunMessage Overrun>
 void RequireLeft(std::uint64_t at, std::uint64_t size, std::uint64_t left, Overrun&& overrun) {
-    if (size > left) [[unlikely]]
+    if (!FitsLeft(size, left)) [[unlikely]]
         ThrowOverrun(std::string(overrun(at, size, left)));
 }
 
@@ -47,7 +50,7 @@ public:
     // Units before the cursor, and from it to the end.
     std::uint64_t Pos() const { return pos_; }
     std::uint64_t Left() const { return units_.size() - pos_; }
-    bool Has(std::uint64_t count) const { return count <= Left(); }
+    bool Has(std::uint64_t count) const { return FitsLeft(count, Left()); }
 
     // Throws unless `count` units are left.
     template <OverrunMessage Overrun>
