@@ -4,6 +4,7 @@
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
+#include "preview/WrappingRow.h"
 
 #include "pose/Textures.h"
 
@@ -13,7 +14,6 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -243,23 +243,21 @@ void PreviewWindow::CreateViewMenu() {
 }
 
 void PreviewWindow::LayOut() {
-    auto* pickers = new QHBoxLayout;
-    pickers->addWidget(ObjectPicker, 3);
-    pickers->addWidget(new QLabel(QStringLiteral("Meshes from"), this));
-    pickers->addWidget(MeshesPicker, 2);
-    pickers->addWidget(AnimationPicker, 3);
-    auto* playback = new QHBoxLayout;
-    playback->addWidget(PlayButton);
-    playback->addWidget(FrameSlider, 1);
-    playback->addWidget(FrameLabel);
-    auto* options = new QHBoxLayout;
-    options->addWidget(new QLabel(QStringLiteral("Speed"), this));
-    options->addWidget(SpeedPicker);
-    options->addWidget(AtEndPicker);
-    options->addStretch();
-    options->addWidget(ViewButton);
-    options->addWidget(TexturesButton);
-    options->addWidget(ObjectButton);
+    // Each row of controls is one line where the dock is wide enough, and
+    // wraps where it is not (a narrow screen, a scale factor of 2): the
+    // dock's minimum width is that of its widest control, not of a row.
+    auto* pickers = new WrappingRow;
+    pickers->AddWidget(ObjectPicker, 3);
+    pickers->AddGroup({new QLabel(QStringLiteral("Meshes from"), this), MeshesPicker}, 2);
+    pickers->AddWidget(AnimationPicker, 3);
+    auto* playback = new WrappingRow;
+    playback->AddGroup({PlayButton, FrameSlider}, 1);
+    playback->AddWidget(FrameLabel);
+    auto* options = new WrappingRow;
+    options->AddGroup({new QLabel(QStringLiteral("Speed"), this), SpeedPicker});
+    options->AddWidget(AtEndPicker);
+    options->AddStretch();
+    options->AddGroup({ViewButton, TexturesButton, ObjectButton});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The messages sit between the view and the controls: when they come and
