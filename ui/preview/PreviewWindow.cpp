@@ -1,5 +1,6 @@
 #include "preview/PreviewWindow.h"
 
+#include "preview/PreviewKeys.h"
 #include "preview/PreviewView.h"
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
@@ -175,15 +176,15 @@ void PreviewWindow::CreateViewMenu() {
     const struct {
         ViewMode Shading;
         QString Text;
-        Qt::Key Key;
-    } shadings[] = {{ViewMode::Textured, QStringLiteral("&Textured"), Qt::Key_1},
-                    {ViewMode::Flat, QStringLiteral("&Flat-shaded"), Qt::Key_2},
-                    {ViewMode::Wire, QStringLiteral("&Wireframe"), Qt::Key_3}};
+        PreviewKey Key;
+    } shadings[] = {{ViewMode::Textured, QStringLiteral("&Textured"), PreviewKey::Textured},
+                    {ViewMode::Flat, QStringLiteral("&Flat-shaded"), PreviewKey::FlatShaded},
+                    {ViewMode::Wire, QStringLiteral("&Wireframe"), PreviewKey::Wireframe}};
     for (const auto& s : shadings) {
         QAction* item = ViewMenu->addAction(s.Text);
         item->setCheckable(true);
         item->setChecked(Options_.Shading == s.Shading);
-        item->setShortcut(s.Key);
+        item->setShortcut(KeyOf(s.Key));
         item->setData(int(s.Shading));
         Shadings_->addAction(item);
         connect(item, &QAction::triggered, this, [this, shading = s.Shading] {
@@ -194,9 +195,9 @@ void PreviewWindow::CreateViewMenu() {
     }
     ViewMenu->addSeparator();
     SkeletonItem_ = ViewMenu->addAction(QStringLiteral("&Skeleton"));
-    SkeletonItem_->setShortcut(Qt::Key_K);
+    SkeletonItem_->setShortcut(KeyOf(PreviewKey::Skeleton));
     BoxItem_ = ViewMenu->addAction(QStringLiteral("&Box"));
-    BoxItem_->setShortcut(Qt::Key_B);
+    BoxItem_->setShortcut(KeyOf(PreviewKey::Box));
     for (QAction* item : {SkeletonItem_, BoxItem_}) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this] {
@@ -211,7 +212,7 @@ void PreviewWindow::CreateViewMenu() {
     ViewMenu->addSeparator();
     QAction* textures = ViewMenu->addAction(QStringLiteral("Te&xtures"));
     textures->setCheckable(true);
-    textures->setShortcut(Qt::Key_T);
+    textures->setShortcut(KeyOf(PreviewKey::Textures));
     textures->setToolTip(QStringLiteral("Shows the texture pages beside the view, with the shown object's "
                                         "rectangles outlined (T)"));
     connect(textures, &QAction::toggled, Textures, &QWidget::setVisible);
@@ -687,12 +688,11 @@ void PreviewWindow::ShowFrame() {
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Space: SetPlaying(!Playing()); break;
-    case Qt::Key_Left: StepKeyframe(-1); break;
-    case Qt::Key_Right: StepKeyframe(+1); break;
-    case Qt::Key_Home: View->ResetView(); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
+    const int key = event->key();
+    if (IsKeyOf(PreviewKey::PlayPause, key)) SetPlaying(!Playing());
+    else if (IsKeyOf(PreviewKey::PreviousKeyframe, key)) StepKeyframe(-1);
+    else if (IsKeyOf(PreviewKey::NextKeyframe, key)) StepKeyframe(+1);
+    else if (IsKeyOf(PreviewKey::HomeView, key)) View->ResetView();
+    else return QWidget::keyPressEvent(event);
     event->accept();
 }
