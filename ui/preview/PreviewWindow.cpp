@@ -247,18 +247,24 @@ void PreviewWindow::LayOut() {
     // Each row of controls is one line where the dock is wide enough, and
     // wraps where it is not (a narrow screen, a scale factor of 2): the
     // dock's minimum width is that of its widest control, not of a row.
+    using Next = WrappingRow::Next;
     auto* pickers = new WrappingRow;
     pickers->AddWidget(ObjectPicker, 3);
-    pickers->AddGroup({new QLabel(QStringLiteral("Meshes from"), this), MeshesPicker}, 2);
+    pickers->AddWidget(new QLabel(QStringLiteral("Meshes from"), this), 0, Next::SameLine);
+    pickers->AddWidget(MeshesPicker, 2);
     pickers->AddWidget(AnimationPicker, 3);
     auto* playback = new WrappingRow;
-    playback->AddGroup({PlayButton, FrameSlider}, 1);
+    playback->AddWidget(PlayButton, 0, Next::SameLine);
+    playback->AddWidget(FrameSlider, 1);
     playback->AddWidget(FrameLabel);
     auto* options = new WrappingRow;
-    options->AddGroup({new QLabel(QStringLiteral("Speed"), this), SpeedPicker});
+    options->AddWidget(new QLabel(QStringLiteral("Speed"), this), 0, Next::SameLine);
+    options->AddWidget(SpeedPicker);
     options->AddWidget(AtEndPicker);
     options->AddStretch();
-    options->AddGroup({ViewButton, TexturesButton, ObjectButton});
+    options->AddWidget(ViewButton, 0, Next::SameLine);
+    options->AddWidget(TexturesButton, 0, Next::SameLine);
+    options->AddWidget(ObjectButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The messages sit between the view and the controls: when they come and

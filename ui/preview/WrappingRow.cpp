@@ -5,8 +5,31 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
+
+// An item's measures lent to a box layout, which lays it out in its place:
+// the box's geometry for it is kept, for the item itself to take.
+class StandIn final : public QLayoutItem {
+public:
+    explicit StandIn(QLayoutItem* item) : Item_(item) {}
+    QSize sizeHint() const override { return Item_->sizeHint(); }
+    QSize minimumSize() const override { return Item_->minimumSize(); }
+    QSize maximumSize() const override { return Item_->maximumSize(); }
+    Qt::Orientations expandingDirections() const override { return Item_->expandingDirections(); }
+    bool isEmpty() const override { return Item_->isEmpty(); }
+    bool hasHeightForWidth() const override { return Item_->hasHeightForWidth(); }
+    int heightForWidth(int width) const override { return Item_->heightForWidth(width); }
+    QSizePolicy::ControlTypes controlTypes() const override { return Item_->controlTypes(); }
+    QRect geometry() const override { return Placed_; }
+    void setGeometry(const QRect& rect) override { Placed_ = rect; }
+    QLayoutItem* Item() const { return Item_; }
+
+private:
+    QLayoutItem* Item_;
+    QRect Placed_;
+};
 
 // A stretch counts though it shows nothing; hidden widgets take no room.
 bool Shown(QLayoutItem* item) { return item->spacerItem() || !item->isEmpty(); }
@@ -19,30 +42,19 @@ WrappingRow::~WrappingRow() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void WrappingRow::AddWidget(QWidget* widget, int stretch) {
+void WrappingRow::AddWidget(QWidget* widget, int stretch, Next next) {
     addChildWidget(widget);
-    Entries_.push_back({new QWidgetItem(widget), stretch});
-    invalidate();
-}
-
-void WrappingRow::AddGroup(std::initializer_list<QWidget*> widgets, int stretch) {
-    auto* group = new QHBoxLayout;
-    group->setContentsMargins(0, 0, 0, 0);
-    addChildLayout(group);
-    // The last widget (the picker after its label) takes the group's extra width.
-    int left = int(widgets.size());
-    for (QWidget* widget : widgets) group->addWidget(widget, --left == 0 ? 1 : 0);
-    Entries_.push_back({group, stretch});
+    Entries_.push_back({new QWidgetItem(widget), stretch, next});
     invalidate();
 }
 
 void WrappingRow::AddStretch(int stretch) {
-    Entries_.push_back({new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), stretch});
+    Entries_.push_back({new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum), stretch, Next::MayWrap});
     invalidate();
 }
 
 void WrappingRow::addItem(QLayoutItem* item) {
-    Entries_.push_back({item, 0});
+    Entries_.push_back({item, 0, Next::MayWrap});
     invalidate();
 }
 
@@ -67,34 +79,49 @@ bool WrappingRow::hasHeightForWidth() const { return true; }
 
 int WrappingRow::heightForWidth(int width) const { return Arrange(QRect(0, 0, width, 0), false); }
 
-int WrappingRow::Spacing() const {
+int WrappingRow::LineSpacing() const {
     if (const int own = spacing(); own >= 0) return own;
     const QWidget* widget = parentWidget();
-    return widget ? widget->style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, widget) : 6;
+    return widget ? widget->style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing, nullptr, widget) : 6;
+}
+
+void WrappingRow::FillLine(QBoxLayout& box, std::size_t first, std::size_t last) const {
+    // A box inside this row takes its spacing from it, as a box in the row's
+    // place would from the layout around it.
+    box.setParent(const_cast<WrappingRow*>(this));
+    box.setContentsMargins(0, 0, 0, 0);
+    for (std::size_t i = first; i < last; ++i) {
+        if (!Shown(Entries_[i].Item)) continue;
+        box.addItem(new StandIn(Entries_[i].Item));
+        box.setStretch(box.count() - 1, Entries_[i].Stretch);
+    }
+}
+
+QSize WrappingRow::LineHint(std::size_t first, std::size_t last) const {
+    QHBoxLayout box;
+    FillLine(box, first, last);
+    return box.sizeHint();
 }
 
 QSize WrappingRow::minimumSize() const {
-    // As narrow as the widest item, and as tall as the lines are at that width.
+    // As narrow as the widest item or joined items, and as tall as the lines are at that width.
     int least = 0;
-    for (const Entry& entry : Entries_)
-        if (Shown(entry.Item)) least = std::max(least, entry.Item->minimumSize().width());
+    for (std::size_t first = 0; first < Entries_.size();) {
+        std::size_t last = first;
+        while (last + 1 < Entries_.size() && Entries_[last].Then == Next::SameLine) ++last;
+        QHBoxLayout box;
+        FillLine(box, first, last + 1);
+        least = std::max(least, box.minimumSize().width());
+        first = last + 1;
+    }
     const QMargins m = contentsMargins();
     const int width = least + m.left() + m.right();
     return {width, heightForWidth(width)};
 }
 
 QSize WrappingRow::sizeHint() const {
-    // All on one line.
-    int width = 0, height = 0, shown = 0;
-    for (const Entry& entry : Entries_) {
-        if (!Shown(entry.Item)) continue;
-        const QSize hint = entry.Item->sizeHint();
-        width += hint.width();
-        height = std::max(height, hint.height());
-        ++shown;
-    }
     const QMargins m = contentsMargins();
-    return {width + std::max(0, shown - 1) * Spacing() + m.left() + m.right(), height + m.top() + m.bottom()};
+    return LineHint(0, Entries_.size()) + QSize(m.left() + m.right(), m.top() + m.bottom()); // all on one line
 }
 
 void WrappingRow::setGeometry(const QRect& rect) {
@@ -107,54 +134,36 @@ void WrappingRow::setGeometry(const QRect& rect) {
 int WrappingRow::Arrange(const QRect& rect, bool apply, int* lines) const {
     const QMargins m = contentsMargins();
     const QRect room = rect.marginsRemoved(m);
-    const int width = std::max(0, room.width()), gap = Spacing();
-    struct Placed {
-        QLayoutItem* Item;
-        int Stretch;
-        int Width;
-    };
-    std::vector<Placed> line;
-    int y = room.y(), count = 0;
-    const auto finish = [&] {
-        if (line.empty()) return;
-        int used = gap * int(line.size() - 1), height = 0, stretch = 0;
-        for (const Placed& p : line) {
-            used += p.Width;
-            height = std::max(height, p.Item->hasHeightForWidth() ? p.Item->heightForWidth(p.Width) : p.Item->sizeHint().height());
-            stretch += p.Stretch;
+    const int width = std::max(0, room.width()), gap = LineSpacing();
+    // Lines as full as their items' preferred widths allow; joined items move on together.
+    std::vector<std::pair<std::size_t, std::size_t>> breaks;
+    std::size_t lineStart = 0;
+    for (std::size_t first = 0; first < Entries_.size();) {
+        std::size_t last = first;
+        while (last + 1 < Entries_.size() && Entries_[last].Then == Next::SameLine) ++last;
+        if (first > lineStart && LineHint(lineStart, last + 1).width() > width) {
+            breaks.emplace_back(lineStart, first);
+            lineStart = first;
         }
+        first = last + 1;
+    }
+    breaks.emplace_back(lineStart, Entries_.size());
+    int y = room.y(), count = 0;
+    for (const auto& [first, last] : breaks) {
+        QHBoxLayout box;
+        FillLine(box, first, last);
+        if (box.isEmpty()) continue;
+        // Wrapped, the lines start at the left: what does not stretch keeps its width.
+        if (breaks.size() > 1) box.addStretch();
+        const int height = box.hasHeightForWidth() ? box.heightForWidth(width) : box.sizeHint().height();
         if (apply) {
-            // The width left over goes to the stretching items, each up to its maximum.
-            int extra = std::max(0, width - used), x = room.x();
-            for (Placed& p : line) {
-                if (stretch > 0 && p.Stretch > 0) {
-                    const int share = extra * p.Stretch / stretch;
-                    const int grown = std::min(p.Item->maximumSize().width(), p.Width + share);
-                    extra -= grown - p.Width;
-                    stretch -= p.Stretch;
-                    p.Width = grown;
-                }
-                p.Item->setGeometry(QRect(x, y, p.Width, height));
-                x += p.Width + gap;
-            }
+            box.setGeometry(QRect(room.x(), y, width, height));
+            for (int i = 0; i < box.count(); ++i)
+                if (auto* standIn = dynamic_cast<StandIn*>(box.itemAt(i))) standIn->Item()->setGeometry(standIn->geometry());
         }
         y += height + gap;
         ++count;
-        line.clear();
-    };
-    int x = 0;
-    for (const Entry& entry : Entries_) {
-        if (!Shown(entry.Item)) continue;
-        const int least = entry.Item->minimumSize().width();
-        const int wanted = std::clamp(entry.Item->sizeHint().width(), least, std::max(least, width));
-        if (!line.empty() && x + gap + wanted > width) {
-            finish();
-            x = 0;
-        }
-        x += (line.empty() ? 0 : gap) + wanted;
-        line.push_back({entry.Item, entry.Stretch, wanted});
     }
-    finish();
     if (lines) *lines = count;
     const int used = count > 0 ? y - gap - room.y() : 0;
     return used + m.top() + m.bottom();
