@@ -12,6 +12,7 @@
 #include <QKeySequence>
 #include <QSet>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -62,6 +63,11 @@ private slots:
                          qPrintable(action->text() + QStringLiteral(": ") + key.toString()));
             }
         QCOMPARE(actions, 6); // 1, 2, 3, K, B and T
+        // The tool tips name the same keys.
+        QCOMPARE(p.ViewButton->toolTip(),
+                 QStringLiteral("View modes: textured (1), flat-shaded (2), wireframe (3), skeleton (K), box (B)"));
+        QCOMPARE(p.PlayButton->toolTip(), QStringLiteral("Play or pause (Space)"));
+        QVERIFY(p.TexturesButton->toolTip().endsWith(QStringLiteral("rectangles outlined (T)")));
 
         w.PreviewPane->setFloating(true); // Esc closes the dock only while it floats
         QVERIFY(QTest::qWaitForWindowExposed(w.PreviewPane));

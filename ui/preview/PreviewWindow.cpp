@@ -16,6 +16,7 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,8 @@ QString AnimationLabel(const PreviewAnimationInfo& a) {
 QString FrameText(std::int32_t frame, std::int32_t first, std::int32_t last) {
     return QStringLiteral("Frame %1 of %2 to %3").arg(frame).arg(first).arg(last);
 }
+
+QString KeyName(PreviewKey use) { return QKeySequence(KeyOf(use)).toString(QKeySequence::NativeText); }
 
 constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4};
 constexpr int kGameSpeedRow = 2;
@@ -138,7 +141,7 @@ void PreviewWindow::CreateControls() {
     FrameSlider->setToolTip(QStringLiteral("Frame, by the animation's own numbers; a tick at every keyframe"));
     PlayButton = new QToolButton(this);
     PlayButton->setCheckable(true);
-    PlayButton->setToolTip(QStringLiteral("Play or pause (Space)"));
+    PlayButton->setToolTip(QStringLiteral("Play or pause (%1)").arg(KeyName(PreviewKey::PlayPause)));
     PlayButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     PlayButton->setText(QStringLiteral("Pause"));
     const int pauseWidth = PlayButton->sizeHint().width();
@@ -214,7 +217,7 @@ void PreviewWindow::CreateViewMenu() {
     textures->setCheckable(true);
     textures->setShortcut(KeyOf(PreviewKey::Textures));
     textures->setToolTip(QStringLiteral("Shows the texture pages beside the view, with the shown object's "
-                                        "rectangles outlined (T)"));
+                                        "rectangles outlined (%1)").arg(KeyName(PreviewKey::Textures)));
     connect(textures, &QAction::toggled, Textures, &QWidget::setVisible);
     TexturesButton = new QToolButton(this);
     TexturesButton->setDefaultAction(textures);
@@ -228,7 +231,9 @@ void PreviewWindow::CreateViewMenu() {
 
     ViewButton = new QToolButton(this);
     ViewButton->setText(QStringLiteral("View"));
-    ViewButton->setToolTip(QStringLiteral("View modes: textured (1), flat-shaded (2), wireframe (3), skeleton (K), box (B)"));
+    ViewButton->setToolTip(QStringLiteral("View modes: textured (%1), flat-shaded (%2), wireframe (%3), skeleton (%4), box (%5)")
+                               .arg(KeyName(PreviewKey::Textured), KeyName(PreviewKey::FlatShaded),
+                                    KeyName(PreviewKey::Wireframe), KeyName(PreviewKey::Skeleton), KeyName(PreviewKey::Box)));
     ViewButton->setMenu(ViewMenu);
     ViewButton->setPopupMode(QToolButton::InstantPopup);
     ViewButton->setFocusPolicy(Qt::StrongFocus);
