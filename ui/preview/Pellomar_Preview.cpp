@@ -60,8 +60,11 @@ void TPellomarMain::MakeRoomForPreview() {
         const int wanted = std::min(room.width() - frame, minimumWidth() + PreviewPane->sizeHint().width());
         // The preview's controls sit at the dock's bottom: the window's bottom stays on the screen.
         const int tallest = std::max(minimumHeight(), room.height() - (frameGeometry().height() - height()));
-        if (wanted > width() || height() > tallest) {
-            resize(std::max(width(), wanted), std::min(height(), tallest));
+        // In a narrow dock the controls wrap onto more lines: the window grows as tall as they need.
+        const int chrome = height() - centralWidget()->height(); // the menu bar and the status bar
+        const int needed = std::min(tallest, chrome + PreviewPane->minimumSizeHint().height());
+        if (wanted > width() || height() > tallest || height() < needed) {
+            resize(std::max(width(), wanted), std::clamp(height(), needed, tallest));
             // Kept whole on the screen: moved left and up as far as it now reaches past the edges.
             const QRect placed = frameGeometry();
             const int left = placed.right() > room.right() ? std::max(room.left(), placed.x() - (placed.right() - room.right())) : placed.x();

@@ -5,6 +5,7 @@
 #include "window/Pellomar_Main.h"
 
 #include "platform/PlatformServices.h"
+#include "preview/PreviewKeys.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -131,6 +132,7 @@ QString TPellomarMain::KeysText() const {
     }
     for (const auto& [key, what] : kWidgetKeys)
         lines << QStringLiteral("%1\t%2").arg(QLatin1String(key), QLatin1String(what));
+    lines << PreviewKeyLines(); // the preview's own, whether it is open or not
     return lines.join(QLatin1Char('\n'));
 }
 
