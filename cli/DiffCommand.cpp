@@ -53,10 +53,11 @@ int RunDiff(const DiffOptions& options, CliStreams io) {
     // A reader that went away, a full disk: stop at once, as trouble.
     const auto lost = [&] { return PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(io.out)); };
     const std::uint64_t changes = InFileStep(first.Name(), FileStep::Diff, [&] {
-        const std::uint64_t n = DiffOutlines(first.Outline(), second.Outline(), [&](const OutlineChange& c) {
-            writer.Write(c);
-            if (!io.out) throw lost();
-        });
+        const std::uint64_t n =
+            DiffOutlines(first.Outline(), first.Wad(), second.Outline(), second.Wad(), [&](const OutlineChange& c) {
+                writer.Write(c);
+                if (!io.out) throw lost();
+            });
         io.out.flush();
         if (!io.out) throw lost();
         return n;

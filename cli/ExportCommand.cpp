@@ -72,8 +72,9 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, 
 
 class Exporter {
 public:
-    Exporter(const ExportCommandOptions& o, CliStreams io, WadSession& session, GltfFormat format)
-        : o_(o), io_(io), session_(session), pages_(session.Wad()) {
+    Exporter(const ExportCommandOptions& o, CliStreams io, WadSession& session, const RecordView& record,
+             GltfFormat format)
+        : o_(o), io_(io), session_(session), record_(record), pages_(session.Wad()) {
         options_.Space.Scale = ScaleOf(o.scale);
         options_.Format = format;
         options_.MeshesFrom = o.meshesFrom;
@@ -86,7 +87,7 @@ public:
     void Export(ObjectRef target, const std::string& path) {
         RefuseOutputOverInput(o_.in, path, FileStep::Export, "the export");
         const ExportedFile file = InFileStep(session_.Name(), FileStep::Export,
-                                             [&] { return ExportObject(session_.Wad(), target, options_, pages_); });
+                                             [&] { return ExportObject(record_, target, options_, pages_); });
         if (!file.Warnings.empty()) DrawProgress(io_.err, "");
         for (const std::string& warning : file.Warnings)
             io_.err << Printable(session_.Name()) << ": warning: " << ExportObjectName(target) << ": " << warning << '\n';
@@ -101,11 +102,13 @@ private:
     const ExportCommandOptions& o_;
     CliStreams io_;
     WadSession& session_;
+    const RecordView& record_; // the session's record as exported
     PageImages pages_;
     ExportOptions options_;
 };
 
-int ExportAll(const ExportCommandOptions& o, CliStreams io, WadSession& session, GltfFormat format) {
+int ExportAll(const ExportCommandOptions& o, CliStreams io, WadSession& session, const RecordView& record,
+              GltfFormat format) {
     InFileStep(o.out, FileStep::Export, [&] {
         std::error_code ec;
         if (std::filesystem::exists(o.out, ec) && !std::filesystem::is_directory(o.out, ec))
@@ -113,7 +116,7 @@ int ExportAll(const ExportCommandOptions& o, CliStreams io, WadSession& session,
         std::filesystem::create_directories(o.out, ec);
         if (ec) throw PellomarError("cannot make the folder: " + ec.message());
     });
-    Exporter exporter(o, io, session, format);
+    Exporter exporter(o, io, session, record, format);
     const std::vector<ObjectRef> targets = ObjectsOf(session.Wad());
     std::size_t failed = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -148,10 +151,11 @@ int RunExport(const ExportCommandOptions& o, CliStreams io) {
     }
     WadSession session = OpenInput(o.in);
     // The record as the window shows it: with the outline's repairs.
-    session.Repair();
+    const std::unique_ptr<RepairedWad> repaired = session.Repaired();
+    const RecordView record = repaired->View();
     const GltfFormat chosen = format.value_or(GltfFormat::Binary);
-    if (o.all) return ExportAll(o, io, session, chosen);
-    Exporter exporter(o, io, session, chosen);
+    if (o.all) return ExportAll(o, io, session, record, chosen);
+    Exporter exporter(o, io, session, record, chosen);
     exporter.Export(o.movable ? ObjectRef{ObjectKind::Movable, *o.movable} : ObjectRef{ObjectKind::Static, *o.staticMesh},
                     o.out);
     return kExitOk;

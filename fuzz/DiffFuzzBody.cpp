@@ -70,7 +70,7 @@ std::uint64_t Compare(const Side& a, const Side& b) {
     std::ostream out(&counted);
     DiffReportWriter writer(out);
     std::vector<std::string> previous;
-    const std::uint64_t changes = DiffOutlines(a.Store, b.Store, [&](const OutlineChange& change) {
+    const std::uint64_t changes = DiffOutlines(a.Store, a.Wad, b.Store, b.Wad, [&](const OutlineChange& change) {
         Require(change.shared <= previous.size() && change.shared <= change.depth,
                 "a change shares more labels than the paths hold");
         std::vector<std::string> path(previous.begin(), previous.begin() + change.shared);

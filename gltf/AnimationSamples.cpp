@@ -5,7 +5,7 @@
 
 namespace {
 
-AnimationSamples Sample(const TWad& wad, std::int64_t a, std::int64_t meshes) {
+AnimationSamples Sample(const RecordView& wad, std::int64_t a, std::int64_t meshes) {
     const std::int32_t stored = KeyframeCount(wad, a);
     const TWadAnimation& animation = wad.Animations[std::size_t(a)];
     AnimationSamples out;
@@ -34,6 +34,6 @@ AnimationSamples Sample(const TWad& wad, std::int64_t a, std::int64_t meshes) {
 
 } // namespace
 
-AnimationSamples SampleAnimation(const TWad& wad, std::int64_t a, std::int64_t meshes) {
+AnimationSamples SampleAnimation(const RecordView& wad, std::int64_t a, std::int64_t meshes) {
     return TranslateOutOfMemory([&] { return Sample(wad, a, meshes); });
 }

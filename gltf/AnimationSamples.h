@@ -9,8 +9,6 @@
 #include <cstdint>
 #include <vector>
 
-struct TWad;
-
 inline constexpr double kGameTicksPerSecond = 30;
 
 struct AnimationSamples {
@@ -21,4 +19,4 @@ struct AnimationSamples {
 // Reads the keyframes of animation `a` with a rotation for each of `meshes`
 // meshes. Throws PellomarError with the reason when a keyframe it needs lies
 // outside the frame data or the animation has no keyframe count.
-AnimationSamples SampleAnimation(const TWad& wad, std::int64_t a, std::int64_t meshes);
+AnimationSamples SampleAnimation(const RecordView& wad, std::int64_t a, std::int64_t meshes);

@@ -137,7 +137,7 @@ std::uint64_t PagesBound(const TWad& wad) {
            kPngBytesBound;
 }
 
-void AddAnimations(const TWad& wad, const MovableRig& rig, const ExportOptions& options, GltfDocument& doc,
+void AddAnimations(const RecordView& wad, const MovableRig& rig, const ExportOptions& options, GltfDocument& doc,
                    std::vector<std::string>& warnings) {
     const std::int64_t meshes = std::int64_t(rig.Meshes.size());
     for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
@@ -183,7 +183,7 @@ void AddAnimations(const TWad& wad, const MovableRig& rig, const ExportOptions& 
     }
 }
 
-ExportedFile ExportMovable(const TWad& wad, std::int64_t m, const ExportOptions& options, PageImages& pages) {
+ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOptions& options, PageImages& pages) {
     const std::string who = "movable " + Num(m);
     const MovableRig rig = BuildRig(wad, m);
     MovableRig meshRig = rig;
@@ -194,7 +194,7 @@ ExportedFile ExportMovable(const TWad& wad, std::int64_t m, const ExportOptions&
                                 " meshes and " + who + " has " + Num(std::int64_t(rig.Meshes.size())) +
                                 "; meshes from another movable need the same number");
     }
-    const RigMeshes meshes = DecodeRigMeshes(wad, meshRig);
+    const RigMeshes meshes = DecodeRigMeshes(wad.Wad, meshRig);
 
     std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16);
     for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
@@ -202,11 +202,11 @@ ExportedFile ExportMovable(const TWad& wad, std::int64_t m, const ExportOptions&
         buffer += samples * (4 + 12 + 16 * rig.Meshes.size()) + 8 * (rig.Meshes.size() + 2);
         json += kJsonPerItem * 2 * (rig.Meshes.size() + 2);
     }
-    RequireBudget(options, who, buffer, json, PagesBound(wad));
+    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad));
 
     ExportedFile out;
     for (const std::string& problem : meshes.Problems) out.Warnings.push_back(problem + "; its node has no mesh");
-    DocumentBuilder builder(wad, options, pages);
+    DocumentBuilder builder(wad.Wad, options, pages);
     GltfDocument& doc = builder.Document();
     // One glTF mesh per distinct decoded mesh, named after the first node that shows it.
     std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
@@ -267,12 +267,12 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
 
 } // namespace
 
-ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions& options, PageImages& pages) {
+ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportOptions& options, PageImages& pages) {
     return TranslateOutOfMemory([&] {
-        RequireVersion(wad);
+        RequireVersion(wad.Wad);
         try {
             return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
-                                                      : ExportStatic(wad, target.Index, options, pages);
+                                                      : ExportStatic(wad.Wad, target.Index, options, pages);
         } catch (const PellomarError& e) {
             // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
             const std::string who = ExportObjectName(target);

@@ -8,6 +8,7 @@
 #include "GltfSpace.h"
 
 #include "objects/ObjectMove.h"
+#include "wad/RecordView.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 
-struct TWad;
 class PageImages;
 
 struct ExportOptions {
@@ -35,10 +35,12 @@ struct ExportedFile {
 };
 
 // Exports `target` of the record, which must be version 129 (the texture
-// layout the level editor writes). Throws PellomarError with the reason when
-// the object cannot be exported at all. `pages` must view this record; it
-// keeps the page images for later exports of the same run.
-ExportedFile ExportObject(const TWad& wad, ObjectRef target, const ExportOptions& options, PageImages& pages);
+// layout the level editor writes), its animations and mesh tree as the view
+// shows them (a record converts to the view of itself; the commands export
+// the repaired view, RepairedWad.h). Throws PellomarError with the reason
+// when the object cannot be exported at all. `pages` must view this record;
+// it keeps the page images for later exports of the same run.
+ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportOptions& options, PageImages& pages);
 
 // ".glb" or ".gltf".
 const char* GltfExtension(GltfFormat format);

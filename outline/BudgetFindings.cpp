@@ -62,7 +62,7 @@ std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes
                 // The rebuild outlines its result again, keyframes that lay
                 // past the end of Frames then all there; the rebuild command
                 // refuses by this very measure before it rebuilds.
-                const OutlineNeed after = MeasureRebuiltOutline(wad);
+                const OutlineNeed after = MeasureRebuiltOutline(repaired.View(), outline);
                 if (inputBytes + after.MemoryBytes > budget)
                     findings.push_back(BudgetFinding(
                         "OutlineMemory", "the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",

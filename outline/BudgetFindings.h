@@ -18,7 +18,8 @@ struct TWad;
 // `wayOn` ends each finding's text when the caller has one ("--no-limits
 // lifts it"). Reads the record only, through the repaired view (no copy);
 // the rebuild's outline is measured before any rebuild, as the rebuild
-// command measures it (RebuiltOutlineMeasure.h).
+// command measures it (RebuiltOutlineMeasure.h), from the one measure of the
+// record's own outline.
 std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const std::string& wayOn = "");
 // The same, given the full outline's measure (MeasureOutline(wad, false)) made already.
 std::vector<WadFinding> BudgetFindings(const TWad& wad, std::uint64_t inputBytes, const OutlineNeed& outline,

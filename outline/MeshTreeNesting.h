@@ -71,7 +71,6 @@ struct MeshTreeLines {
         return found;
     }
 
-private:
     // Calls visit(group, line) for each group that gets a line, in order,
     // while it returns true.
     template <class Visit>

@@ -1,10 +1,14 @@
 #pragma once
-// The structural difference of two outlines. Lines are matched by their path
-// in the tree: the chain of labels from the root (a line's label is its text
-// up to the first ':', or the whole text), and for siblings of one label,
-// their position among them. So a value that changed shows as one changed
-// line, and lines that only moved within the file (the keyframes of a
-// rebuild) show nothing.
+// The structural difference of two outlines. Lines are matched by their
+// place, as the outline's layout (OutlineLayout.h) gives it from the rows: a
+// line below the root by its row (the layout's line), an element by its
+// index, a field by its row in the element's layout, an animation's keyframe,
+// group and word by their rows, and a line of the mesh tree by the group it
+// shows ("Mesh 00" before all of them). So a value that changed shows as one
+// changed line, and lines that only moved within the file (the keyframes of
+// a rebuild) show nothing. The report names a line by its path of labels (a
+// line's label is its text up to the first ':', or the whole text), with the
+// position among the siblings of one label where labels repeat.
 #include "OutlineMeasure.h"
 #include "OutlineStore.h"
 
@@ -12,6 +16,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+struct TWad;
 
 // One difference. Its texts are views into the differ and the outlines,
 // valid only while the report runs. The path is told relative to the
@@ -39,13 +45,15 @@ struct OutlineDiffNeed {
 };
 OutlineDiffNeed MeasureOutlineDiff(const OutlineNeed& first, const OutlineNeed& second);
 
-// The label that matches a line with its counterpart.
+// The label that names a line in a change's path.
 std::string_view OutlineLabel(std::string_view text);
 
 // Calls `report` for every difference, in the first outline's pre-order (a
 // subtree of the second alone after its parent's matched children). A
 // subtree on one side only is reported once, at its top line. Returns the
-// number of differences. Linear in the lines of both outlines; no recursion,
+// number of differences. Each outline must be the sealed outline (full or
+// quick-load) of the record beside it, which says which group each line of
+// its mesh tree shows. Linear in the lines of both outlines; no recursion,
 // so a mesh tree nested a million deep costs no stack.
-std::uint64_t DiffOutlines(const OutlineStore& first, const OutlineStore& second,
-                           const std::function<void(const OutlineChange&)>& report);
+std::uint64_t DiffOutlines(const OutlineStore& first, const TWad& firstWad, const OutlineStore& second,
+                           const TWad& secondWad, const std::function<void(const OutlineChange&)>& report);

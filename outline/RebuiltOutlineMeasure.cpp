@@ -30,9 +30,15 @@ OutlineNeed MeasureRebuiltOutline(const TWad& wad) {
     return TranslateOutOfMemory([&] {
         // The rebuild re-packs the record as the outline's repairs leave it.
         const RepairedWad repaired(wad);
-        const RecordView view = repaired.View();
+        return MeasureRebuiltOutline(repaired.View(), MeasureOutline(wad, false, OutlineRepairs::Apply));
+    });
+}
+
+OutlineNeed MeasureRebuiltOutline(const RecordView& view, OutlineNeed ownOutline) {
+    return TranslateOutOfMemory([&] {
+        const TWad& wad = view.Wad;
         const TRebuiltCounts counts = RebuiltCounts(view);
-        OutlineNeed need = MeasureOutline(wad, false, OutlineRepairs::Apply);
+        OutlineNeed need = ownOutline;
         std::uint64_t lines = Growth(counts.StateChanges, wad.StateChangeCount, 4) +
                               Growth(counts.Dispatches, wad.DispatchCount, 5) +
                               Growth(counts.Commands, wad.CommandCount, 1) +

@@ -9,9 +9,16 @@
 // the true figure (the record's own keyframe lines are counted twice). Lines and MemoryBytes only: the rebuild writes no dump.
 #include "OutlineMeasure.h"
 
+#include "wad/RecordView.h"
+
 struct TWad;
 
 // `wad` as loaded or as a full outline left it: the outline's repairs are
 // applied to a view of it, as the rebuild command's outline applies them.
 // Throws the PellomarError RebuildWad would throw when it refuses the record.
 OutlineNeed MeasureRebuiltOutline(const TWad& wad);
+// The same from what a caller has already worked out: `repaired`, the
+// repaired view of the record (RepairedWad.h), and `ownOutline`, the
+// record's full outline measured with the repairs
+// (MeasureOutline(record, false)), which is then not measured again.
+OutlineNeed MeasureRebuiltOutline(const RecordView& repaired, OutlineNeed ownOutline);

@@ -1,5 +1,6 @@
 #include "KeyframeValues.h"
 
+#include "wad/ByteCursor.h"
 #include "wad/Keyframes.h"
 #include "wad/NumberText.h"
 #include "wad/PellomarError.h"
@@ -48,40 +49,45 @@ std::int32_t KeyframeCount(const RecordView& wad, std::int64_t a) {
 namespace {
 
 KeyframeValues KeyframeAt(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
+    assert(meshes >= 0);
     const std::int32_t count = KeyframeCount(wad, a);
     const std::string which = "animation " + Num(a) + " keyframe " + Num(k);
     if (k < 0 || k >= count)
         throw PellomarError(which + " does not exist: the animation has " + Num(count) + " keyframes");
     const TWadAnimation& animation = wad.Animations[std::size_t(a)];
-    const std::vector<std::uint16_t>& frames = wad.Wad.Frames;
-    const std::int64_t n = std::int64_t(frames.size());
+    const std::int64_t n = std::int64_t(wad.Wad.Frames.size());
     const std::string outside = which + " lies outside the frame data (Frames holds " + Num(n) + " words): ";
     if (animation.FrameOffset < 0)
         throw PellomarError(outside + "FrameOffset " + Num(animation.FrameOffset) + " is below 0");
     const std::int64_t b = KeyframeStartWord(animation, k);
-    if (b + kFirstRotationWord > n)
-        throw PellomarError(outside + "its box and offset, words " + Num(b) + " to " + Num(b + 8) + ", run past the end");
+    const auto boxOverrun = [&](auto...) {
+        return outside + "its box and offset, words " + Num(b) + " to " + Num(b + 8) + ", run past the end";
+    };
+    WordCursor words(wad.Wad.Frames);
+    words.Skip(std::uint64_t(b), boxOverrun);
+    words.Need(kFirstRotationWord, boxOverrun);
 
     KeyframeValues values;
-    const auto word = [&](std::int64_t i) { return frames[std::size_t(i)]; };
-    for (std::size_t j = 0; j < 6; ++j) values.Box[j] = static_cast<std::int16_t>(word(b + std::int64_t(j)));
-    values.Offset = {double(static_cast<std::int16_t>(word(b + 6))), double(static_cast<std::int16_t>(word(b + 7))),
-                     double(static_cast<std::int16_t>(word(b + 8)))};
+    for (std::int16_t& v : values.Box) v = words.Read<std::int16_t>(boxOverrun);
+    values.Offset.X = words.Read<std::int16_t>(boxOverrun);
+    values.Offset.Y = words.Read<std::int16_t>(boxOverrun);
+    values.Offset.Z = words.Read<std::int16_t>(boxOverrun);
     // Every entry costs at least one word, so a mesh count past what Frames
     // holds is refused before anything is allocated.
-    if (b + kFirstRotationWord + meshes > n)
-        throw PellomarError(outside + "its rotation entries from word " + Num(b + kFirstRotationWord) +
-                            ", at least one word for each of " + Num(meshes) + " meshes, run past the end");
+    words.Need(std::uint64_t(meshes), [&](auto...) {
+        return outside + "its rotation entries from word " + Num(b + kFirstRotationWord) + ", at least one word for each of " +
+               Num(meshes) + " meshes, run past the end";
+    });
     values.Rotations.reserve(std::size_t(meshes));
-    std::int64_t q = b + kFirstRotationWord;
     for (std::int64_t mesh = 0; mesh < meshes; ++mesh) {
-        if (q >= n || q + RotationEntryLength(word(q)) > n)
-            throw PellomarError(outside + "the rotation entry of mesh " + Num(mesh) + " at word " + Num(q) +
-                                " runs past the end");
-        const std::uint16_t first = word(q);
-        const std::int64_t length = RotationEntryLength(first);
-        values.Rotations.push_back(EntryAngles(first, length == 2 ? word(q + 1) : std::uint16_t{0}));
-        q += length;
+        const std::uint64_t q = words.Pos();
+        const auto entryOverrun = [&](auto...) {
+            return outside + "the rotation entry of mesh " + Num(mesh) + " at word " + Num(std::int64_t(q)) +
+                   " runs past the end";
+        };
+        const std::uint16_t first = words.Read(entryOverrun);
+        const std::uint16_t second = RotationEntryLength(first) == 2 ? words.Read(entryOverrun) : std::uint16_t{0};
+        values.Rotations.push_back(EntryAngles(first, second));
     }
     return values;
 }

@@ -33,7 +33,7 @@ MeshAngles EntryAngles(std::uint16_t first, std::uint16_t second);
 std::int32_t KeyframeCount(const RecordView& wad, std::int64_t a);
 
 // Reads keyframe `k` of animation `a` with rotation entries for `meshes`
-// meshes. The entries are read as far as the meshes need, also past FrameSize
+// meshes (not negative). The entries are read as far as the meshes need, also past FrameSize
 // into the next keyframe, as long as they lie inside Frames. Throws
 // PellomarError with the reason when the keyframe does not exist or any word
 // it needs lies outside Frames.

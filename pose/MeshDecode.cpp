@@ -2,7 +2,7 @@
 
 #include "MovableRig.h"
 
-#include "wad/Endian.h"
+#include "wad/ByteCursor.h"
 #include "wad/NumberText.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
@@ -17,37 +17,32 @@ namespace {
 constexpr std::uint16_t kTriangle = 8;
 constexpr std::uint16_t kQuad = 9;
 
+// What the decoder says when MeshData ends inside `what`.
+auto EndsInside(const char* what) {
+    return [what](std::uint64_t at, std::uint64_t size, std::uint64_t left) {
+        return std::string(what) + " at byte " + Num(std::int64_t(at)) + " needs " + Num(std::int64_t(size)) +
+               " bytes, but MeshData ends " + Num(std::int64_t(left)) + " bytes later";
+    };
+}
+
 // Little-endian reads that never leave the mesh data; a read past its end
 // throws, naming the part of the mesh that was being read.
 class MeshReader {
 public:
-    MeshReader(std::span<const std::uint8_t> bytes, std::uint64_t pos) : bytes_(bytes), pos_(pos) {}
+    MeshReader(std::span<const std::uint8_t> bytes, std::uint64_t pos) : cursor_(bytes, pos) {}
 
-    std::uint64_t Pos() const { return pos_; }
-    std::uint64_t Left() const { return bytes_.size() - pos_; }
+    std::uint64_t Pos() const { return cursor_.Pos(); }
 
     template <class T>
     T Read(const char* what) {
-        Need(sizeof(T), what);
-        const T v = LoadLittle<T>(bytes_.data() + pos_);
-        pos_ += sizeof(T);
-        return v;
+        return cursor_.Read<T>(EndsInside(what));
     }
-    // Refuses `count` items of `size` bytes each when fewer bytes are left.
-    void Need(std::uint64_t bytes, const char* what) const {
-        if (bytes > Left())
-            throw PellomarError(std::string(what) + " at byte " + Num(std::int64_t(pos_)) + " needs " +
-                                Num(std::int64_t(bytes)) + " bytes, but MeshData ends " + Num(std::int64_t(Left())) +
-                                " bytes later");
-    }
-    void Skip(std::uint64_t bytes, const char* what) {
-        Need(bytes, what);
-        pos_ += bytes;
-    }
+    // Refuses to go on when fewer than `bytes` bytes are left.
+    void Need(std::uint64_t bytes, const char* what) const { cursor_.Need(bytes, EndsInside(what)); }
+    void Skip(std::uint64_t bytes, const char* what) { cursor_.Skip(bytes, EndsInside(what)); }
 
 private:
-    std::span<const std::uint8_t> bytes_;
-    std::uint64_t pos_;
+    ByteCursor cursor_;
 };
 
 } // namespace

@@ -100,15 +100,22 @@ find_line() {
   key ctrl+f
   xdotool type --delay 20 "$1"
   key Return Escape
-  local deadline=$(($(date +%s) + 30)) line
+  copied_matching "$2"
+}
+changed() { [ "$(md5sum <"$1")" != "$2" ]; } # changed FILE OLD-MD5
+# await_title REGEX [SECONDS]: until the main window's title matches REGEX.
+await_title() { wait_for "${2:-20}" sh -c "xdotool getwindowname $window | grep -q '$1'"; }
+# copied_matching GLOB [SECONDS]: what Ctrl+C copies, once it matches GLOB
+# (the find bar moves the selection between events).
+copied_matching() {
+  local deadline=$(($(date +%s) + ${2:-30})) line
   while [ "$(date +%s)" -lt "$deadline" ]; do
     line=$(copied 5)
     # shellcheck disable=SC2053
-    [[ "$line" == $2 ]] && break
+    [[ "$line" == $1 ]] && break
   done
   printf '%s' "$line"
 }
-changed() { [ "$(md5sum <"$1")" != "$2" ]; } # changed FILE OLD-MD5
 shot() { import -window root "$shots/$1.png"; }
 
 # The window answers once it takes keys again (after a load, a rebuild, a build).
@@ -323,13 +330,67 @@ shot large-expanded
 check "* on # Frames leaves the window answering Ctrl+C within a second (${elapsed} ms)" $? "copied '$line'"
 stop
 
+# 9. A WAD whose outline is over the work budget: 24 animations listing the
+# same twelve words 10,000 times each, some 3.4 million lines and 70 MiB in
+# the store from a file of 1.3 KiB (the budget: 64 MiB, or 256 times the
+# file). Opening it asks first; Cancel builds no outline (the WAD is shown
+# empty, the problems list says why) and the window takes keys; "Open
+# anyway" outlines it.
+python3 - "$work/over-budget.wad" <<'PY'
+import struct, sys
+out = [struct.pack('<i', 129)]
+out.append(struct.pack('<i', 0))                      # textures
+out.append(struct.pack('<i', 0))                      # texture bitmap
+out.append(struct.pack('<4i', 3, 0, 64, 128))         # three mesh pointers
+mesh = bytes(16) + b'\x11' * 48                       # an empty mesh in a 64-byte slot
+out.append(struct.pack('<i', 96) + mesh * 3)          # mesh data, counted in words
+animations = 24
+out.append(struct.pack('<i', animations))
+for a in range(animations):                           # each frames 0 to 9999 at rate 1 from word 0
+    out.append(struct.pack('<iBBHHHHHHHHHHHHHHHHH', 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9999, 0, 0, 0, 0, 0, 0))
+out.append(struct.pack('<i', 0) * 3)                  # state changes, dispatches, commands
+out.append(struct.pack('<9i', 8, 0, 0, 100, 0, 2, 0, 200, 0))  # mesh tree: two links
+out.append(struct.pack('<i12H', 12, *[0x4000] * 12))  # frames
+out.append(struct.pack('<iIHHIIh', 1, 0, 3, 0, 0, 0, 0))  # one movable of three meshes
+out.append(struct.pack('<i', 0))                      # static meshes
+open(sys.argv[1], 'wb').write(b''.join(out))
+PY
+start "$work/levels" clean.wad
+ready
+key F3
+await_window 'Open'
+key ctrl+a
+xdotool type --delay 10 "$work/over-budget.wad"
+key Return
+await_window "$box_title"
+shot over-budget-question
+key Escape # Cancel, the default
+gone_window "$box_title"
+await_title '^over-budget\.wad [^*]' && [ "$(copied 3)" = "no answer" ]
+check "over the budget asks, and Cancel builds no outline" $? "title '$(title)'"
+key F3
+await_window 'Open'
+check "after Cancel the window takes keys (F3 opens the dialog)" $? "no Open dialog"
+key ctrl+a
+xdotool type --delay 10 "$work/over-budget.wad"
+key Return
+await_window "$box_title"
+key Tab space # from Cancel to "Open anyway"
+gone_window "$box_title"
+line=$(copied 60)
+[[ "$(title)" == "over-budget.wad "*"Pellomar v1.0" ]] && [[ "$line" == "Mesh 00"* ]]
+check "\"Open anyway\" outlines the WAD over the budget" $? "title '$(title)', copied '$line'"
+shot over-budget-opened
+stop
+
 # 10. The preview dock, in a file of its own.
 source scripts/window-check-preview.sh
 
-# 8. tut1's movable 18: found with Ctrl+F, extracted with Ctrl+E (the save
+# 11. tut1's movable 18: found with Ctrl+F, extracted with Ctrl+E (the save
 # dialog proposes movable-018-object-041.wad beside tut1), opened editable,
 # rebuilt (F10) and saved (Ctrl+S); then merged back with Ctrl+M into a copy
-# of tut1 opened with F3, as a new file: the others pose as in tut1.
+# of tut1 opened with F3, as a new file: the others pose as in tut1. Each
+# step waits for what the one before shows: a dialog, the title, a file.
 tut1="$root/../shared/wads/tut1.wad"
 if [ -f "$tut1" ]; then
   cli="$root/$build/cli/pellomar-cli"
@@ -338,41 +399,51 @@ if [ -f "$tut1" ]; then
   cp "$tut1" "$work/objects/copy.wad"
   extract="$work/objects/movable-018-object-041.wad"
   start "$work/objects" tut1.wad
+  ready 60
   key ctrl+f
   xdotool type --delay 30 "Movable 18"
   key Escape
-  line=$(copied)
+  line=$(copied_matching 'Movable 18')
   [ "$line" = "Movable 18" ]
   check "Ctrl+F selects movable 18 of tut1" $? "copied '$line'"
   key ctrl+e
+  await_window 'Save'
   shot extract-dialog
   key Return
-  sleep 1
+  # The extract, once written, is opened in its place.
+  await_title '^movable-018-object-041\.wad [^*]' 60
   [ -f "$extract" ] && "$cli" info "$extract" | grep -q "Editable: yes"
-  check "Ctrl+E writes movable 18 alone, an editable WAD" $? "$(ls "$work/objects")"
-  written=$(stat -c %Y%N "$extract" 2>/dev/null || true)
-  sleep 1
+  check "Ctrl+E writes movable 18 alone, an editable WAD" $? "$(ls "$work/objects"), title '$(title)'"
+  written=$(stat -c %y "$extract" 2>/dev/null || true) # to the nanosecond
+  ready
   key F10
-  sleep 1
+  await_title '^movable-018-object-041\.wad\*'
   key ctrl+s
+  await_window 'Save'
   key Return
-  sleep 1
-  [ "$(stat -c %Y%N "$extract" 2>/dev/null)" != "$written" ]
-  check "the extract opens editable: rebuilt and saved over itself" $? "not saved again"
+  wait_for 20 sh -c "[ \"\$(stat -c %y '$extract')\" != '$written' ]" &&
+    await_title '^movable-018-object-041\.wad [^*]'
+  check "the extract opens editable: rebuilt and saved over itself" $? "not saved again, title '$(title)'"
   key F3
+  await_window 'Open'
+  key ctrl+a
   xdotool type --delay 20 "$work/objects/copy.wad"
   key Return
-  sleep 2
+  await_title '^copy\.wad ' 60
+  ready 60
   key ctrl+m
+  await_window 'Open'
+  key ctrl+a
   xdotool type --delay 20 "$extract"
   key Return
-  sleep 1
+  await_window 'Merge Objects from WAD'
   shot merge-choice
   key Return
-  sleep 1
+  await_window 'Save'
   key Return
-  sleep 2
   merged="$work/objects/copy-merged.wad"
+  await_title '^copy-merged\.wad ' 60
+  ready 60
   shot merged
   same=1
   if [ -f "$merged" ] && "$cli" info "$merged" | grep -q "^MovableCount: 109"; then

@@ -102,8 +102,7 @@ std::vector<WadFinding> WadSession::Check(std::optional<OutlineNeed>* fullOutlin
     });
 }
 
-std::vector<WadRepair> WadSession::Repair() {
-    std::vector<WadRepair> repairs = InFileStep(name_, FileStep::Outline, [&] { return ListOutlineRepairs(wad_); });
-    for (const WadRepair& repair : repairs) ApplyRepair(wad_, repair);
-    return repairs;
+std::unique_ptr<RepairedWad> WadSession::Repaired() const {
+    return InFileStep(name_, FileStep::Outline,
+                      [&] { return TranslateOutOfMemory([&] { return std::make_unique<RepairedWad>(wad_); }); });
 }

@@ -11,10 +11,12 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
 #include "wad/WadCheck.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,9 +94,11 @@ public:
     // its repairs that the budget's findings made (none with lifted limits).
     std::vector<WadFinding> Check(std::optional<OutlineNeed>* fullOutline = nullptr) const;
 
-    // Applies the outline's repairs to the record, as opening it in the
-    // window does, without building the outline; returns them.
-    std::vector<WadRepair> Repair();
+    // The record with the outline's repairs, as opening it in the window
+    // shows it, without building the outline: a view that copies only the
+    // arrays a repair touches, valid while the session lives. The session's
+    // record stays as loaded.
+    std::unique_ptr<RepairedWad> Repaired() const;
 
     TWad& Wad() { return wad_; }
     const TWad& Wad() const { return wad_; }

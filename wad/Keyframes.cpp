@@ -56,11 +56,11 @@ RotationWalkEnd WalkRotations(std::span<const std::uint16_t> frames, std::int64_
 }
 
 bool KeyframeInsideFrames(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize) {
-    const auto limit = static_cast<std::int64_t>(frames.size());
     if (start < 0) return false;
+    WordCursor words(frames);
+    if (!words.TrySkip(static_cast<std::uint64_t>(start))) return false;
     // Every read lies below start + max(frameSize, 10) + 1: the last entry
     // starts below frameSize (or at word 9) and is at most two words long.
-    if (start + std::max<std::int64_t>(frameSize, kFirstRotationWord + 1) < limit) return true;
-    if (start + kFirstRotationWord > limit) return false; // box and offset words
+    if (words.Has(static_cast<std::uint64_t>(std::max<std::int64_t>(frameSize, kFirstRotationWord + 1)) + 1)) return true;
     return !WalkRotations(frames, start, frameSize).LeavesFrames;
 }

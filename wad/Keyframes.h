@@ -1,6 +1,7 @@
 #pragma once
 // Keyframe counts and positions, the walk over a keyframe's rotation entries,
 // and command lengths: shared by the rebuild, the checks and the outline.
+#include "ByteCursor.h"
 #include "RotationEntry.h"
 #include "WadRecords.h"
 
@@ -59,17 +60,19 @@ constexpr std::int64_t RotationEntryLength(std::uint16_t firstWord) {
 template <class Visit>
 RotationWalkEnd WalkRotationEntries(std::span<const std::uint16_t> frames, std::int64_t start, std::int64_t frameSize,
                                     Visit&& visit) {
-    const auto limit = static_cast<std::int64_t>(frames.size());
+    WordCursor words(frames);
     std::int64_t q = kFirstRotationWord;
     std::int64_t last = q;
+    if (!words.TrySkip(static_cast<std::uint64_t>(start)) || !words.TrySkip(kFirstRotationWord)) return {last, q + 1, true};
     do {
         last = q;
-        if (start + q >= limit) return {last, q + 1, true};
-        const std::uint16_t first = frames[static_cast<std::size_t>(start + q)];
-        const std::int64_t words = RotationEntryLength(first);
-        if (start + q + words > limit) return {last, q + words, true};
-        visit(first, words == 1 ? std::uint16_t{0} : frames[static_cast<std::size_t>(start + q + 1)]);
-        q += words;
+        std::uint16_t first = 0;
+        if (!words.TryRead(first)) return {last, q + 1, true};
+        const std::int64_t length = RotationEntryLength(first);
+        std::uint16_t second = 0;
+        if (length == 2 && !words.TryRead(second)) return {last, q + length, true};
+        visit(first, second);
+        q += length;
     } while (q < frameSize);
     return {last, q, false};
 }

@@ -1,17 +1,28 @@
 #include "WadReader.h"
 
-#include "Endian.h"
+#include "ByteCursor.h"
 #include "PellomarError.h"
 
 #include <limits>
 #include <string>
 
+namespace {
+
+// What the loader says when the file ends inside `field`.
+auto EndsInside(const char* field) {
+    return [field](std::uint64_t at, std::uint64_t size, std::uint64_t left) {
+        return std::string("file ends inside ") + field + ": needs " + std::to_string(size) + " bytes at offset " +
+               std::to_string(at) + ", " + std::to_string(left) + " remain";
+    };
+}
+
+} // namespace
+
 std::int32_t WadReader::ReadInt32(const char* field) {
-    Need(4, field);
     std::uint8_t bytes[4];
-    source_.Read(bytes, sizeof bytes);
-    offset_ += sizeof bytes;
-    return LoadLittle<std::int32_t>(bytes);
+    ReadBlock(bytes, sizeof bytes, field);
+    ByteCursor value(bytes);
+    return value.Read<std::int32_t>(EndsInside(field));
 }
 
 std::uint32_t WadReader::ReadSectionCount(WadSection section, std::int32_t& count) {
@@ -34,9 +45,5 @@ void WadReader::ReadBlock(void* dest, std::uint32_t size, const char* field) {
 }
 
 void WadReader::Need(std::uint64_t size, const char* field) const {
-    const std::uint64_t remain = source_.Remaining();
-    if (size > remain)
-        throw PellomarError(std::string("file ends inside ") + field + ": needs " + std::to_string(size) +
-                            " bytes at offset " + std::to_string(offset_) + ", " + std::to_string(remain) +
-                            " remain");
+    RequireLeft(offset_, size, source_.Remaining(), EndsInside(field));
 }

@@ -2,7 +2,9 @@
 // The one reader of WAD bytes. It knows the offset of every value it reads,
 // so a message can point at the bytes, and it refuses a count before any
 // storage is sized for it: a file can never make the loader allocate more
-// than the file still holds.
+// than the file still holds. The source is a stream, so each value is copied
+// out of it into a few bytes of its own and decoded there by a ByteCursor;
+// what the source still holds is checked by the cursor's RequireLeft().
 #include "ByteSource.h"
 #include "WadLayout.h"
 

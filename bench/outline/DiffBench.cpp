@@ -18,29 +18,34 @@
 
 namespace {
 
-// "WAD" > "# Mesh Tree" > "Mesh 00" > "Mesh 01: (2,1,0,0)" > ..., each mesh
-// line holding `sign` times its number.
-void NestedMeshes(OutlineStore& store, int meshes, int sign) {
-    auto parent = store.AddChild(store.AddRoot("WAD"), "# Mesh Tree");
-    parent = store.AddChild(parent, "Mesh 00");
-    for (int m = 1; m < meshes; ++m) {
-        const std::string number = std::to_string(m % 100);
-        parent = store.AddChild(parent, "Mesh " + std::string(m % 100 < 10 ? "0" : "") + number + ": (2," +
-                                            std::to_string(sign * m) + ",0,0)");
+// A record whose mesh tree nests each of `meshes` meshes below the one
+// before (push flags): "WAD" > "# Mesh Tree: " > "Mesh 00" > "Mesh 01:
+// (2,1,0,0)" > ..., each group's dx `sign` times its mesh number; and its outline.
+struct NestedMeshes {
+    NestedMeshes(int meshes, int sign) {
+        InitWad(Wad);
+        for (int m = 1; m < meshes; ++m) Wad.MeshTree.insert(Wad.MeshTree.end(), {2, sign * m, 0, 0});
+        Wad.MeshTreeCount = static_cast<std::int32_t>(Wad.MeshTree.size());
+        OutlineCounters counters;
+        OutlinePlatform headless;
+        BuildOutline(Wad, false, Store, counters, headless, nullptr, OutlineRepairs::Omit);
     }
-    store.Seal();
-}
+    ~NestedMeshes() { FreeWad(Wad); }
+    NestedMeshes(const NestedMeshes&) = delete;
+    NestedMeshes& operator=(const NestedMeshes&) = delete;
+
+    TWad Wad;
+    OutlineStore Store;
+};
 
 void BM_DiffOfTenThousandNestedChanges(benchmark::State& state) {
-    OutlineStore a, b;
-    NestedMeshes(a, 10'000, 1);
-    NestedMeshes(b, 10'000, -1);
+    const NestedMeshes a(10'000, 1), b(10'000, -1);
     std::uint64_t bytes = 0, changes = 0;
     for (auto _ : state) {
         CountingStreamBuffer counted;
         std::ostream out(&counted);
         DiffReportWriter writer(out);
-        changes = DiffOutlines(a, b, [&](const OutlineChange& c) { writer.Write(c); });
+        changes = DiffOutlines(a.Store, a.Wad, b.Store, b.Wad, [&](const OutlineChange& c) { writer.Write(c); });
         bytes = counted.Bytes();
     }
     state.counters["changes"] = static_cast<double>(changes);
@@ -54,18 +59,20 @@ void BM_DiffOfTut1AgainstItself(benchmark::State& state) {
         state.SkipWithError(("tut1.wad not found at " + path).c_str());
         return;
     }
+    TWad wads[2];
     OutlineStore first, second;
-    for (OutlineStore* store : {&first, &second}) {
-        TWad wad;
-        InitWad(wad);
-        LoadWad(wad, path);
+    OutlineStore* stores[2] = {&first, &second};
+    for (int side = 0; side < 2; ++side) {
+        InitWad(wads[side]);
+        LoadWad(wads[side], path);
         OutlineCounters counters;
         OutlinePlatform headless;
-        BuildOutline(wad, false, *store, counters, headless, nullptr, OutlineRepairs::Omit);
-        FreeWad(wad);
+        BuildOutline(wads[side], false, *stores[side], counters, headless, nullptr, OutlineRepairs::Omit);
     }
-    for (auto _ : state) benchmark::DoNotOptimize(DiffOutlines(first, second, [](const OutlineChange&) {}));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DiffOutlines(first, wads[0], second, wads[1], [](const OutlineChange&) {}));
     state.counters["lines"] = static_cast<double>(first.Count());
+    for (TWad& wad : wads) FreeWad(wad);
 }
 BENCHMARK(BM_DiffOfTut1AgainstItself)->Unit(benchmark::kMillisecond);
 

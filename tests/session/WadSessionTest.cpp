@@ -137,6 +137,28 @@ TEST(Session, TheChecksMeasureServesTheOutlinesBudget) {
     EXPECT_FALSE(none.has_value());
 }
 
+// The two kinds of damage the outline mends: a FrameEnd below its
+// FrameStart (raised to it) and a nesting flag above 3 (made 0). The view
+// shows both; the session's record keeps the values as loaded.
+TEST(Session, TheRepairedViewLeavesTheRecordAsLoaded) {
+    ScratchFolder folder;
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations[0].FrameStart = 5;
+    f.Animations[0].FrameEnd = 2;
+    f.MeshTree[0] = 9;
+    WriteFileBytes(folder / "damaged.wad", f.Bytes());
+    const WadSession session(folder / "damaged.wad");
+
+    const std::unique_ptr<RepairedWad> repaired = session.Repaired();
+    EXPECT_EQ(repaired->Repairs().size(), 2u);
+    const RecordView view = repaired->View();
+    EXPECT_EQ(view.Animations[0].FrameEnd, 5);
+    EXPECT_EQ(view.MeshTree[0], 0);
+    EXPECT_EQ(session.Wad().Animations[0].FrameEnd, 2);
+    EXPECT_EQ(session.Wad().MeshTree[0], 9);
+    EXPECT_EQ(&view.Wad, &session.Wad());
+}
+
 TEST(Session, AFileThatCannotBeReadIsNamedOnce) {
     ScratchFolder folder;
     WriteFileBytes(folder / "short.wad", {1, 0, 0});

@@ -6,6 +6,7 @@
 
 #include "commands/CommandHost.h"
 #include "platform/PlatformServices.h"
+#include "preview/PreviewKeys.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -127,6 +128,7 @@ QString WindowCommands::KeysText() const {
     }
     for (const auto& [key, what] : kWidgetKeys)
         lines << QStringLiteral("%1\t%2").arg(QLatin1String(key), QLatin1String(what));
+    lines << PreviewKeyLines(); // the preview's own, whether it is open or not
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -1,5 +1,6 @@
 #include "preview/PreviewDock.h"
 
+#include "preview/PreviewKeys.h"
 #include "preview/PreviewWindow.h"
 
 #include <QKeyEvent>
@@ -22,7 +23,7 @@ PreviewDock::PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending,
 
 void PreviewDock::keyPressEvent(QKeyEvent* event) {
     // Docked, Esc belongs to the main window (the find bar closes with it).
-    if (event->key() == Qt::Key_Escape && isFloating() && event->modifiers() == Qt::NoModifier) {
+    if (IsKeyOf(PreviewKey::CloseFloating, event->key()) && isFloating() && event->modifiers() == Qt::NoModifier) {
         close();
         event->accept();
         return;

@@ -100,8 +100,11 @@ void PreviewPlace::MakeRoom() {
         const int wanted = std::min(room.width() - frame, w.minimumWidth() + Dock_->sizeHint().width());
         // The preview's controls sit at the dock's bottom: the window's bottom stays on the screen.
         const int tallest = std::max(w.minimumHeight(), room.height() - (w.frameGeometry().height() - w.height()));
-        if (wanted > w.width() || w.height() > tallest) {
-            w.resize(std::max(w.width(), wanted), std::min(w.height(), tallest));
+        // In a narrow dock the controls wrap onto more lines: the window grows as tall as they need.
+        const int chrome = w.height() - w.centralWidget()->height(); // the menu bar and the status bar
+        const int needed = std::min(tallest, chrome + Dock_->minimumSizeHint().height());
+        if (wanted > w.width() || w.height() > tallest || w.height() < needed) {
+            w.resize(std::max(w.width(), wanted), std::clamp(w.height(), needed, tallest));
             // Kept whole on the screen: moved left and up as far as it now reaches past the edges.
             const QRect placed = w.frameGeometry();
             const int left = placed.right() > room.right() ? std::max(room.left(), placed.x() - (placed.right() - room.right())) : placed.x();

@@ -1,9 +1,11 @@
 #include "preview/PreviewWindow.h"
 
+#include "preview/PreviewKeys.h"
 #include "preview/PreviewView.h"
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
+#include "preview/WrappingRow.h"
 
 #include "pose/Textures.h"
 
@@ -13,8 +15,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +50,8 @@ QString AnimationLabel(const PreviewAnimationInfo& a) {
 QString FrameText(std::int32_t frame, std::int32_t first, std::int32_t last) {
     return QStringLiteral("Frame %1 of %2 to %3").arg(frame).arg(first).arg(last);
 }
+
+QString KeyName(PreviewKey use) { return QKeySequence(KeyOf(use)).toString(QKeySequence::NativeText); }
 
 constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4};
 constexpr int kGameSpeedRow = 2;
@@ -137,7 +141,7 @@ void PreviewWindow::CreateControls() {
     FrameSlider->setToolTip(QStringLiteral("Frame, by the animation's own numbers; a tick at every keyframe"));
     PlayButton = new QToolButton(this);
     PlayButton->setCheckable(true);
-    PlayButton->setToolTip(QStringLiteral("Play or pause (Space)"));
+    PlayButton->setToolTip(QStringLiteral("Play or pause (%1)").arg(KeyName(PreviewKey::PlayPause)));
     PlayButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     PlayButton->setText(QStringLiteral("Pause"));
     const int pauseWidth = PlayButton->sizeHint().width();
@@ -175,15 +179,15 @@ void PreviewWindow::CreateViewMenu() {
     const struct {
         ViewMode Shading;
         QString Text;
-        Qt::Key Key;
-    } shadings[] = {{ViewMode::Textured, QStringLiteral("&Textured"), Qt::Key_1},
-                    {ViewMode::Flat, QStringLiteral("&Flat-shaded"), Qt::Key_2},
-                    {ViewMode::Wire, QStringLiteral("&Wireframe"), Qt::Key_3}};
+        PreviewKey Key;
+    } shadings[] = {{ViewMode::Textured, QStringLiteral("&Textured"), PreviewKey::Textured},
+                    {ViewMode::Flat, QStringLiteral("&Flat-shaded"), PreviewKey::FlatShaded},
+                    {ViewMode::Wire, QStringLiteral("&Wireframe"), PreviewKey::Wireframe}};
     for (const auto& s : shadings) {
         QAction* item = ViewMenu->addAction(s.Text);
         item->setCheckable(true);
         item->setChecked(Options_.Shading == s.Shading);
-        item->setShortcut(s.Key);
+        item->setShortcut(KeyOf(s.Key));
         item->setData(int(s.Shading));
         Shadings_->addAction(item);
         connect(item, &QAction::triggered, this, [this, shading = s.Shading] {
@@ -194,9 +198,9 @@ void PreviewWindow::CreateViewMenu() {
     }
     ViewMenu->addSeparator();
     SkeletonItem_ = ViewMenu->addAction(QStringLiteral("&Skeleton"));
-    SkeletonItem_->setShortcut(Qt::Key_K);
+    SkeletonItem_->setShortcut(KeyOf(PreviewKey::Skeleton));
     BoxItem_ = ViewMenu->addAction(QStringLiteral("&Box"));
-    BoxItem_->setShortcut(Qt::Key_B);
+    BoxItem_->setShortcut(KeyOf(PreviewKey::Box));
     for (QAction* item : {SkeletonItem_, BoxItem_}) {
         item->setCheckable(true);
         connect(item, &QAction::triggered, this, [this] {
@@ -211,9 +215,9 @@ void PreviewWindow::CreateViewMenu() {
     ViewMenu->addSeparator();
     QAction* textures = ViewMenu->addAction(QStringLiteral("Te&xtures"));
     textures->setCheckable(true);
-    textures->setShortcut(Qt::Key_T);
+    textures->setShortcut(KeyOf(PreviewKey::Textures));
     textures->setToolTip(QStringLiteral("Shows the texture pages beside the view, with the shown object's "
-                                        "rectangles outlined (T)"));
+                                        "rectangles outlined (%1)").arg(KeyName(PreviewKey::Textures)));
     connect(textures, &QAction::toggled, Textures, &QWidget::setVisible);
     TexturesButton = new QToolButton(this);
     TexturesButton->setDefaultAction(textures);
@@ -227,7 +231,9 @@ void PreviewWindow::CreateViewMenu() {
 
     ViewButton = new QToolButton(this);
     ViewButton->setText(QStringLiteral("View"));
-    ViewButton->setToolTip(QStringLiteral("View modes: textured (1), flat-shaded (2), wireframe (3), skeleton (K), box (B)"));
+    ViewButton->setToolTip(QStringLiteral("View modes: textured (%1), flat-shaded (%2), wireframe (%3), skeleton (%4), box (%5)")
+                               .arg(KeyName(PreviewKey::Textured), KeyName(PreviewKey::FlatShaded),
+                                    KeyName(PreviewKey::Wireframe), KeyName(PreviewKey::Skeleton), KeyName(PreviewKey::Box)));
     ViewButton->setMenu(ViewMenu);
     ViewButton->setPopupMode(QToolButton::InstantPopup);
     ViewButton->setFocusPolicy(Qt::StrongFocus);
@@ -243,23 +249,27 @@ void PreviewWindow::CreateViewMenu() {
 }
 
 void PreviewWindow::LayOut() {
-    auto* pickers = new QHBoxLayout;
-    pickers->addWidget(ObjectPicker, 3);
-    pickers->addWidget(new QLabel(QStringLiteral("Meshes from"), this));
-    pickers->addWidget(MeshesPicker, 2);
-    pickers->addWidget(AnimationPicker, 3);
-    auto* playback = new QHBoxLayout;
-    playback->addWidget(PlayButton);
-    playback->addWidget(FrameSlider, 1);
-    playback->addWidget(FrameLabel);
-    auto* options = new QHBoxLayout;
-    options->addWidget(new QLabel(QStringLiteral("Speed"), this));
-    options->addWidget(SpeedPicker);
-    options->addWidget(AtEndPicker);
-    options->addStretch();
-    options->addWidget(ViewButton);
-    options->addWidget(TexturesButton);
-    options->addWidget(ObjectButton);
+    // Each row of controls is one line where the dock is wide enough, and
+    // wraps where it is not (a narrow screen, a scale factor of 2): the
+    // dock's minimum width is that of its widest control, not of a row.
+    using Next = WrappingRow::Next;
+    auto* pickers = new WrappingRow;
+    pickers->AddWidget(ObjectPicker, 3);
+    pickers->AddWidget(new QLabel(QStringLiteral("Meshes from"), this), 0, Next::SameLine);
+    pickers->AddWidget(MeshesPicker, 2);
+    pickers->AddWidget(AnimationPicker, 3);
+    auto* playback = new WrappingRow;
+    playback->AddWidget(PlayButton, 0, Next::SameLine);
+    playback->AddWidget(FrameSlider, 1);
+    playback->AddWidget(FrameLabel);
+    auto* options = new WrappingRow;
+    options->AddWidget(new QLabel(QStringLiteral("Speed"), this), 0, Next::SameLine);
+    options->AddWidget(SpeedPicker);
+    options->AddWidget(AtEndPicker);
+    options->AddStretch();
+    options->AddWidget(ViewButton, 0, Next::SameLine);
+    options->AddWidget(TexturesButton, 0, Next::SameLine);
+    options->AddWidget(ObjectButton);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     // The messages sit between the view and the controls: when they come and
@@ -689,12 +699,11 @@ void PreviewWindow::ShowFrame() {
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Space: SetPlaying(!Playing()); break;
-    case Qt::Key_Left: StepKeyframe(-1); break;
-    case Qt::Key_Right: StepKeyframe(+1); break;
-    case Qt::Key_Home: View->ResetView(); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
+    const int key = event->key();
+    if (IsKeyOf(PreviewKey::PlayPause, key)) SetPlaying(!Playing());
+    else if (IsKeyOf(PreviewKey::PreviousKeyframe, key)) StepKeyframe(-1);
+    else if (IsKeyOf(PreviewKey::NextKeyframe, key)) StepKeyframe(+1);
+    else if (IsKeyOf(PreviewKey::HomeView, key)) View->ResetView();
+    else return QWidget::keyPressEvent(event);
     event->accept();
 }

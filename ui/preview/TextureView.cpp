@@ -1,5 +1,7 @@
 #include "preview/TextureView.h"
 
+#include "preview/PreviewKeys.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -218,11 +220,8 @@ QString TextureView::HoverText() const { return HoverLabel_->text(); }
 void TextureView::Hover(QPoint at) { HoverLabel_->setText(Describe(at)); }
 
 void TextureView::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Plus:
-    case Qt::Key_Equal: SetZoom(Zoom_ + 1); break;
-    case Qt::Key_Minus: SetZoom(Zoom_ - 1); break;
-    default: QWidget::keyPressEvent(event); return;
-    }
+    if (IsKeyOf(PreviewKey::ZoomIn, event->key())) SetZoom(Zoom_ + 1);
+    else if (IsKeyOf(PreviewKey::ZoomOut, event->key())) SetZoom(Zoom_ - 1);
+    else return QWidget::keyPressEvent(event);
     event->accept();
 }
