@@ -4,6 +4,7 @@
 #include "FixtureFolderTest.h"
 
 #include "cli/CliCommands.h"
+#include "support/AddressSanitizer.h"
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
@@ -194,14 +195,6 @@ TEST_F(Diff, WhatTheBudgetCannotHoldIsRefusedAtOnceInOneLine) {
     }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLOMAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLOMAR_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // An address-space limit is a POSIX notion; Windows has no setrlimit.
 #ifndef _WIN32
 [[noreturn]] void DiffWithin(std::uint64_t bytes, const std::string& a, const std::string& b) {
@@ -215,9 +208,7 @@ TEST_F(Diff, WhatTheBudgetCannotHoldIsRefusedAtOnceInOneLine) {
 // Memory that runs out is trouble, exit 2, named by the file and the step
 // it stopped; never "they differ".
 TEST_F(Diff, MemoryThatRunsOutIsTroubleNamedByTheFile) {
-#ifdef PELLOMAR_ADDRESS_SANITIZER
-    GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
     // Four animations listing one keyframe 65536 times: 3.7 million lines each side.
     WadFixture listed = WadFixture::SingleObject(3);
     listed.Animations.assign(4, Anim().Frames(0, 65535).Rate(1).Size(0));

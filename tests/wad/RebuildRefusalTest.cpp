@@ -3,6 +3,7 @@
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
+#include "support/AddressSanitizer.h"
 #include "support/WadFixture.h"
 
 #include <gtest/gtest.h>
@@ -181,14 +182,6 @@ TEST(RebuildLimits, AcceptsTheLargestOffsetsAndUnreachedDamage) {
     EXPECT_EQ(wad.DispatchCount, 0);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define PELLOMAR_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELLOMAR_ADDRESS_SANITIZER 1
-#endif
-#endif
-
 // An address-space limit is a POSIX notion; Windows has no setrlimit.
 #ifndef _WIN32
 // Exits 0 when the rebuild fails with "Out of memory" and leaves the WAD as it was.
@@ -206,9 +199,7 @@ TEST(RebuildLimits, AcceptsTheLargestOffsetsAndUnreachedDamage) {
 }
 
 TEST(RebuildLimitsDeathTest, AResultTooLargeForMemoryIsOutOfMemory) {
-#ifdef PELLOMAR_ADDRESS_SANITIZER
-    GTEST_SKIP() << "an address-space limit does not work under AddressSanitizer";
-#endif
+    SKIP_UNDER_ADDRESS_SANITIZER();
     // 64 x 65537 keyframes of 255 words: 2.1 GB of keyframes, within the
     // offset limit, but more than the 1 GB the child process may map.
     WadFixture f = OneMesh();
