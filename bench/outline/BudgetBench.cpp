@@ -10,6 +10,8 @@
 //   - BM_BudgetMeasuringOutlineTwiceTut1: the plan on the repaired view as
 //     now, but the record's own outline measured a second time (and the
 //     view made a second time) inside the rebuilt outline's measure.
+#include "support/SharedWads.h"
+
 #include "outline/BudgetFindings.h"
 #include "outline/OutlineMeasure.h"
 #include "outline/RebuiltOutlineMeasure.h"
@@ -30,7 +32,7 @@ namespace {
 // tut1.wad loaded, or a skip with the reason.
 class Tut1 {
 public:
-    explicit Tut1(benchmark::State& state) : path_(std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad") {
+    explicit Tut1(benchmark::State& state) : path_(Tut1WadPath()) {
         InitWad(wad_);
         if (!std::filesystem::exists(path_)) {
             state.SkipWithError(("tut1.wad not found at " + path_).c_str());

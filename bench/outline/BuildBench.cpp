@@ -4,6 +4,8 @@
 // outline lines. Counters: nodes per second, bytes per node (the store's own
 // accounting and the heap growth seen by malloc for both, measured the same
 // way in the same run).
+#include "support/SharedWads.h"
+
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "wad/Wad.h"
@@ -77,17 +79,8 @@ std::unique_ptr<TWad> GeneratedWad() {
     return wad;
 }
 
-std::unique_ptr<TWad> Tut1Wad() {
-    const std::string path = std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad";
-    if (!std::filesystem::exists(path)) return nullptr;
-    auto wad = std::make_unique<TWad>();
-    InitWad(*wad);
-    LoadWad(*wad, path);
-    return wad;
-}
-
 TWad* Input(int which) {
-    static std::unique_ptr<TWad> tut1 = Tut1Wad();
+    static std::unique_ptr<TWad> tut1 = LoadedTut1IfPresent();
     static std::unique_ptr<TWad> generated = GeneratedWad();
     return which == 0 ? tut1.get() : generated.get();
 }

@@ -3,6 +3,7 @@
 // outline against a second build of itself (nothing to report, every line
 // matched). The report goes to a stream that only counts its bytes.
 #include "support/CountingStreamBuffer.h"
+#include "support/SharedWads.h"
 
 #include "outline/DiffReport.h"
 #include "outline/OutlineBuilder.h"
@@ -54,7 +55,7 @@ void BM_DiffOfTenThousandNestedChanges(benchmark::State& state) {
 BENCHMARK(BM_DiffOfTenThousandNestedChanges)->Unit(benchmark::kMillisecond);
 
 void BM_DiffOfTut1AgainstItself(benchmark::State& state) {
-    const std::string path = std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad";
+    const std::string path = Tut1WadPath();
     if (!std::filesystem::exists(path)) {
         state.SkipWithError(("tut1.wad not found at " + path).c_str());
         return;

@@ -1,6 +1,8 @@
 // The text dump next to its yardstick, a plain write of the same finished
 // bytes from memory to a file, on tut1.wad's full outline and on a generated
 // outline of two million nodes. Both write to disk and sync it, as the dump does.
+#include "support/SharedWads.h"
+
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
@@ -69,16 +71,12 @@ std::unique_ptr<OutlineStore> GeneratedOutline() {
 }
 
 std::unique_ptr<OutlineStore> Tut1Outline() {
-    const std::string path = std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad";
-    if (!std::filesystem::exists(path)) return nullptr;
-    TWad wad;
-    InitWad(wad);
-    LoadWad(wad, path);
+    const std::unique_ptr<TWad> wad = LoadedTut1IfPresent();
+    if (!wad) return nullptr;
     auto store = std::make_unique<OutlineStore>();
     OutlineCounters counters;
     OutlinePlatform headless;
-    BuildOutline(wad, false, *store, counters, headless);
-    FreeWad(wad);
+    BuildOutline(*wad, false, *store, counters, headless);
     return store;
 }
 

@@ -3,6 +3,8 @@
 // linear in the file (a chain of 100,000 flag-0 mesh groups nesting one level
 // per group; 2000 animations over one run of 30,000 keyframe words at every
 // start modulo their FrameSize). Counter: lines measured per second.
+#include "support/SharedWads.h"
+
 #include "outline/OutlineMeasure.h"
 #include "wad/Wad.h"
 
@@ -13,15 +15,6 @@
 #include <string>
 
 namespace {
-
-std::unique_ptr<TWad> Tut1() {
-    const std::string path = std::string(PELLOMAR_SHARED_WADS) + "/tut1.wad";
-    if (!std::filesystem::exists(path)) return nullptr;
-    auto wad = std::make_unique<TWad>();
-    InitWad(*wad);
-    LoadWad(*wad, path);
-    return wad;
-}
 
 std::unique_ptr<TWad> FlagZeroChain() {
     auto wad = std::make_unique<TWad>();
@@ -49,7 +42,7 @@ std::unique_ptr<TWad> SharedRuns() {
 }
 
 const TWad* Input(int which) {
-    static const std::unique_ptr<TWad> tut1 = Tut1(), chain = FlagZeroChain(), runs = SharedRuns();
+    static const std::unique_ptr<TWad> tut1 = LoadedTut1IfPresent(), chain = FlagZeroChain(), runs = SharedRuns();
     return which == 0 ? tut1.get() : which == 1 ? chain.get() : runs.get();
 }
 

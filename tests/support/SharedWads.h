@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,12 @@ inline TWad LoadedWad(const std::string& path) {
     InitWad(wad);
     LoadWad(wad, path);
     return wad;
+}
+
+// The record of tut1.wad, or null when it is not there (the benchmarks skip then).
+inline std::unique_ptr<TWad> LoadedTut1IfPresent() {
+    if (!std::filesystem::exists(Tut1WadPath())) return nullptr;
+    return std::make_unique<TWad>(LoadedWad(Tut1WadPath()));
 }
 
 #define SKIP_WITHOUT_TUT1()                                                                     \
