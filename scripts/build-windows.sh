@@ -44,26 +44,22 @@ if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --build "$out/googletest" -j "$jobs" >/dev/null
   cmake --install "$out/googletest" >/dev/null
 fi
-# CLI11 is header-only: its headers, and a package file that points at them.
-mkdir -p "$deps/include" "$deps/lib/cmake/CLI11"
-rm -rf "$deps/include/CLI"
-cp -r /usr/include/CLI "$deps/include/CLI"
-cat > "$deps/lib/cmake/CLI11/CLI11Config.cmake" <<'CONFIG'
-if(NOT TARGET CLI11::CLI11)
-  add_library(CLI11::CLI11 INTERFACE IMPORTED)
-  set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
+# CLI11 and nlohmann-json (the tests read exported glTF with it) are
+# header-only: their headers, and a package file that points at them.
+# header_only_package HEADER_DIR PACKAGE TARGET
+header_only_package() {
+  rm -rf "$deps/include/$1" && cp -r "/usr/include/$1" "$deps/include/$1"
+  mkdir -p "$deps/lib/cmake/$2"
+  cat > "$deps/lib/cmake/$2/$2Config.cmake" <<CONFIG
+if(NOT TARGET $3)
+  add_library($3 INTERFACE IMPORTED)
+  set_target_properties($3 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "\${CMAKE_CURRENT_LIST_DIR}/../../../include")
 endif()
 CONFIG
-
-# nlohmann-json (the tests read exported glTF with it) is header-only too.
-rm -rf "$deps/include/nlohmann" && cp -r /usr/include/nlohmann "$deps/include/nlohmann"
-mkdir -p "$deps/lib/cmake/nlohmann_json"
-cat > "$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<'CONFIG'
-if(NOT TARGET nlohmann_json::nlohmann_json)
-  add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
-  set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include")
-endif()
-CONFIG
+}
+mkdir -p "$deps/include"
+header_only_package CLI CLI11 CLI11::CLI11
+header_only_package nlohmann nlohmann_json nlohmann_json::nlohmann_json
 
 step "cross-build"
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPELLOMAR_WINDOWS_DEPS="$deps" \
