@@ -1,6 +1,7 @@
 #include "WadReader.h"
 
 #include "ByteCursor.h"
+#include "Endian.h"
 #include "PellomarError.h"
 
 #include <limits>
@@ -20,9 +21,8 @@ auto EndsInside(const char* field) {
 
 std::int32_t WadReader::ReadInt32(const char* field) {
     std::uint8_t bytes[4];
-    ReadBlock(bytes, sizeof bytes, field);
-    ByteCursor value(bytes);
-    return value.Read<std::int32_t>(EndsInside(field));
+    ReadBlock(bytes, sizeof bytes, field); // checked there: the four bytes are all read
+    return LoadLittle<std::int32_t>(bytes);
 }
 
 std::uint32_t WadReader::ReadSectionCount(WadSection section, std::int32_t& count) {

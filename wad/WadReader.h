@@ -2,9 +2,10 @@
 // The one reader of WAD bytes. It knows the offset of every value it reads,
 // so a message can point at the bytes, and it refuses a count before any
 // storage is sized for it: a file can never make the loader allocate more
-// than the file still holds. The source is a stream, so each value is copied
-// out of it into a few bytes of its own and decoded there by a ByteCursor;
-// what the source still holds is checked by the cursor's RequireLeft().
+// than the file still holds. What the source still holds is checked by the
+// byte cursor's RequireLeft() (ByteCursor.h), the bound check of every reader
+// of WAD bytes; the source is a stream, so a value is copied out of it and
+// read with the cursor's own little-endian load.
 #include "ByteSource.h"
 #include "WadLayout.h"
 
