@@ -369,8 +369,10 @@ private:
                          [&](const TWadMovable& v) { return v.ObjectId > original.ObjectId; }) -
             movables.begin());
         shift.Place = shift.OldCount - (shift.RemovedEnd - shift.RemovedFirst);
+        // A later movable with a negative Animation (-1, or damaged) has no
+        // animations to go before.
         for (std::size_t i = position; i < movables.size(); ++i)
-            if (movables[i].Animation != -1) {
+            if (movables[i].Animation >= 0) {
                 shift.Place = std::min(shift.AfterRemoval(movables[i].Animation), shift.Place);
                 break;
             }

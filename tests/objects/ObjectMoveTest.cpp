@@ -130,6 +130,20 @@ TEST(MergeObjects, PlacesAMovableByObjectIdAndShiftsEveryLaterAnimationIndex) {
     }
 }
 
+TEST(MergeObjects, ALaterMovableWithADamagedNegativeAnimationNamesNoPlace) {
+    TWad extract = Extract(ObjectsFixture().Wad(), kSecond);
+    extract.Movables[0].ObjectId = 7;
+    TWad target = ObjectsFixture().Wad();
+    const std::int32_t animations = target.AnimationCount;
+    target.Movables[1].Animation = -45; // ObjectId 9, after the merged 7
+    MoveReport report;
+    MergeWad(target, extract, MoveOptions{}, report);
+    ASSERT_EQ(target.MovableCount, 3);
+    EXPECT_EQ(target.Movables[1].Animation, animations); // after every animation there is
+    EXPECT_EQ(target.Movables[2].Animation, -45);
+    EXPECT_EQ(target.AnimationCount, animations + 1);
+}
+
 TEST(MergeObjects, RefusesAnObjectTheTargetHoldsAndLeavesTheTargetAsItWas) {
     TWad target = ObjectsFixture().Wad();
     const std::vector<std::uint8_t> before = Saved(target);
