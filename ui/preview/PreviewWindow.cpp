@@ -1,16 +1,13 @@
 #include "preview/PreviewWindow.h"
 
+#include "preview/PlaybackTexts.h"
 #include "preview/PreviewKeys.h"
 #include "preview/PreviewView.h"
 #include "preview/SearchablePicker.h"
-#include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
 #include "preview/WrappingRow.h"
 
 #include "pose/Textures.h"
-
-#include "wad/RepairedWad.h"
-#include "wad/Wad.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,7 +16,6 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
 #include <QSplitter>
@@ -29,32 +25,11 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
 
-QString MovableLabel(const TWad& wad, std::int32_t m) {
-    const TWadMovable& movable = wad.Movables[std::size_t(m)];
-    return QStringLiteral("Movable %1 (object %2, %3 meshes)").arg(m).arg(movable.ObjectId).arg(movable.NumMeshes);
-}
-
-QString StaticLabel(const TWad& wad, std::int32_t s) {
-    return QStringLiteral("Static %1 (object %2)").arg(s, 2, 10, QLatin1Char('0')).arg(wad.StaticMeshes[std::size_t(s)].IdObj);
-}
-
-QString AnimationLabel(const PreviewAnimationInfo& a) {
-    return QStringLiteral("Animation %1 (state %2, %3 keyframes)").arg(a.Index).arg(a.StateId).arg(a.Keyframes);
-}
-
-QString FrameText(std::int32_t frame, std::int32_t first, std::int32_t last) {
-    return QStringLiteral("Frame %1 of %2 to %3").arg(frame).arg(first).arg(last);
-}
-
 QString KeyName(PreviewKey use) { return QKeySequence(KeyOf(use)).toString(QKeySequence::NativeText); }
-
-constexpr double kSpeeds[] = {0.25, 0.5, 1, 2, 4};
-constexpr int kGameSpeedRow = 2;
 
 // A width that holds every text a control will show, so that nothing beside
 // it moves when its text changes.
@@ -294,287 +269,6 @@ void PreviewWindow::LayOut() {
     setTabOrder(TexturesButton, ObjectButton);
 }
 
-void PreviewWindow::FillObjects() {
-    Filling_ = true;
-    ObjectPicker->clear();
-    const std::int32_t movables = PreviewSubject::MovableCount(Wad_);
-    const std::int32_t statics = PreviewSubject::StaticCount(Wad_);
-    for (std::int32_t m = 0; m < movables; ++m) ObjectPicker->addItem(MovableLabel(Wad_, m));
-    for (std::int32_t s = 0; s < statics; ++s) ObjectPicker->addItem(StaticLabel(Wad_, s));
-    Filling_ = false;
-}
-
-void PreviewWindow::FillTextures() {
-    if (!Wad_.Loaded || !HasTextureFacts(Wad_)) {
-        Textures->SetTextures({}, {});
-        return;
-    }
-    std::vector<TextureEntry> table;
-    table.reserve(Wad_.Textures.size());
-    for (const TWadTexture& entry : Wad_.Textures) table.push_back(ReadTextureEntry(entry));
-    Textures->SetTextures(TexturePageImages(Wad_), std::move(table));
-}
-
-void PreviewWindow::OutlineObjectTextures() {
-    std::vector<std::int32_t> entries;
-    const auto add = [&entries](const DecodedMesh& mesh) {
-        for (const MeshPolygon& polygon : mesh.Polygons)
-            entries.push_back(DecodeTextureWord(polygon.Texture, polygon.Corners).Entry);
-    };
-    for (const DecodedMesh& mesh : Subject_.Meshes().Distinct) add(mesh);
-    if (const DecodedMesh* mesh = Subject_.StaticMesh()) add(*mesh);
-    Textures->SetOutlined(std::move(entries));
-}
-
-void PreviewWindow::ShowTextureEntry(std::int32_t entry) {
-    TexturesButton->defaultAction()->setChecked(true);
-    Textures->ShowEntry(entry);
-}
-
-void PreviewWindow::ShowTexturePage(std::int32_t page) {
-    TexturesButton->defaultAction()->setChecked(true);
-    Textures->ShowPage(page);
-}
-
-void PreviewWindow::FillMeshDonors() {
-    Filling_ = true;
-    MeshesPicker->clear();
-    MeshesPicker->addItem(QStringLiteral("its own"), -1);
-    if (Subject_.Movable() >= 0)
-        for (std::int32_t donor : PreviewSubject::MeshDonors(Wad_, Subject_.Movable()))
-            MeshesPicker->addItem(MovableLabel(Wad_, donor), donor);
-    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
-    Filling_ = false;
-}
-
-void PreviewWindow::WadChanged() {
-    const PreviewObject object = Subject_.Object();
-    const std::int32_t donor = Subject_.MeshesFrom();
-    const PreviewAnimationInfo* shown = Subject_.Animation();
-    const std::int32_t animation = shown ? shown->Index : -1;
-    const std::int32_t frame = Frame_;
-    FillObjects();
-    FillTextures();
-    const std::int32_t movables = PreviewSubject::MovableCount(Wad_);
-    const std::int32_t statics = PreviewSubject::StaticCount(Wad_);
-    SetNote({});
-    if (movables + statics == 0) {
-        SetPlaying(false);
-        Subject_.Clear();
-        FillMeshDonors();
-        Filling_ = true;
-        AnimationPicker->clear();
-        Filling_ = false;
-        Frame_ = 0;
-        EnableControls();
-        ShowFrame();
-        return;
-    }
-    if (object.What == PreviewObject::Kind::Static && object.Index < statics) {
-        LoadObject(object);
-    } else {
-        LoadObject(movables > 0 ? PreviewObject{PreviewObject::Kind::Movable, std::clamp(object.Index, 0, movables - 1)}
-                                : PreviewObject{PreviewObject::Kind::Static, 0});
-        // The meshes of the same other movable, while it still has as many.
-        if (donor >= 0 && object == Subject_.Object() && MeshesPicker->findData(donor) > 0) ShowMeshesOf(donor);
-        if (animation >= 0 && Subject_.HasRig() && Subject_.Rig().Animations.Contains(animation)) LoadAnimation(animation);
-    }
-    SetFrame(frame);
-    FrameView();
-}
-
-void PreviewWindow::Suspend() { SetPlaying(false); }
-
-void PreviewWindow::LoadObject(const PreviewObject& object) {
-    if (object.What == PreviewObject::Kind::Movable) {
-        const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
-        Subject_.LoadMovable(repaired.View(), object.Index);
-    }
-    else Subject_.LoadStatic(Wad_, object.Index);
-    const std::int32_t row = object.What == PreviewObject::Kind::Movable
-                                 ? object.Index
-                                 : PreviewSubject::MovableCount(Wad_) + object.Index;
-    Filling_ = true;
-    ObjectPicker->setCurrentIndex(row);
-    AnimationPicker->clear();
-    for (const PreviewAnimationInfo& a : Subject_.Animations()) AnimationPicker->addItem(AnimationLabel(a));
-    Filling_ = false;
-    FillMeshDonors();
-    if (!Subject_.Animations().empty()) LoadAnimation(Subject_.Animations().front().Index);
-    OutlineObjectTextures();
-    EnableControls();
-}
-
-void PreviewWindow::LoadAnimation(std::int32_t a) {
-    const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
-    Subject_.LoadAnimation(repaired.View(), a);
-    Filling_ = true;
-    if (Subject_.HasRig()) AnimationPicker->setCurrentIndex(a - Subject_.Rig().Animations.First);
-    FrameSlider->setRange(Subject_.FirstFrame(), Subject_.LastFrame());
-    if (const PreviewAnimationInfo* info = Subject_.Animation()) FrameSlider->setTickInterval(info->FrameRate);
-    Filling_ = false;
-    EnableControls();
-    FrameView();
-}
-
-void PreviewWindow::EnableControls() {
-    const bool any = PreviewSubject::MovableCount(Wad_) + PreviewSubject::StaticCount(Wad_) > 0;
-    const bool animated = any && Subject_.Animation() && Subject_.KeyframeCount() > 0;
-    ObjectPicker->setEnabled(any);
-    MeshesPicker->setEnabled(any && MeshesPicker->count() > 1);
-    AnimationPicker->setEnabled(any && AnimationPicker->count() > 0);
-    for (QWidget* control : std::initializer_list<QWidget*>{PlayButton, FrameSlider, SpeedPicker, AtEndPicker})
-        control->setEnabled(animated);
-    ViewButton->setEnabled(any);
-    TexturesButton->setEnabled(any);
-    ObjectButton->setEnabled(any && Subject_.Object().Index >= 0);
-    View->setEnabled(any);
-    if (!animated) SetPlaying(false);
-}
-
-void PreviewWindow::ShowMovable(std::int32_t m) {
-    if (m < 0 || m >= PreviewSubject::MovableCount(Wad_)) return;
-    if (m != Subject_.Movable()) {
-        SetNote({});
-        LoadObject({PreviewObject::Kind::Movable, m});
-        SetFrame(Subject_.FirstFrame());
-        FrameView();
-    }
-}
-
-void PreviewWindow::ShowStatic(std::int32_t s) {
-    if (s < 0 || s >= PreviewSubject::StaticCount(Wad_)) return;
-    const PreviewObject object{PreviewObject::Kind::Static, s};
-    if (object != Subject_.Object()) {
-        SetNote({});
-        LoadObject(object);
-        SetFrame(0);
-        FrameView();
-    }
-}
-
-void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
-    const std::int32_t m = Subject_.Movable();
-    if (m < 0 || donor == Subject_.MeshesFrom()) return;
-    // The rig and its animation stay; only the meshes hung on it change.
-    const PreviewAnimationInfo* shown = Subject_.Animation();
-    const std::int32_t animation = shown ? shown->Index : -1, frame = Frame_;
-    const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
-    Subject_.LoadMovable(repaired.View(), m, donor);
-    if (animation >= 0) Subject_.LoadAnimation(repaired.View(), animation);
-    Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
-    Filling_ = true;
-    MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
-    Filling_ = false;
-    OutlineObjectTextures();
-    FrameView();
-    ShowFrame();
-}
-
-void PreviewWindow::ShowAnimation(std::int32_t a, std::int32_t keyframe) {
-    if (!(Subject_.HasRig() && Subject_.Rig().Animations.Contains(a))) {
-        const std::int32_t owner = PreviewSubject::OwnerOf(Wad_, a);
-        if (owner < 0) return;
-        SetNote({});
-        LoadObject({PreviewObject::Kind::Movable, owner});
-        LoadAnimation(a);
-    } else if (!Subject_.Animation() || Subject_.Animation()->Index != a) {
-        LoadAnimation(a);
-    }
-    SetPlaying(false);
-    SetFrame(Subject_.FrameOfKeyframe(keyframe));
-}
-
-void PreviewWindow::Follow(const PreviewTarget& target) {
-    switch (target.What) {
-    case PreviewTarget::Kind::Movable: ShowMovable(target.Index); break;
-    case PreviewTarget::Kind::Static: ShowStatic(target.Index); break;
-    case PreviewTarget::Kind::Animation: ShowAnimation(target.Index, 0); break;
-    case PreviewTarget::Kind::Keyframe: ShowAnimation(target.Index, target.Keyframe); break;
-    case PreviewTarget::Kind::None: break;
-    }
-}
-
-void PreviewWindow::SetFrame(std::int32_t frame) {
-    Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
-    Filling_ = true;
-    FrameSlider->setValue(Frame_);
-    Filling_ = false;
-    ShowFrame();
-}
-
-void PreviewWindow::StepKeyframe(int delta) {
-    SetPlaying(false);
-    const PreviewAnimationInfo* a = Subject_.Animation();
-    if (!a || Subject_.KeyframeCount() == 0) return;
-    const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
-    // From between two keyframes a step lands on the nearer one in its direction.
-    const std::int32_t k = delta > 0 ? tick / rate + 1 : (tick + rate - 1) / rate - 1;
-    SetFrame(Subject_.FrameOfKeyframe(std::clamp(k, 0, Subject_.KeyframeCount() - 1)));
-}
-
-bool PreviewWindow::Playing() const { return Timer_->isActive(); }
-
-void PreviewWindow::SetPlaying(bool playing) {
-    if (playing == Playing()) return;
-    if (playing) {
-        if (Frame_ >= Subject_.LastFrame()) SetFrame(Subject_.FirstFrame());
-        SetNote({});
-        Timer_->start();
-    } else {
-        Timer_->stop();
-    }
-    PlayButton->blockSignals(true);
-    PlayButton->setChecked(playing);
-    PlayButton->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    PlayButton->blockSignals(false);
-}
-
-void PreviewWindow::SetAtEnd(AtEnd atEnd) { AtEndPicker->setCurrentIndex(int(atEnd)); }
-
-void PreviewWindow::SetSpeed(double factor) {
-    const auto row = std::find(std::begin(kSpeeds), std::end(kSpeeds), factor);
-    if (row == std::end(kSpeeds)) return;
-    SpeedPicker->setCurrentIndex(int(row - std::begin(kSpeeds)));
-    Timer_->setInterval(int(std::lround(1000.0 / (kTicksPerSecond * factor))));
-}
-
-double PreviewWindow::Speed() const { return kSpeeds[std::max(0, SpeedPicker->currentIndex())]; }
-
-int PreviewWindow::TickMilliseconds() const { return Timer_->interval(); }
-
-void PreviewWindow::Tick() {
-    if (Frame_ < Subject_.LastFrame()) {
-        SetFrame(Frame_ + 1);
-        return;
-    }
-    switch (AtEnd(AtEndPicker->currentIndex())) {
-    case AtEnd::Loop: SetFrame(Subject_.FirstFrame()); break;
-    case AtEnd::NextAnimation: GoOnToNextAnimation(); break;
-    case AtEnd::Stop: SetPlaying(false); break;
-    }
-}
-
-void PreviewWindow::GoOnToNextAnimation() {
-    const PreviewAnimationInfo* a = Subject_.Animation();
-    if (!a) return SetPlaying(false);
-    const std::int32_t from = a->Index, next = a->NextAnimation, at = a->NextFrame;
-    if (!Subject_.Rig().Animations.Contains(next)) {
-        // The game would go on with another object's animation: there is
-        // nothing of this movable left to show.
-        SetPlaying(false);
-        const std::int32_t owner = PreviewSubject::OwnerOf(Wad_, next);
-        const QString whose = owner >= 0 ? QStringLiteral("belongs to movable %1").arg(owner)
-                                         : QStringLiteral("is no animation of this WAD");
-        SetNote(QStringLiteral("Stopped: animation %1 goes on into animation %2, which %3").arg(from).arg(next).arg(whose));
-        return;
-    }
-    LoadAnimation(next);
-    // NextFrame counts by the next animation's own numbers; a damaged one is
-    // kept within them.
-    SetFrame(at);
-}
-
 void PreviewWindow::SetViewOptions(const PreviewViewOptions& options) {
     Options_ = options;
     for (QAction* item : Shadings_->actions()) item->setChecked(item->data().toInt() == int(options.Shading));
@@ -622,81 +316,6 @@ void PreviewWindow::SetNote(const QString& note) {
     NoteLabel->setVisible(!note.isEmpty());
 }
 
-void PreviewWindow::FrameView() {
-    // Framed around the animation's first keyframe, so playing does not sway the view.
-    std::optional<PreviewCamera> framed;
-    if (const DecodedMesh* mesh = Subject_.StaticMesh()) {
-        PreviewPicture picture;
-        picture.StaticMesh = mesh;
-        picture.StaticRecord = Subject_.StaticRecord();
-        framed = FramePicture(picture);
-    } else if (const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{}; first.Posed) {
-        framed = FrameCamera(*first.Posed, Subject_.Meshes());
-    }
-    if (framed) {
-        View->Camera().Target = framed->Target;
-        View->Camera().Radius = framed->Radius;
-    }
-    View->update();
-}
-
-void PreviewWindow::ShowFrame() {
-    QStringList problems;
-    QString caption;
-    if (!Wad_.Loaded) {
-        Shown_ = {};
-        caption = QStringLiteral("No WAD is open");
-    } else if (PreviewSubject::MovableCount(Wad_) + PreviewSubject::StaticCount(Wad_) == 0) {
-        Shown_ = {};
-        caption = QStringLiteral("This WAD holds no movable and no static mesh");
-    } else {
-        Shown_ = Subject_.FrameAt(Frame_);
-        caption = ObjectPicker->itemText(ObjectPicker->currentIndex());
-        if (Subject_.MeshesFrom() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshesFrom());
-        const PreviewAnimationInfo* a = Subject_.Animation();
-        if (a) {
-            const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
-            const std::int32_t k = tick / rate, step = tick % rate;
-            const QString at = step == 0 ? QStringLiteral("keyframe %1 of %2").arg(k).arg(a->Keyframes)
-                                         : QStringLiteral("between keyframes %1 and %2 of %3").arg(k).arg(k + 1).arg(a->Keyframes);
-            caption += QStringLiteral("\nAnimation %1 (state %2), frame %3, %4").arg(a->Index).arg(a->StateId).arg(Frame_).arg(at);
-            FrameLabel->setText(FrameText(Frame_, Subject_.FirstFrame(), Subject_.LastFrame()));
-        } else if (Subject_.HasRig() && !Subject_.IsStatic()) {
-            caption += QStringLiteral("\nNo animations: shown in its rest pose");
-        }
-        if (const auto& textures = Subject_.Textures(); textures && !textures->Usable)
-            caption += FlatShadedReason(textures->Version);
-        if (!Subject_.RigProblem().empty()) problems << QString::fromStdString(Subject_.RigProblem());
-        else if (!Shown_.Posed && !Subject_.IsStatic()) problems << QString::fromStdString(Shown_.Problem);
-        // The first few broken meshes by name, the rest counted.
-        constexpr std::size_t kNamed = 3;
-        const std::vector<std::string>& broken = Subject_.Meshes().Problems;
-        for (std::size_t i = 0; i < broken.size() && i < kNamed; ++i) problems << QString::fromStdString(broken[i]);
-        if (broken.size() > kNamed)
-            problems << QStringLiteral("and %1 more meshes do not decode").arg(broken.size() - kNamed);
-    }
-    if (!Subject_.Animation()) FrameLabel->setText(QString());
-    Problem_ = problems.join(QLatin1Char('\n'));
-    ProblemLabel->setText(Problem_);
-    ProblemLabel->setVisible(!Problem_.isEmpty());
-
-    PreviewPicture picture;
-    if (Subject_.HasRig()) {
-        picture.Rig = &Subject_.Rig();
-        picture.Meshes = &Subject_.Meshes();
-    }
-    picture.Posed = Shown_.Posed ? &*Shown_.Posed : nullptr;
-    if (Shown_.Values) picture.Box = Shown_.Values->Box;
-    picture.StaticMesh = Subject_.StaticMesh();
-    picture.StaticRecord = Subject_.StaticRecord();
-    if (const auto& textures = Subject_.Textures(); textures && textures->Usable) {
-        picture.Table = textures->Table;
-        picture.Pages = &textures->Pages;
-    }
-    picture.Caption = caption;
-    // The problem is told once, in the label under the view, not again in the picture.
-    View->SetPicture(picture);
-}
 
 void PreviewWindow::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
