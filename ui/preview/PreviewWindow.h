@@ -10,6 +10,8 @@
 // next. It reads the record it is given only when told to (WadChanged) or
 // when the user picks something, and keeps copies of what it shows, so the
 // record may change under it in between. The main window docks it.
+// Its definitions sit in three files by job: PreviewWindow.cpp builds the
+// controls, PreviewShown.cpp fills and shows, PreviewPlayback.cpp plays.
 #include "preview/PreviewSubject.h"
 #include "preview/PreviewTarget.h"
 #include "preview/PreviewViewOptions.h"
