@@ -4,6 +4,7 @@
 // rebuild, extract and merge, the recent files). Every command is in the
 // menu bar with its key; the designed items of the context menu are the
 // same actions in both menus. It reaches the window through CommandHost.
+#include "commands/DesignedPopupMenu.h"
 #include "window/Attempt.h"
 #include "window/WindowSettings.h"
 #include "window/WrittenFiles.h"
@@ -27,20 +28,12 @@ class QModelIndex;
 class WadFileDialog;
 struct TWad;
 
-class WindowCommands final : public QObject {
+// The context menu and its designed items are DesignedPopupMenu's fields.
+class WindowCommands final : public QObject, public DesignedPopupMenu {
     Q_OBJECT
 public:
     explicit WindowCommands(CommandHost& host);
 
-    // The context menu (the designed PopupMenu) and its designed items.
-    QMenu* PopupMenu = nullptr;
-    QAction* MenuItem01 = nullptr; // 1 "&Load Wad File", F3
-    QAction* MenuItem02 = nullptr; // 2 "Save &Wad File", Ctrl+S
-    QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
-    QAction* N1 = nullptr;         // separator
-    QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
-    QAction* N2 = nullptr;         // separator
-    QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
     QAction* CopySubtreeItem = nullptr; // context menu, after a separator
     QAction* ExportGltfItem = nullptr;  // context menu and File > Export to glTF...
 

@@ -152,14 +152,7 @@ void TPellomarMain::CreateComponents() {
 
     CommandSide_ = std::make_unique<CommandSide>(*this);
     Commands_ = new WindowCommands(*CommandSide_);
-    PopupMenu = Commands_->PopupMenu;
-    MenuItem01 = Commands_->MenuItem01;
-    MenuItem02 = Commands_->MenuItem02;
-    MenuItem03 = Commands_->MenuItem03;
-    N1 = Commands_->N1;
-    MenuItem09 = Commands_->MenuItem09;
-    N2 = Commands_->N2;
-    MenuItem10 = Commands_->MenuItem10;
+    static_cast<DesignedPopupMenu&>(*this) = *Commands_;
     CreatePreview();
 
     LayOutComponents();

@@ -10,6 +10,7 @@
 //
 // Everything runs on the GUI thread. The only re-entry is the message pump of
 // the outline build, and the window is disabled (busy) while it runs.
+#include "commands/DesignedPopupMenu.h"
 #include "window/Attempt.h"
 #include "window/ElidedLabel.h"
 #include "window/StatusCodes.h"
@@ -48,7 +49,9 @@ class WadFileDialog;
 class WadSession;
 class WindowCommands;
 
-class TPellomarMain final : public QMainWindow {
+// The context menu and its designed items (PopupMenu, MenuItem01, ...) are
+// the commands' own, under DesignedPopupMenu's names.
+class TPellomarMain final : public QMainWindow, public DesignedPopupMenu {
     Q_OBJECT
 public:
     // Creates the window and runs FormCreate: with at least one argument, the
@@ -56,20 +59,12 @@ public:
     TPellomarMain(PlatformServices& platform, const QStringList& arguments, QWidget* parent = nullptr);
     ~TPellomarMain() override;
 
-    // Components. The menu and its items are the commands' (Commands()).
+    // Components. The context menu and its items are the commands' (Commands()).
     QGroupBox* InFileG = nullptr;
     ElidedLabel* InFileT = nullptr; // a long path loses its middle, never its file name
     QToolButton* LoadFileSB = nullptr;
     PanelStatusBar* StatusBar = nullptr;
     QTreeView* TreeView = nullptr;
-    QMenu* PopupMenu = nullptr;
-    QAction* MenuItem01 = nullptr; // 1 "&Load Wad File", F3
-    QAction* MenuItem02 = nullptr; // 2 "Save &Wad File", Ctrl+S
-    QAction* MenuItem03 = nullptr; // 3 "Dump Wad to &Text File", F4
-    QAction* N1 = nullptr;         // separator
-    QAction* MenuItem09 = nullptr; // 9 "&Rebuild Wad", F10
-    QAction* N2 = nullptr;         // separator
-    QAction* MenuItem10 = nullptr; // 10 "&Preview", F5
     PreviewDock* PreviewPane = nullptr; // the dock that holds Preview, made hidden with the window
     PreviewWindow* Preview = nullptr;   // the preview inside PreviewPane
     WadFileDialog* OpenDialog = nullptr;
