@@ -3,10 +3,10 @@
 // outline against a second build of itself (nothing to report, every line
 // matched). The report goes to a stream that only counts its bytes.
 #include "support/CountingStreamBuffer.h"
+#include "support/OutlinedWad.h"
 #include "support/SharedWads.h"
 
 #include "outline/DiffReport.h"
-#include "outline/OutlineBuilder.h"
 #include "outline/OutlineDiff.h"
 #include "outline/OutlineStore.h"
 #include "wad/Wad.h"
@@ -21,26 +21,17 @@ namespace {
 
 // A record whose mesh tree nests each of `meshes` meshes below the one
 // before (push flags): "WAD" > "# Mesh Tree: " > "Mesh 00" > "Mesh 01:
-// (2,1,0,0)" > ..., each group's dx `sign` times its mesh number; and its outline.
-struct NestedMeshes {
-    NestedMeshes(int meshes, int sign) {
-        InitWad(Wad);
-        for (int m = 1; m < meshes; ++m) Wad.MeshTree.insert(Wad.MeshTree.end(), {2, sign * m, 0, 0});
-        Wad.MeshTreeCount = static_cast<std::int32_t>(Wad.MeshTree.size());
-        OutlineCounters counters;
-        OutlinePlatform headless;
-        BuildOutline(Wad, false, Store, counters, headless, nullptr, OutlineRepairs::Omit);
-    }
-    ~NestedMeshes() { FreeWad(Wad); }
-    NestedMeshes(const NestedMeshes&) = delete;
-    NestedMeshes& operator=(const NestedMeshes&) = delete;
-
-    TWad Wad;
-    OutlineStore Store;
-};
+// (2,1,0,0)" > ..., each group's dx `sign` times its mesh number.
+TWad NestedMeshes(int meshes, int sign) {
+    TWad wad;
+    InitWad(wad);
+    for (int m = 1; m < meshes; ++m) wad.MeshTree.insert(wad.MeshTree.end(), {2, sign * m, 0, 0});
+    wad.MeshTreeCount = static_cast<std::int32_t>(wad.MeshTree.size());
+    return wad;
+}
 
 void BM_DiffOfTenThousandNestedChanges(benchmark::State& state) {
-    const NestedMeshes a(10'000, 1), b(10'000, -1);
+    const OutlinedWad a(NestedMeshes(10'000, 1)), b(NestedMeshes(10'000, -1));
     std::uint64_t bytes = 0, changes = 0;
     for (auto _ : state) {
         CountingStreamBuffer counted;
@@ -60,20 +51,10 @@ void BM_DiffOfTut1AgainstItself(benchmark::State& state) {
         state.SkipWithError(("tut1.wad not found at " + path).c_str());
         return;
     }
-    TWad wads[2];
-    OutlineStore first, second;
-    OutlineStore* stores[2] = {&first, &second};
-    for (int side = 0; side < 2; ++side) {
-        InitWad(wads[side]);
-        LoadWad(wads[side], path);
-        OutlineCounters counters;
-        OutlinePlatform headless;
-        BuildOutline(wads[side], false, *stores[side], counters, headless, nullptr, OutlineRepairs::Omit);
-    }
+    const OutlinedWad first(LoadedWad(path)), second(LoadedWad(path));
     for (auto _ : state)
-        benchmark::DoNotOptimize(DiffOutlines(first, wads[0], second, wads[1], [](const OutlineChange&) {}));
-    state.counters["lines"] = static_cast<double>(first.Count());
-    for (TWad& wad : wads) FreeWad(wad);
+        benchmark::DoNotOptimize(DiffOutlines(first.Store, first.Wad, second.Store, second.Wad, [](const OutlineChange&) {}));
+    state.counters["lines"] = static_cast<double>(first.Store.Count());
 }
 BENCHMARK(BM_DiffOfTut1AgainstItself)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,9 @@
 // siblings of one label), how many lines a one-sided subtree holds, and that
 // lines pair up by their place (element, field, the group a mesh-tree line
 // shows) even where their labels would pair them otherwise.
-#include "outline/OutlineBuilder.h"
 #include "outline/OutlineDiff.h"
 #include "outline/OutlineStore.h"
+#include "support/OutlinedWad.h"
 #include "support/WadFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A record and its outline without the repairs, as pellomar-cli diff builds it.
-struct Outlined {
-    explicit Outlined(const WadFixture& fixture) : wad(fixture.Wad()) {
-        OutlineCounters counters;
-        OutlinePlatform headless;
-        BuildOutline(wad, false, store, counters, headless, nullptr, OutlineRepairs::Omit);
-    }
-    ~Outlined() { FreeWad(wad); }
-    Outlined(const Outlined&) = delete;
-    Outlined& operator=(const Outlined&) = delete;
-
-    TWad wad;
-    OutlineStore store;
-};
 
 std::vector<std::string> Diff(const OutlineStore& first, const TWad& firstWad, const OutlineStore& second,
                               const TWad& secondWad) {
@@ -45,8 +30,8 @@ std::vector<std::string> Diff(const OutlineStore& first, const TWad& firstWad, c
 }
 
 std::vector<std::string> Diff(const WadFixture& a, const WadFixture& b) {
-    const Outlined first(a), second(b);
-    return Diff(first.store, first.wad, second.store, second.wad);
+    const OutlinedWad first(a.Wad()), second(b.Wad());
+    return Diff(first.Store, first.Wad, second.Store, second.Wad);
 }
 
 WadFixture WithMovables(std::initializer_list<std::uint32_t> objectIds) {
@@ -145,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutlineDiffCases, ::testing::ValuesIn(kCases),
 // An outline against none: the whole of it is one change. Sixteen lines
 // hang below the root of an empty record's outline.
 TEST(OutlineDiff, AnOutlineAgainstAnEmptyOneIsOneChange) {
-    const Outlined outlined{WadFixture{}};
+    const OutlinedWad outlined(WadFixture{}.Wad());
     TWad none;
     InitWad(none);
     const OutlineStore empty{};
-    EXPECT_EQ(Diff(outlined.store, outlined.wad, empty, none), std::vector<std::string>{"-  | WAD |  | 17"});
-    EXPECT_EQ(Diff(empty, none, outlined.store, outlined.wad), std::vector<std::string>{"+  |  | WAD | 17"});
+    EXPECT_EQ(Diff(outlined.Store, outlined.Wad, empty, none), std::vector<std::string>{"-  | WAD |  | 17"});
+    EXPECT_EQ(Diff(empty, none, outlined.Store, outlined.Wad), std::vector<std::string>{"+  |  | WAD | 17"});
     FreeWad(none);
 }
 
