@@ -43,7 +43,7 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), TwoMovablesWad())});
         QVERIFY(f.ShowActive());
-        w.Commands().ShortcutActions().back()->trigger(); // F5
+        f.OpenPreview();
         QVERIFY(w.PreviewPane && w.PreviewPane->isVisible() && !w.PreviewPane->isFloating());
         // Sizes are in points: a scale factor multiplies them all alike.
         const int separator = w.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &w);

@@ -50,7 +50,7 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), TwoMovablesWad())});
         QVERIFY(f.ShowActive());
         const QString before = w.Commands().KeysText(); // the preview not yet made
-        w.Commands().ShortcutActions().back()->trigger(); // F5
+        f.OpenPreview();
         PreviewWindow& p = *w.Preview;
         QCOMPARE(w.Commands().KeysText(), before);
         const QSet<QString> listed = ListedKeys(before);

@@ -75,7 +75,7 @@ private slots:
         WindowFixture f;
         const QString path = f.Write(QStringLiteral("two.wad"), DamagedFlagWad());
         TPellomarMain& w = f.Start({path});
-        w.Commands().ShortcutActions().back()->trigger(); // F5
+        f.OpenPreview();
         QVERIFY(w.Preview);
         w.Preview->ShowMovable(0);
         w.Preview->ShowAnimation(0, 0);

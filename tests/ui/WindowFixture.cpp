@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QTest>
 #include <QTreeView>
@@ -65,6 +66,12 @@ bool WindowFixture::ShowActive() {
     Window->show();
     Window->activateWindow();
     return QTest::qWaitForWindowActive(Window.get());
+}
+
+void WindowFixture::OpenPreview() {
+    for (QAction* action : Window->Commands().ShortcutActions())
+        if (action->shortcut() == QKeySequence(Qt::Key_F5)) return action->trigger();
+    QFAIL("the window has no F5 shortcut");
 }
 
 QModelIndex WindowFixture::Find(const QString& prefix) const {

@@ -35,6 +35,8 @@ struct WindowFixture {
     QString PathOf(const QString& name) const { return Folder.filePath(name); }
     // Shows the window and waits until it is the active window.
     bool ShowActive();
+    // Opens the preview dock as the window-wide F5 does.
+    void OpenPreview();
 
     // Nodes by text: the first node whose text starts with `prefix`.
     QModelIndex Find(const QString& prefix) const;
