@@ -68,7 +68,7 @@ int ReportCheck(const std::string& in, CliStreams io, JsonWriter* json) {
     if (json) {
         WriteJson(*json, in, findings, t);
     } else {
-        for (const WadFinding& f : findings) io.out << FormatFinding(f) << '\n';
+        for (const WadFinding& f : findings) io.out << FormatFinding(f, session.Wad()) << '\n';
     }
     // Notes alone do not fail the check: stock WADs have them.
     return (t.errors + t.warnings) > 0 ? kExitFindings : kExitOk;

@@ -10,6 +10,7 @@
 
 #include "gltf/GltfExport.h"
 #include "gltf/PageImages.h"
+#include "session/ObjectNaming.h"
 #include "objects/ObjectFileNames.h"
 #include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
@@ -27,7 +28,7 @@ namespace {
 struct ExportCommandOptions {
     std::string in;
     std::string out;
-    std::optional<std::int64_t> movable, staticMesh, meshesFrom;
+    std::optional<std::string> movable, staticMesh, meshesFrom; // an index or a slot name
     bool all = false;
     std::string scale;  // empty: 1/1024
     std::string format; // empty: by the extension, or glb
@@ -73,11 +74,11 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, 
 class Exporter {
 public:
     Exporter(const ExportCommandOptions& o, CliStreams io, WadSession& session, const RecordView& record,
-             GltfFormat format)
+             GltfFormat format, std::optional<std::int64_t> meshesFrom = std::nullopt)
         : o_(o), io_(io), session_(session), record_(record), pages_(session.Wad()) {
         options_.Space.Scale = ScaleOf(o.scale);
         options_.Format = format;
-        options_.MeshesFrom = o.meshesFrom;
+        options_.MeshesFrom = meshesFrom;
         options_.RequireWithinBudget = [&session](const std::string& what, std::uint64_t bytes) {
             session.RequireWithinBudget(what, bytes);
         };
@@ -155,9 +156,21 @@ int RunExport(const ExportCommandOptions& o, CliStreams io) {
     const RecordView record = repaired->View();
     const GltfFormat chosen = format.value_or(GltfFormat::Binary);
     if (o.all) return ExportAll(o, io, session, record, chosen);
-    Exporter exporter(o, io, session, record, chosen);
-    exporter.Export(o.movable ? ObjectRef{ObjectKind::Movable, *o.movable} : ObjectRef{ObjectKind::Static, *o.staticMesh},
-                    o.out);
+    const ObjectChoice target = o.movable ? ChooseSessionObject(session, ObjectKind::Movable, *o.movable, FileStep::Export)
+                                          : ChooseSessionObject(session, ObjectKind::Static, *o.staticMesh, FileStep::Export);
+    std::optional<std::int64_t> meshesFrom;
+    if (o.meshesFrom) meshesFrom = ChooseSessionObject(session, ObjectKind::Movable, *o.meshesFrom, FileStep::Export).Object.Index;
+    // Asked for by name, the player's animation slot comes with the body the game shows on it.
+    if (!meshesFrom) {
+        if (const std::optional<std::int32_t> body = DefaultMeshesFrom(session.Wad(), target)) {
+            meshesFrom = *body;
+            io.err << Printable(session.Name()) << ": " << ObjectName(session.Wad(), target.Object) << " is exported with the meshes of "
+                   << ObjectName(session.Wad(), {ObjectKind::Movable, *body}) << ", as the game shows it; --movable "
+                   << target.Object.Index << " exports its own\n";
+        }
+    }
+    Exporter exporter(o, io, session, record, chosen, meshesFrom);
+    exporter.Export(target.Object, o.out);
     return kExitOk;
 }
 
@@ -170,9 +183,13 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
                   "for Blender and other programs; --all writes every object into a folder");
     command->add_option("IN", o->in, "WAD file to read (version 129)")->required();
     CLI::Option* movable =
-        command->add_option("--movable", o->movable, "Movable index (from 0)")->check(IndexNumber());
+        command->add_option("--movable", o->movable,
+                            "Movable: its index (from 0) or its slot name in any case (lara_skin); LARA by name comes "
+                            "with the meshes of the WAD's LARA_SKIN")
+            ->check(IndexOrSlotName());
     CLI::Option* staticMesh =
-        command->add_option("--static", o->staticMesh, "Static mesh index (from 0)")->check(IndexNumber());
+        command->add_option("--static", o->staticMesh, "Static mesh: its index (from 0) or its slot name (plant1)")
+            ->check(IndexOrSlotName());
     CLI::Option* all = command->add_flag("--all", o->all,
                                          "Every movable and static mesh, one file each, into the folder -o names "
                                          "(made when missing): movable-018-object-041-BADDY_1.glb, static-004-object-012-FURNITURE2.glb; "
@@ -180,9 +197,10 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
     movable->excludes(staticMesh)->excludes(all);
     staticMesh->excludes(all);
     command->add_option("--meshes-from", o->meshesFrom,
-                        "Show the movable's rig and animations with the meshes of this movable (same mesh count)")
+                        "Show the movable's rig and animations with the meshes of this movable (same mesh count; "
+                        "an index or a slot name)")
         ->needs(movable)
-        ->check(IndexNumber());
+        ->check(IndexOrSlotName());
     command->add_option("--scale", o->scale, "glTF units per WAD unit: a positive decimal or p/q (default 1/1024: "
                                              "one 1024-unit sector is one metre)")
         ->check(ScaleNumber());
