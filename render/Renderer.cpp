@@ -8,9 +8,8 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr double kGridStep = 256;   // a quarter of a floor square of 1024 units
 constexpr double kFloorSquare = 1024;
-constexpr double kMaxGridLines = 1024; // on each side of the grid's centre, each way
+constexpr double kMaxGridLines = 256; // a side, each way: the fine grid reaches 65,536 units
 constexpr float kShadeDarkest = 8191;
-constexpr Rgb kGridMinor{78, 84, 94}, kGridMajor{120, 128, 140};
 constexpr Rgb kWireColour{170, 230, 170};
 constexpr Rgb kBoneColour{80, 220, 255}, kJointColour{255, 90, 90};
 
@@ -336,9 +335,9 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
         const double cz = std::round(camera.Target.Z / step) * step;
         for (double d = -reach; d <= reach; d += step) {
             const bool majorX = std::fmod(std::abs(cx + d), kFloorSquare) < 1;
-            DrawLine(p, {cx + d, 0, cz - reach}, {cx + d, 0, cz + reach}, majorX ? kGridMajor : kGridMinor, true, false);
+            DrawLine(p, {cx + d, 0, cz - reach}, {cx + d, 0, cz + reach}, majorX ? kGridMajorColour : kGridMinorColour, true, false);
             const bool majorZ = std::fmod(std::abs(cz + d), kFloorSquare) < 1;
-            DrawLine(p, {cx - reach, 0, cz + d}, {cx + reach, 0, cz + d}, majorZ ? kGridMajor : kGridMinor, true, false);
+            DrawLine(p, {cx - reach, 0, cz + d}, {cx + reach, 0, cz + d}, majorZ ? kGridMajorColour : kGridMinorColour, true, false);
         }
     }
 

@@ -4,12 +4,16 @@
 // of each object of tut1 (loading it and drawing its first frame), which must
 // take under 0.1 s for every one. And posing every keyframe of every movable
 // of tut1 against building tut1's full outline, the other way of looking at
-// the same keyframes. Drawn by the core renderer into its own pixel buffer,
+// the same keyframes. And drawing a 1 KB movable whose mesh tree puts one
+// mesh 2^31 units away, which must cost what a small object's frame does.
+// Drawn by the core renderer into its own pixel buffer,
 // as the preview does before it writes its caption over the picture.
 #include "render/Camera.h"
 #include "render/Renderer.h"
 #include "render/SubjectScenes.h"
 #include "scene/PreviewSubject.h"
+#include "support/ObjectWads.h"
+#include "support/WadFixture.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -138,6 +142,32 @@ void BM_OpenPreviewOfEveryObject(benchmark::State& state) {
     state.counters["slowest ms"] = slowest;
 }
 BENCHMARK(BM_OpenPreviewOfEveryObject)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The preview of a movable of two quads of 100 units, the second 2^31 - 1
+// units from the first: its frame, grid and skeleton included, spans the
+// object's size but draws no more lines than a small object's.
+void BM_DrawFarMesh(benchmark::State& state) {
+    WadFixture f = WadFixture::SingleObject(2);
+    f.MeshData = FixtureMesh({{4, 0}}, 100);
+    f.MeshPointers = {0, 0};
+    f.MeshTree = {0, 2147483647, 0, 0};
+    TWad wad = f.Wad();
+    PreviewSubject subject;
+    subject.LoadMovable(wad, 0);
+    subject.LoadAnimation(wad, 0);
+    const PreviewFrame frame = subject.KeyframeAt(0);
+    if (!frame.Posed) {
+        state.SkipWithError(frame.Problem.c_str());
+        FreeWad(wad);
+        return;
+    }
+    const Scene scene = PosedScene(subject.Rig(), subject.Meshes(), *frame.Posed, frame.Values->Box);
+    Renderer renderer;
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.Render(scene, FrameScene(scene), {}, 800, 600).Pixels.data());
+    state.counters["radius"] = FrameScene(scene).Radius;
+    FreeWad(wad);
+}
+BENCHMARK(BM_DrawFarMesh)->Unit(benchmark::kMillisecond);
 
 void BM_PoseEveryKeyframe(benchmark::State& state) {
     const TWad& wad = Loaded().wad;

@@ -78,19 +78,6 @@ void DrawOffscreenWithoutDisplay() {
 #endif
 }
 
-// Refuses, before anything is read or drawn, an output that cannot take a
-// picture: a suffix of no image format, or one of the WADs read.
-bool OutputUsable(const QString& out, const QStringList& inputs) {
-    try {
-        ShotFormat(out);
-        RefuseShotOverInputs(out, inputs);
-        return true;
-    } catch (const PellomarError& e) {
-        SayNotWritten(out, e.what());
-        return false;
-    }
-}
-
 struct ShotOptions {
     std::optional<int> MeshesFrom;
     RenderOptions Render;
@@ -154,7 +141,7 @@ bool ParseShot(const QStringList& arguments, ShotOptions& out) {
 
 // Draws the subject as the preview's view does and writes it to `out`.
 int DrawShot(const PreviewSubject& subject, const PreviewFrame& frame, const ShotOptions& options, QString caption,
-             const std::string& wadName, const QString& out) {
+             const std::string& wadName, ShotFile& out) {
     PreviewPicture picture;
     if (subject.Static() >= 0) {
         picture.StaticMesh = subject.StaticMesh();
@@ -190,14 +177,14 @@ int DrawShot(const PreviewSubject& subject, const PreviewFrame& frame, const Sho
     }
     for (const QString& problem : problems)
         std::fprintf(stderr, "pellomar-screenshot: %s: %s\n", wadName.c_str(), qPrintable(problem));
-    return WriteShotOrSay(image, out) ? 0 : 1;
+    return out.Write(image) ? 0 : 1;
 }
 
 // The preview window with its texture view open beside the 3D view: the
 // pages with the object's rectangles outlined, scrolled to the first
 // polygon's entry, which is marked.
 int TextureShot(const TWad& wad, bool isStatic, const std::optional<int> (&n)[3], const ShotOptions& options,
-                const QString& out) {
+                ShotFile& out) {
     PreviewWindow preview(wad);
     if (isStatic) {
         preview.ShowStatic(*n[0]);
@@ -216,7 +203,7 @@ int TextureShot(const TWad& wad, bool isStatic, const std::optional<int> (&n)[3]
     QTimer::singleShot(300, &preview, [&] {
         preview.ShowTextureEntry(first);
         QTimer::singleShot(100, &preview, [&] {
-            if (!WriteShotOrSay(preview.grab().toImage(), out)) status = 1;
+            if (!out.Write(preview.grab().toImage())) status = 1;
             QApplication::quit();
         });
     });
@@ -237,7 +224,9 @@ int PreviewShot(const QStringList& arguments) {
         return 2;
     }
     const QString wadPath = args[numbers], out = args[numbers + 1];
-    if (!OutputUsable(out, {wadPath})) return 1;
+    // Made ready before the WAD is read: a picture that cannot be written costs no work.
+    const std::unique_ptr<ShotFile> shotFile = OpenShotFile(out, {wadPath});
+    if (!shotFile) return 1;
     std::optional<WadSession> session;
     try {
         session.emplace(wadPath.toStdString());
@@ -282,7 +271,7 @@ int PreviewShot(const QStringList& arguments) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    if (options.Textures) return TextureShot(wad, isStatic, n, options, out);
+    if (options.Textures) return TextureShot(wad, isStatic, n, options, *shotFile);
     QString caption;
     if (isStatic) {
         caption = QStringLiteral("Static %1 (object %2)").arg(*n[0]).arg(subject.StaticRecord().IdObj);
@@ -291,7 +280,7 @@ int PreviewShot(const QStringList& arguments) {
         if (subject.MeshesFrom() >= 0) caption += QStringLiteral(" with the meshes of movable %1").arg(subject.MeshesFrom());
         caption += QStringLiteral("\nAnimation %1, keyframe %2").arg(*n[1]).arg(*n[2]);
     }
-    return DrawShot(subject, frame, options, caption, session->Name(), out);
+    return DrawShot(subject, frame, options, caption, session->Name(), *shotFile);
 }
 
 } // namespace
@@ -312,7 +301,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = arguments.takeFirst();
-    if (!OutputUsable(out, arguments)) return 1;
+    const std::unique_ptr<ShotFile> shotFile = OpenShotFile(out, arguments);
+    if (!shotFile) return 1;
     QtPlatformServices platform;
     TPellomarMain PellomarMain(platform, arguments);
     PellomarMain.show();
@@ -326,7 +316,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     QTimer::singleShot(800, &app, [&] {
-        if (!WriteShotOrSay(PellomarMain.grab().toImage(), out)) status = 1;
+        if (!shotFile->Write(PellomarMain.grab().toImage())) status = 1;
         app.quit();
     });
     app.exec();

@@ -13,7 +13,17 @@
 #include <filesystem>
 #include <string>
 
-void RefuseShotOverInputs(const QString& out, const QStringList& inputs) {
+namespace {
+
+QByteArray FormatOf(const QString& out) {
+    const QByteArray suffix = QFileInfo(out).suffix().toLower().toLatin1();
+    if (suffix.isEmpty()) return QByteArrayLiteral("png");
+    if (!QImageWriter::supportedImageFormats().contains(suffix))
+        throw PellomarError("." + suffix.toStdString() + " names no image format that can be written (use .png)");
+    return suffix;
+}
+
+void RefuseOverInputs(const QString& out, const QStringList& inputs) {
     const std::filesystem::path target = out.toStdString();
     for (const QString& in : inputs) {
         std::error_code ec;
@@ -22,37 +32,43 @@ void RefuseShotOverInputs(const QString& out, const QStringList& inputs) {
     }
 }
 
-QByteArray ShotFormat(const QString& out) {
-    const QByteArray suffix = QFileInfo(out).suffix().toLower().toLatin1();
-    if (suffix.isEmpty()) return QByteArrayLiteral("png");
-    if (!QImageWriter::supportedImageFormats().contains(suffix))
-        throw PellomarError("." + suffix.toStdString() + " names no image format that can be written (use .png)");
-    return suffix;
+} // namespace
+
+ShotFile::ShotFile(const QString& out, const QStringList& inputs) : out_(out), format_(FormatOf(out)) {
+    RefuseOverInputs(out, inputs);
+    file_ = std::make_unique<AtomicFileWriter>(out.toStdString());
 }
 
-void WriteShot(const QImage& image, const QString& out) {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, ShotFormat(out));
-        if (!writer.write(image)) throw PellomarError("cannot encode the picture: " + writer.errorString().toStdString());
-    }
-    AtomicFileWriter file(out.toStdString());
-    file.Write(bytes.constData(), std::size_t(bytes.size()));
-    file.Commit();
-}
+ShotFile::~ShotFile() = default;
 
-bool WriteShotOrSay(const QImage& image, const QString& out) {
+bool ShotFile::Write(const QImage& image) {
     try {
-        WriteShot(image, out);
+        QByteArray bytes;
+        {
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, format_);
+            if (!writer.write(image))
+                throw PellomarError("cannot encode the picture: " + writer.errorString().toStdString());
+        }
+        file_->Write(bytes.constData(), std::size_t(bytes.size()));
+        file_->Commit();
         return true;
     } catch (const std::exception& e) {
-        SayNotWritten(out, e.what());
+        Say(out_, e.what());
         return false;
     }
 }
 
-void SayNotWritten(const QString& out, const char* reason) {
+void ShotFile::Say(const QString& out, const char* reason) {
     std::fprintf(stderr, "pellomar-screenshot: cannot write %s: %s\n", qPrintable(out), reason);
+}
+
+std::unique_ptr<ShotFile> OpenShotFile(const QString& out, const QStringList& inputs) {
+    try {
+        return std::make_unique<ShotFile>(out, inputs);
+    } catch (const std::exception& e) {
+        ShotFile::Say(out, e.what());
+        return nullptr;
+    }
 }
