@@ -137,7 +137,7 @@ TEST(ExportFile, ReasonsNameTheObject) {
 
     PageImages pages(wad);
     const auto reason = [&](ObjectRef target) { return ErrorOf([&] { ExportObject(wad, target, {}, pages); }); };
-    EXPECT_EQ(reason({ObjectKind::Static, 4}), "static mesh 4 uses mesh pointer 3, but MeshPointers holds 0");
+    EXPECT_EQ(reason({ObjectKind::Static, 4}), "static mesh 4: its Mesh 3 is past the end of MeshPointers (0 pointers)");
     EXPECT_EQ(reason({ObjectKind::Static, 5}), "static mesh 5 does not exist: the WAD has 5 static meshes");
     EXPECT_EQ(reason({ObjectKind::Movable, 0}),
               "movable 0: its 1 meshes from StartMesh 0 run past the end of MeshPointers (0 pointers)");
