@@ -12,6 +12,7 @@
 #include "wad/ObjectReferences.h"
 #include "wad/NumberText.h"
 #include "wad/PellomarError.h"
+#include "wad/SlotNames.h"
 
 #include <algorithm>
 #include <limits>
@@ -498,14 +499,15 @@ void RequireObject(const TWad& wad, ObjectRef object) {
 } // namespace
 
 std::string ObjectName(const TWad& wad, ObjectRef object) {
-    if (object.Kind == ObjectKind::Movable) {
-        const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.Movables.size());
-        return "movable " + Num(object.Index) +
-               (known ? " (ObjectId " + Num(wad.Movables[std::size_t(object.Index)].ObjectId) + ")" : "");
-    }
-    const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.StaticMeshes.size());
-    return "static mesh " + Num(object.Index) +
-           (known ? " (IdObj " + Num(wad.StaticMeshes[std::size_t(object.Index)].IdObj) + ")" : "");
+    const bool movable = object.Kind == ObjectKind::Movable;
+    const bool known = object.Index >= 0 &&
+                       object.Index < std::int64_t(movable ? wad.Movables.size() : wad.StaticMeshes.size());
+    std::string name = (movable ? "movable " : "static ") + Num(object.Index);
+    if (!known) return name;
+    const std::int64_t number = movable ? std::int64_t(wad.Movables[std::size_t(object.Index)].ObjectId)
+                                        : std::int64_t(wad.StaticMeshes[std::size_t(object.Index)].IdObj);
+    const std::string_view slot = movable ? MovableSlotName(number) : StaticSlotName(number);
+    return name + (movable ? " (ObjectId " : " (IdObj ") + Num(number) + (slot.empty() ? "" : ", " + std::string(slot)) + ")";
 }
 
 std::vector<ObjectRef> ObjectsOf(const TWad& wad) {

@@ -3,6 +3,7 @@
 #include "wad/NumberText.h"
 #include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
+#include "wad/SlotNames.h"
 #include "wad/Wad.h"
 
 #include <string>
@@ -16,6 +17,19 @@ std::vector<std::int32_t> MeshesFromChoices(const TWad& wad, std::int64_t m) {
             if (wad.Movables[i].NumMeshes == meshes) out.push_back(std::int32_t(i));
         return out;
     });
+}
+
+std::optional<std::int32_t> PlayerBodyOf(const TWad& wad, std::int64_t m) {
+    if (m < 0 || std::size_t(m) >= wad.Movables.size() || wad.Movables[std::size_t(m)].ObjectId != kLaraObjectId)
+        return std::nullopt;
+    std::optional<std::int32_t> body;
+    for (std::size_t i = 0; i < wad.Movables.size(); ++i) {
+        if (wad.Movables[i].ObjectId != kLaraSkinObjectId) continue;
+        if (body) return std::nullopt; // two bodies: neither is the one
+        body = std::int32_t(i);
+    }
+    if (body && wad.Movables[std::size_t(*body)].NumMeshes != wad.Movables[std::size_t(m)].NumMeshes) return std::nullopt;
+    return body;
 }
 
 MovableRig WithMeshesOf(const TWad& wad, const MovableRig& rig, std::int64_t other) {

@@ -38,14 +38,16 @@ TEST(DamagedAnimation, RefusesTheTwoMovablesItDecidesAndLeavesTheOthers) {
     EXPECT_EQ(Cli({"check", Tut1WadPath()}).out.find("error:"), std::string::npos);
 
     for (const std::string movable : {"0", "1"}) {
-        const std::string why = movable == "0" ? "movable 0: where its animations end cannot be told: movable 1's " + reason
-                                               : "movable 1: its " + reason;
+        // After the object's name, which each command gives in its own words.
+        const std::string why = movable == "0" ? "where its animations end cannot be told: movable 1's " + reason
+                                               : "its " + reason;
         for (const std::vector<std::string>& command :
              {std::vector<std::string>{"export", damaged, "--movable", movable, "-o", folder / "m.glb"},
               std::vector<std::string>{"extract", damaged, "--movable", movable, "-o", folder / "m.wad"},
               std::vector<std::string>{"pose", damaged, "--movable", movable, "--animation", "0", "--frame", "0"}}) {
             const CliRun run = Cli(command);
             EXPECT_EQ(run.exit, 1) << command[0] << " " << movable;
+            EXPECT_THAT(run.err, HasSubstr("movable " + movable)) << command[0];
             EXPECT_THAT(run.err, HasSubstr(why + " " + offset)) << command[0] << " " << movable;
             EXPECT_TRUE(run.out.empty()) << command[0] << " " << movable;
         }
