@@ -4,7 +4,7 @@
 #   outline  includes wad             pose  includes wad
 #   render   includes wad and pose      objects  includes wad and pose
 #   scene    includes wad, outline and pose
-#   session  includes wad, outline and pose
+#   session  includes wad, outline, pose, render, scene, objects, png and gltf
 #   png      includes nothing of the others
 #   gltf     includes wad, pose, objects and png
 #   ui       includes wad, outline, pose, render, scene, objects, session, png and gltf
@@ -28,7 +28,7 @@ declare -A allowed=(
   [render]="wad pose render"
   [objects]="wad pose objects"
   [scene]="wad outline pose scene"
-  [session]="wad outline pose session"
+  [session]="wad outline pose render scene objects png gltf session"
   [png]="png"
   [gltf]="wad pose objects png gltf"
   [ui]="wad outline pose render scene objects session png gltf ui"
