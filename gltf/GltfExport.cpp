@@ -10,6 +10,7 @@
 #include "pose/Textures.h"
 #include "wad/Keyframes.h"
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -247,9 +248,7 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
         throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
                             Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
     const TWadStaticMesh& record = wad.StaticMeshes[std::size_t(s)];
-    if (record.Mesh >= wad.MeshPointers.size())
-        throw PellomarError("static mesh " + Num(s) + " uses mesh pointer " + Num(record.Mesh) + ", but MeshPointers holds " +
-                            Num(std::int64_t(wad.MeshPointers.size())));
+    if (const auto fault = StaticMeshFault(wad, s)) throw PellomarError("static mesh " + Num(s) + fault->Reason);
     const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[record.Mesh]);
     const std::string name = "Static " + Padded(s, 2) + " (object " + Num(record.IdObj) + ")";
     RequireBudget(options, "static mesh " + Num(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),

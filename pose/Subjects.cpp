@@ -1,6 +1,7 @@
 #include "Subjects.h"
 
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
 #include "wad/SlotNames.h"
 #include "wad/Wad.h"
@@ -57,9 +58,7 @@ DecodedMesh DecodeStaticMesh(const TWad& wad, std::int64_t s) {
             throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
                                 Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
         const std::uint16_t pointer = wad.StaticMeshes[std::size_t(s)].Mesh;
-        if (pointer >= wad.MeshPointers.size())
-            throw PellomarError("static mesh " + Num(s) + ": its Mesh " + Num(pointer) + " is past the end of MeshPointers (" +
-                                Num(std::int64_t(wad.MeshPointers.size())) + " pointers)");
+        if (const auto fault = StaticMeshFault(wad, s)) throw PellomarError("static mesh " + Num(s) + fault->Reason);
         try {
             return DecodeMesh(wad.MeshData, wad.MeshPointers[pointer]);
         } catch (const PellomarError& e) {
