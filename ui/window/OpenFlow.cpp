@@ -11,14 +11,17 @@
 #include "platform/PlatformServices.h"
 #include "session/WadSession.h"
 #include "tree/OutlineView.h"
+#include "window/ShownFileWatch.h"
 #include "window/WadFileName.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
@@ -130,7 +133,34 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
 void TPellomarMain::SetShownFile(const QString& path) {
     ShownFile_ = path;
     RecordDiffers_ = false;
+    Watch_->Track(path);
     ShowTitle();
+}
+
+void TPellomarMain::ShownFileChanged() {
+    // Never in the middle of an outline build or over another question: once
+    // the window is free again.
+    if (Busy_ || QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this] {
+            if (Watch_->ChangedOnDisk())
+                ShownFileChanged();
+        });
+        return;
+    }
+    if (!Watch_->ChangedOnDisk() || ShownFile_.isEmpty())
+        return;
+    Watch_->Acknowledge();
+    const QString name = QFileInfo(ShownFile_).fileName();
+    if (!QFileInfo::exists(ShownFile_)) {
+        ReportDone(QStringLiteral("%1 was removed or renamed on disk; Save writes it again").arg(name));
+        return;
+    }
+    ReportDone(QStringLiteral("%1 was changed on disk by another program").arg(name));
+    const QString lost = Unsaved() ? QStringLiteral(" and its unsaved changes") : QString();
+    if (Platform_.AskReload(this, QStringLiteral("%1 was changed on disk by another program.\n"
+                                                 "Reload it? The WAD shown%2 would be replaced by the file's.")
+                                      .arg(name, lost)))
+        OpenConfirmedWad(ShownFile_);
 }
 
 void TPellomarMain::ShowTitle() {

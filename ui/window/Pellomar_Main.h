@@ -45,6 +45,7 @@ class QModelIndex;
 class QSplitter;
 class QToolButton;
 class QTreeView;
+class ShownFileWatch;
 class WadFileDialog;
 class WadSession;
 class WindowCommands;
@@ -184,6 +185,9 @@ private:
     // With unsaved changes, asks Save / Discard / Cancel `before` ("closing");
     // true when the window may go on.
     bool KeepOrDropChanges(const QString& before);
+    // Another program wrote or removed the file shown: says so and offers to
+    // read it again (once the window is free to ask).
+    void ShownFileChanged();
     void ReportDone(const QString& text); // a command's outcome in the message panel
 
     // Runs `work`; when it throws, runs `undo` and then shows the error's
@@ -203,6 +207,7 @@ private:
     std::unique_ptr<CommandSide> CommandSide_;
     WindowCommands* Commands_ = nullptr;
     PreviewPlace* PreviewPlace_ = nullptr;
+    ShownFileWatch* Watch_ = nullptr; // the file shown, against other programs writing it
     bool Busy_ = false;
     bool QuickLoadShown_ = false;
     QString ShownFile_;
