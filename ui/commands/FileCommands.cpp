@@ -91,7 +91,10 @@ void WindowCommands::WriteOutline(const QString& name) {
     Attempt([&] {
         InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(store, CorePath(name)); });
         Written_.Remember(name);
-        ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(store.Count()).arg(QFileInfo(name).fileName()));
+        ReportDone(QStringLiteral("Dumped %1 lines to %2%3")
+                       .arg(store.Count())
+                       .arg(QFileInfo(name).fileName(),
+                            Host_.QuickLoadFormShown() ? QStringLiteral(" (quick-load form)") : QString()));
     });
 }
 

@@ -121,6 +121,8 @@ void TPellomarMain::CreateComponents() {
     connect(LoadFileSB, &QToolButton::clicked, this, [this] { LoadDialog(); });
     QuickLoadSB = SpeedButton(Client_, QuickLoadButtonPicture(), QStringLiteral("Quick Wad Load"));
     QuickLoadSB->setCheckable(true);
+    connect(QuickLoadSB, &QToolButton::toggled, this, [this](bool on) { QuickLoadSwitched(on); });
+    QuickLoadSwitched(false);
 
     InFileG = new QGroupBox(QStringLiteral("Input Wad File"), Client_);
     PaintWith(InFileG, QPalette::Base);

@@ -188,6 +188,10 @@ private:
     // Another program wrote or removed the file shown: says so and offers to
     // read it again (once the window is free to ask).
     void ShownFileChanged();
+    // The switch was turned on or off, by hand or by an open: its tool tip says what the next open does.
+    void QuickLoadSwitched(bool on);
+    // True when Save would write bytes other than the file's (an editable record only).
+    bool SaveWouldChangeFile() const;
     void ReportDone(const QString& text); // a command's outcome in the message panel
 
     // Runs `work`; when it throws, runs `undo` and then shows the error's
@@ -212,5 +216,10 @@ private:
     bool QuickLoadShown_ = false;
     QString ShownFile_;
     bool RecordDiffers_ = false;
+    // Why the quick-load switch is on ("set by opening tut1.wad"; empty while
+    // off), and why the outline shown is in quick-load form.
+    QString QuickLoadReason_;
+    QString ShownFormReason_;
+    QString OpeningName_; // the file an open is reading, which may set the switch
     bool KeepSettings_ = false;
 };
