@@ -44,17 +44,18 @@ private slots:
         QVERIFY(w.QuickLoadSB->toolTip().startsWith(QStringLiteral("Quick Wad Load is on (switched on by hand)")));
     }
 
-    void ARebuildThatChangesNoByteLeavesNoMark() {
-        WindowFixture f;
-        const QString path = f.Write(QStringLiteral("packed.wad"), EditableWad());
-        TPellomarMain& w = f.Start({path});
-        QVERIFY(!w.isWindowModified());
-        w.Commands().RebuildCommand();
-        // The fixture's keyframes are packed already (or not): the mark says whether the bytes differ.
-        f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("copy.wad"))};
-        const bool marked = w.isWindowModified();
-        QVERIFY(w.Commands().SaveRecord());
-        QCOMPARE(ReadFile(f.PathOf(QStringLiteral("copy.wad"))) != ReadFile(path), marked);
+    void TheMarkIsThereExactlyWhenARebuildChangesBytes() {
+        for (const bool packed : {true, false}) {
+            WindowFixture f;
+            const QString path = f.Write(QStringLiteral("w.wad"), packed ? EditableWad() : UnpackedEditableWad());
+            TPellomarMain& w = f.Start({path});
+            QVERIFY(!w.isWindowModified());
+            w.Commands().RebuildCommand();
+            QCOMPARE(w.isWindowModified(), !packed);
+            f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("copy.wad"))};
+            QVERIFY(w.Commands().SaveRecord());
+            QCOMPARE(ReadFile(f.PathOf(QStringLiteral("copy.wad"))) != ReadFile(path), !packed);
+        }
     }
 };
 
