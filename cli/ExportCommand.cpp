@@ -96,7 +96,8 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
         command->add_option("--static", o->staticMesh, "Static mesh index (from 0)")->check(IndexNumber());
     CLI::Option* all = command->add_flag("--all", o->all,
                                          "Every movable and static mesh, one file each, into the folder -o names "
-                                         "(made when missing): movable-018-object-041.glb, static-004-object-012.glb");
+                                         "(made when missing): movable-018-object-041-BADDY_1.glb, static-004-object-012-FURNITURE2.glb; "
+                                         "a number without a slot name has none: movable-109-object-470.glb");
     movable->excludes(staticMesh)->excludes(all);
     staticMesh->excludes(all);
     command->add_option("--meshes-from", o->meshesFrom,

@@ -51,7 +51,8 @@ void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action) {
         command->add_option("--static", options->staticMesh, "Static mesh to take (element index, from 0)")
             ->check(IndexNumber());
     CLI::Option* all = command->add_flag(
-        "--all", options->all, "Take every object, one WAD each, into the folder named by -o (movable-018-object-041.wad)");
+        "--all", options->all, "Take every object, one WAD each, into the folder named by -o "
+                                            "(movable-018-object-041-BADDY_1.wad, static-004-object-012-FURNITURE2.wad)");
     movable->excludes(staticMesh)->excludes(all);
     staticMesh->excludes(all);
     AddOutputOption(*command, options->out, "WAD file to write (replaced only on success), or the folder with --all")

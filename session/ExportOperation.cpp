@@ -64,7 +64,7 @@ ExportResult ExportOne(const WadSession& session, const ExportRequest& request, 
     ExportedFile file = InFileStep(session.Name(), FileStep::Export, [&] { return ExportObject(view, object, options, pages); });
     ExportResult result;
     ExportedObject& done = result.Objects.emplace_back();
-    done.Name = ExportObjectName(object);
+    done.Name = ExportObjectName(view.Wad, object);
     done.Warnings = std::move(file.Warnings);
     try {
         writer.Write(request.Output, FileStep::Export, OutputWriter::Words::Stage, file.Bytes);
@@ -91,7 +91,7 @@ ExportResult ExportAll(const WadSession& session, const ExportRequest& request, 
     std::uint64_t written = 0, held = 0;
     for (std::size_t i = 0; i < objects.size(); ++i) {
         ExportedObject& outcome = result.Objects[i];
-        outcome.Name = ExportObjectName(objects[i]);
+        outcome.Name = ExportObjectName(view.Wad, objects[i]);
         const std::string path = FolderFile(request.Output, ObjectFileName(view.Wad, objects[i], extension));
         try {
             OutputWriter::RefuseOverInput(session.Path(), path, FileStep::Export, kWhat);

@@ -9,6 +9,9 @@
 #include "support/ObjectWads.h"
 #include "support/OperationFixtures.h"
 
+#include "objects/ObjectFileNames.h"
+#include "wad/Wad.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -30,7 +33,7 @@ TEST_F(OutputReproductions, AnOutputThatIsTheInputIsRefusedAndTheInputKeepsItsBy
         const char* Name;
         std::vector<std::string> Args; // "IN" and "DIR" stand for the input and the folder
         std::function<void(const std::filesystem::path& dir)> Prepare;
-        const char* Refused; // the output named in the message, relative to the folder
+        std::string Refused; // the output named in the message, relative to the folder
         const char* Writing; // "the extract", "the export"
         const char* Step;    // "cannot save", "cannot export"
     };
@@ -40,20 +43,25 @@ TEST_F(OutputReproductions, AnOutputThatIsTheInputIsRefusedAndTheInputKeepsItsBy
     const auto hardLink = [](const char* name) {
         return [name](const std::filesystem::path& dir) { std::filesystem::create_hard_link(dir / "in.wad", dir / name); };
     };
-    const auto allLink = [](const std::filesystem::path& dir) {
+    // The files of --all are named as the objects are filed.
+    TWad objects = ObjectsFixture().Wad();
+    const std::string movableFile = "all/" + ObjectFileName(objects, {ObjectKind::Movable, 0}, ".wad");
+    const std::string staticFile = "all/" + ObjectFileName(objects, {ObjectKind::Static, 0}, ".glb");
+    FreeWad(objects);
+    const auto allLink = [&movableFile](const std::filesystem::path& dir) {
         std::filesystem::create_directory(dir / "all");
-        std::filesystem::create_symlink(dir / "in.wad", dir / "all/movable-000-object-005.wad");
+        std::filesystem::create_symlink(dir / "in.wad", dir / movableFile);
     };
-    const auto allGlbLink = [](const std::filesystem::path& dir) {
+    const auto allGlbLink = [&staticFile](const std::filesystem::path& dir) {
         std::filesystem::create_directory(dir / "all");
-        std::filesystem::create_symlink(dir / "in.wad", dir / "all/static-000-object-003.glb");
+        std::filesystem::create_symlink(dir / "in.wad", dir / staticFile);
     };
     const auto none = [](const std::filesystem::path&) {};
     const std::vector<Row> rows = {
         {"extract over its input", {"extract", "IN", "--movable", "0", "-o", "IN"}, none, "in.wad", "the extract", "cannot save"},
         {"extract over a link", {"extract", "IN", "--movable", "0", "-o", "DIR/link.wad"}, link("link.wad"), "link.wad", "the extract", "cannot save"},
         {"extract over a hard link", {"extract", "IN", "--static", "0", "-o", "DIR/hard.wad"}, hardLink("hard.wad"), "hard.wad", "the extract", "cannot save"},
-        {"extract --all over a link in the folder", {"extract", "IN", "--all", "-o", "DIR/all"}, allLink, "all/movable-000-object-005.wad", "the extract", "cannot save"},
+        {"extract --all over a link in the folder", {"extract", "IN", "--all", "-o", "DIR/all"}, allLink, movableFile, "the extract", "cannot save"},
         {"export over a link", {"export", "IN", "--static", "0", "-o", "DIR/link.glb"}, link("link.glb"), "link.glb", "the export", "cannot export"},
     };
     for (const Row& row : rows) {
@@ -84,7 +92,7 @@ TEST_F(OutputReproductions, AnOutputThatIsTheInputIsRefusedAndTheInputKeepsItsBy
     allGlbLink(dir);
     const CliRun r = Cli({"export", dir / "in.wad", "--all", "-o", dir / "all"});
     EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, HasSubstr((dir / "all/static-000-object-003.glb").string() +
+    EXPECT_THAT(r.err, HasSubstr((dir / staticFile).string() +
                                  ": cannot export: it is the input file; writing the export there would destroy the WAD\n"));
     EXPECT_EQ(ReadFileBytes(dir / "in.wad"), bytes);
 }

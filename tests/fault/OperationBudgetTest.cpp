@@ -60,7 +60,7 @@ TEST(OperationBudget, AnExportHoldsNoMoreThanItMeasured) {
                 Export(session, request, OutputWriter());
             } else {
                 EXPECT_THAT(ErrorOf([&] { Export(session, request, OutputWriter()); }),
-                            HasSubstr("movable 0: its export would need"));
+                            HasSubstr("): its export would need"));
             }
             EXPECT_EQ(std::filesystem::exists(request.Output), fits);
         }
