@@ -68,8 +68,8 @@ ExportResult ExportOne(const WadSession& session, const ExportRequest& request, 
         if (const std::optional<std::int32_t> body = DefaultMeshesFrom(view.Wad, {object, request.ChosenByName})) {
             options.MeshesFrom = *body;
             result.MeshesNote = ObjectName(view.Wad, object) + " is exported with the meshes of " +
-                                ObjectName(view.Wad, {ObjectKind::Movable, *body}) + ", as the game shows it; --movable " +
-                                std::to_string(object.Index) + " exports its own";
+                                ObjectName(view.Wad, {ObjectKind::Movable, *body}) + ", as the game shows it; by its index, " +
+                                std::to_string(object.Index) + ", it keeps its own";
         }
     }
     ExportedFile file = InFileStep(session.Name(), FileStep::Export, [&] { return ExportObject(view, object, options, pages); });

@@ -28,7 +28,7 @@ TEST_F(ObjectNames, LaraByNameIsExportedWithTheBodyOfLaraSkin) {
     const CliRun byName = Cli({"export", tut1, "--movable", "lara", "-o", At("lara.glb")});
     ASSERT_EQ(byName.exit, 0) << byName.err;
     EXPECT_EQ(byName.err, tut1 + ": movable 0 (ObjectId 0, LARA) is exported with the meshes of movable 8 (ObjectId 8, "
-                                 "LARA_SKIN), as the game shows it; --movable 0 exports its own\n");
+                                 "LARA_SKIN), as the game shows it; by its index, 0, it keeps its own\n");
     ASSERT_EQ(Cli({"export", tut1, "--movable", "0", "--meshes-from", "8", "-o", At("dressed.glb")}).exit, 0);
     EXPECT_EQ(ReadFileBytes(At("lara.glb")), ReadFileBytes(At("dressed.glb")));
     // By index, or with meshes named, nothing is added and nothing is said.
