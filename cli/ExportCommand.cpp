@@ -31,6 +31,8 @@ struct ExportCommandOptions {
     bool all = false;
     std::string scale;  // empty: 1/1024
     std::string format; // empty: by the extension, or glb
+    std::string rig = "nodes";
+    std::optional<std::string> animations; // none: every one
 };
 
 double ScaleOf(const std::string& text) {
@@ -78,6 +80,8 @@ public:
         options_.Space.Scale = ScaleOf(o.scale);
         options_.Format = format;
         options_.MeshesFrom = o.meshesFrom;
+        options_.Rig = o.rig == "skin" ? GltfRig::Skin : GltfRig::Nodes;
+        if (o.animations) options_.Animations = ParseAnimationChoice(*o.animations); // checked by the option
         options_.RequireWithinBudget = [&session](const std::string& what, std::uint64_t bytes) {
             session.RequireWithinBudget(what, bytes);
         };
@@ -182,6 +186,22 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
                         "Show the movable's rig and animations with the meshes of this movable (same mesh count)")
         ->needs(movable)
         ->check(IndexNumber());
+    command->add_option("--rig", o->rig,
+                        "nodes (the default): each mesh on its node of the node tree; skin: the node tree as the "
+                        "joints of a skin, each mesh weighted wholly to its joint (Blender makes an armature of it)")
+        ->check(CLI::IsMember({"nodes", "skin"}));
+    command->add_option("--animations", o->animations,
+                        "Only these of the movable's animations, counted from its first (0): indexes and ranges "
+                        "such as 0,5,100-110")
+        ->needs(movable)
+        ->check([](const std::string& text) {
+            try {
+                ParseAnimationChoice(text);
+                return std::string();
+            } catch (const PellomarError& e) {
+                return std::string(e.what());
+            }
+        });
     command->add_option("--scale", o->scale, "glTF units per WAD unit: a positive decimal or p/q (default 1/1024: "
                                              "one 1024-unit sector is one metre)")
         ->check(ScaleNumber());
