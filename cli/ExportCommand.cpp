@@ -94,7 +94,7 @@ public:
                                              [&] { return ExportObject(record_, target, options_, pages_); });
         if (!file.Warnings.empty()) DrawProgress(io_.err, "");
         for (const std::string& warning : file.Warnings)
-            io_.err << Printable(session_.Name()) << ": warning: " << ExportObjectName(target) << ": " << warning << '\n';
+            io_.err << Printable(session_.Name()) << ": warning: " << ExportObjectName(session_.Wad(), target) << ": " << warning << '\n';
         WriteFile(path, file.Bytes, io_.out);
     }
 
@@ -179,7 +179,8 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
         command->add_option("--static", o->staticMesh, "Static mesh index (from 0)")->check(IndexNumber());
     CLI::Option* all = command->add_flag("--all", o->all,
                                          "Every movable and static mesh, one file each, into the folder -o names "
-                                         "(made when missing): movable-018-object-041.glb, static-004-object-012.glb");
+                                         "(made when missing): movable-018-object-041-BADDY_1.glb, static-004-object-012-FURNITURE2.glb; "
+                                         "a number without a slot name has none: movable-109-object-470.glb");
     movable->excludes(staticMesh)->excludes(all);
     staticMesh->excludes(all);
     command->add_option("--meshes-from", o->meshesFrom,

@@ -376,7 +376,7 @@ void FuzzExport(FuzzBytes input) {
             try {
                 file = ExportObject(wad, object, options, pages);
             } catch (const PellomarError& e) {
-                Require(std::string(e.what()).starts_with(ExportObjectName(object)), "an export's reason does not name the object");
+                Require(std::string(e.what()).starts_with(ExportObjectName(wad, object)), "an export's reason does not name the object");
                 break;
             }
             const std::vector<std::uint8_t>& b = file.Bytes;

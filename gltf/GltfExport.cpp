@@ -4,11 +4,13 @@
 #include "MeshGeometry.h"
 #include "PageImages.h"
 
+#include "objects/ObjectChoice.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "pose/Textures.h"
 #include "wad/Keyframes.h"
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -284,6 +286,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
         }
         doc.Nodes.push_back(std::move(node));
     }
+    doc.SceneName = std::string(SlotNameOf(wad.Wad, {ObjectKind::Movable, m}));
     doc.SceneNodes = {0};
     // The root stands where the first keyframe of the first animation puts it.
     if (!animations.empty()) {
@@ -338,9 +341,7 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
         throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
                             Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
     const TWadStaticMesh& record = wad.StaticMeshes[std::size_t(s)];
-    if (record.Mesh >= wad.MeshPointers.size())
-        throw PellomarError("static mesh " + Num(s) + " uses mesh pointer " + Num(record.Mesh) + ", but MeshPointers holds " +
-                            Num(std::int64_t(wad.MeshPointers.size())));
+    if (const auto fault = StaticMeshFault(wad, s)) throw PellomarError("static mesh " + Num(s) + fault->Reason);
     const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[record.Mesh]);
     const std::string name = "Static " + Padded(s, 2) + " (object " + Num(record.IdObj) + ")";
     RequireBudget(options, "static mesh " + Num(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),
@@ -353,9 +354,16 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
     node.Name = name;
     node.Mesh = builder.AddMesh(mesh, name, out.Warnings);
     doc.Nodes.push_back(std::move(node));
+    doc.SceneName = std::string(SlotNameOf(wad, {ObjectKind::Static, s}));
     doc.SceneNodes = {0};
     out.Bytes = EncodeGltf(doc, options.Format);
     return out;
+}
+
+
+bool ObjectExists(const TWad& wad, ObjectRef target) {
+    const std::size_t count = target.Kind == ObjectKind::Movable ? wad.Movables.size() : wad.StaticMeshes.size();
+    return target.Index >= 0 && std::size_t(target.Index) < count;
 }
 
 } // namespace
@@ -367,17 +375,24 @@ ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportO
             return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
                                                       : ExportStatic(wad.Wad, target.Index, options, pages);
         } catch (const PellomarError& e) {
-            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
-            const std::string who = ExportObjectName(target);
-            if (std::string_view(e.what()).starts_with(who + ' ') || std::string_view(e.what()).starts_with(who + ':'))
-                throw;
-            throw PellomarError(who + ": " + e.what());
+            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong;
+            // a reason that starts with the object's index alone gets its whole name there instead.
+            const std::string who = ExportObjectName(wad.Wad, target);
+            const std::string_view what = e.what();
+            const std::string bare = (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
+            const auto startsWithName = [&](const std::string& name) {
+                return what.starts_with(name + ' ') || what.starts_with(name + ':');
+            };
+            if (startsWithName(who)) throw;
+            if (startsWithName(bare)) {
+                if (!ObjectExists(wad.Wad, target)) throw; // "movable 7 does not exist: ..."
+                throw PellomarError(who + std::string(what.substr(bare.size())));
+            }
+            throw PellomarError(who + ": " + std::string(what));
         }
     });
 }
 
 const char* GltfExtension(GltfFormat format) { return format == GltfFormat::Binary ? ".glb" : ".gltf"; }
 
-std::string ExportObjectName(ObjectRef target) {
-    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
-}
+std::string ExportObjectName(const TWad& wad, ObjectRef target) { return ObjectName(wad, target); }

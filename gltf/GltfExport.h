@@ -3,7 +3,9 @@
 // meshes with their texture pages, for a movable the node tree of its rig
 // (one node "Mesh NN" per mesh, its translation the pivot offset from its
 // parent; or that tree as the joints of a skin) and its animations (every
-// one, or those chosen). The one call the command line and the window make.
+// one, or those chosen), in one scene named by the object's slot name
+// (unnamed for a number past the slot names). The one call the command line
+// and the window make.
 #include "AnimationChoice.h"
 #include "GltfDocument.h"
 #include "GltfSpace.h"
@@ -55,5 +57,6 @@ ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportO
 // ".glb" or ".gltf".
 const char* GltfExtension(GltfFormat format);
 
-// "movable 18", "static mesh 4": how messages name the target.
-std::string ExportObjectName(ObjectRef target);
+// "movable 8 (ObjectId 8, LARA_SKIN)", "static 0 (IdObj 1, PLANT1)": how
+// messages name the target (ObjectName).
+std::string ExportObjectName(const TWad& wad, ObjectRef target);

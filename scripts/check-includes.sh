@@ -3,7 +3,7 @@
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
 #   render   includes wad and pose      objects  includes wad and pose
-#   session  includes wad, outline and pose
+#   session  includes wad, outline, pose, render, objects, png and gltf
 #   png      includes nothing of the others
 #   gltf     includes wad, pose, objects and png
 #   ui       includes wad, outline, pose, render, objects, session, png and gltf
@@ -26,7 +26,7 @@ declare -A allowed=(
   [pose]="wad pose"
   [render]="wad pose render"
   [objects]="wad pose objects"
-  [session]="wad outline pose session"
+  [session]="wad outline pose render objects png gltf session"
   [png]="png"
   [gltf]="wad pose objects png gltf"
   [ui]="wad outline pose render objects session png gltf ui"

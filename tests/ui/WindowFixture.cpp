@@ -22,6 +22,7 @@ WadFixture DamagedEditableWad() {
 WadFixture TwoMovablesWad() {
     WadFixture f = WadFixture::SingleObject(3);
     f.Movables.push_back(MovableRec(1, 3));
+    f.Movables.back().Animation = -1; // the animation is movable 0's
     return f;
 }
 

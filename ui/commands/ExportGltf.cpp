@@ -95,7 +95,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         });
         Written_.Remember(name);
         QString done = QStringLiteral("Exported %1 to %2")
-                           .arg(QString::fromStdString(ExportObjectName(*object)), QFileInfo(name).fileName());
+                           .arg(QString::fromStdString(ExportObjectName(wad, *object)), QFileInfo(name).fileName());
         if (!file.Warnings.empty())
             done += QStringLiteral(" (%1 left out, such as: %2)")
                         .arg(file.Warnings.size())
