@@ -166,7 +166,7 @@ TEST_F(ExportCommand, RefusesWhatItCannotDo) {
         {{"--movable", "0", "--all", "-o", kept}, 2, "excludes"},
         {{"--static", "0", "--meshes-from", "0", "-o", kept}, 2, "--meshes-from"},
         {{"--movable", "0", "--animations", "2", "-o", kept}, 1,
-         in + ": cannot export: movable 0: the chosen animation 2 does not exist: the movable has 2 (0 to 1)\n"},
+         in + ": cannot export: movable 0 (ObjectId 1, PISTOLS_ANIM): the chosen animation 2 does not exist: the movable has 2 (0 to 1)\n"},
         {{"--movable", "0", "--animations", "1-0", "-o", kept}, 2, "which ends before it starts"},
         {{"--static", "0", "--animations", "0", "-o", kept}, 2, "--animations"},
         {{"--all", "--animations", "0", "-o", kept}, 2, "--animations"},
