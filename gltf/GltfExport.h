@@ -6,7 +6,7 @@
 // one, or those chosen), in one scene named by the object's slot name
 // (unnamed for a number past the slot names). The one call the command line
 // and the window make.
-#include "AnimationChoice.h"
+#include "ExportChoices.h"
 #include "GltfDocument.h"
 #include "GltfSpace.h"
 
@@ -21,13 +21,6 @@
 
 class PageImages;
 
-// How a movable's rig is written.
-enum class GltfRig {
-    Nodes, // the node tree with each mesh on its node
-    Skin,  // the same tree as the joints of one skin, each mesh weighted
-           // wholly to its joint: what Blender turns into an armature
-};
-
 struct ExportOptions {
     GltfSpace Space;                          // the scale (1/1024 by default)
     GltfFormat Format = GltfFormat::Binary;
@@ -37,6 +30,10 @@ struct ExportOptions {
     // Called with what the export would need before it is built; refuses by
     // throwing (the work budget). Empty: no limit.
     std::function<void(const std::string& what, std::uint64_t bytes)> RequireWithinBudget;
+    // Called, before RequireWithinBudget, with the same need and the part of
+    // it that is the file written (for a run of several exports, whose files
+    // add up while the rest is held one export at a time). Empty: not told.
+    std::function<void(std::uint64_t bytes, std::uint64_t fileBytes)> Measured;
 };
 
 struct ExportedFile {

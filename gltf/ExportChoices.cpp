@@ -1,4 +1,4 @@
-#include "AnimationChoice.h"
+#include "ExportChoices.h"
 
 #include "wad/NumberText.h"
 #include "wad/PellomarError.h"
@@ -58,15 +58,5 @@ std::vector<std::int64_t> ChosenAnimations(const AnimationChoice& choice, std::i
         for (std::int64_t a = first; a <= last; ++a) out.push_back(a);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-std::string AnimationChoiceText(const AnimationChoice& choice) {
-    std::string out;
-    for (const auto& [first, last] : choice.Ranges) {
-        if (!out.empty()) out += ',';
-        out += Num(first);
-        if (last != first) out += '-' + Num(last);
-    }
     return out;
 }
