@@ -67,3 +67,12 @@ MovableRig RigOf(const RecordView& view, std::int64_t m) {
 MovableRig BuildRig(const RecordView& wad, std::int64_t m) {
     return TranslateOutOfMemory([&] { return RigOf(wad, m); });
 }
+
+void RequireOwnAnimation(const MovableRig& rig, std::int64_t a) {
+    if (rig.Animations.Contains(a)) return;
+    throw PellomarError("animation " + std::to_string(a) + " is not one of movable " + std::to_string(rig.Movable) +
+                        "'s animations" +
+                        (rig.Animations.Count() == 0 ? std::string(" (it has none)")
+                                                     : " (" + std::to_string(rig.Animations.First) + " to " +
+                                                           std::to_string(rig.Animations.End - 1) + ")"));
+}

@@ -27,3 +27,8 @@ struct MovableRig {
 // animations start or end cannot be told (MovableAnimations). Give it the
 // repaired view (RepairedWad.h) to read the record as the commands do.
 MovableRig BuildRig(const RecordView& wad, std::int64_t m);
+
+// Refuses an animation that is not one of the rig's: "animation 7 is not one
+// of movable 2's animations (3 to 5)", or "(it has none)". Pose and the
+// screenshot tool pose only a movable's own animations.
+void RequireOwnAnimation(const MovableRig& rig, std::int64_t a);

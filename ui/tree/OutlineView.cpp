@@ -3,7 +3,7 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "window/Attempt.h"
-#include "preview/PreviewTarget.h"
+#include "scene/PreviewTarget.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"
 #include "outline/SubtreeLevels.h"

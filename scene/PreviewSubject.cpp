@@ -1,4 +1,4 @@
-#include "preview/PreviewSubject.h"
+#include "PreviewSubject.h"
 
 #include "pose/Subjects.h"
 #include "wad/PellomarError.h"
