@@ -4,6 +4,7 @@
 // budget (SessionOperation.h).
 #include "SessionOperation.h"
 
+#include "gltf/ExportChoices.h"
 #include "gltf/GltfDocument.h"
 #include "objects/ObjectMove.h"
 
@@ -18,6 +19,8 @@ struct ExportRequest {
     // The object was named by its slot name: without MeshesFrom, LARA comes
     // with the meshes of the WAD's LARA_SKIN (DefaultMeshesFrom, ObjectNaming.h).
     bool ChosenByName = false;
+    GltfRig Rig = GltfRig::Nodes;
+    std::optional<AnimationChoice> Animations; // of a movable; none: every one
     double Scale = 1.0 / 1024;             // glTF units per WAD unit
     GltfFormat Format = GltfFormat::Binary;
     std::string Output;

@@ -27,16 +27,18 @@ TEST_F(ObjectNames, LaraByNameIsExportedWithTheBodyOfLaraSkin) {
     const std::string tut1 = Tut1WadPath();
     const CliRun byName = Cli({"export", tut1, "--movable", "lara", "-o", At("lara.glb")});
     ASSERT_EQ(byName.exit, 0) << byName.err;
+    const CliRun dressed = Cli({"export", tut1, "--movable", "0", "--meshes-from", "8", "-o", At("dressed.glb")});
+    ASSERT_EQ(dressed.exit, 0);
+    // The note first, then the export's own warnings, as by index with the meshes named.
     EXPECT_EQ(byName.err, tut1 + ": movable 0 (ObjectId 0, LARA) is exported with the meshes of movable 8 (ObjectId 8, "
-                                 "LARA_SKIN), as the game shows it; by its index, 0, it keeps its own\n");
-    ASSERT_EQ(Cli({"export", tut1, "--movable", "0", "--meshes-from", "8", "-o", At("dressed.glb")}).exit, 0);
+                                 "LARA_SKIN), as the game shows it; by its index, 0, it keeps its own\n" + dressed.err);
     EXPECT_EQ(ReadFileBytes(At("lara.glb")), ReadFileBytes(At("dressed.glb")));
     // By index, or with meshes named, nothing is added and nothing is said.
     const CliRun byIndex = Cli({"export", tut1, "--movable", "0", "-o", At("own.glb")});
-    EXPECT_EQ(byIndex.err, "");
+    EXPECT_THAT(byIndex.err, ::testing::Not(HasSubstr("meshes of")));
     EXPECT_NE(ReadFileBytes(At("own.glb")), ReadFileBytes(At("lara.glb")));
     const CliRun named = Cli({"export", tut1, "--movable", "LARA", "--meshes-from", "Lara_Skin", "-o", At("named.glb")});
-    EXPECT_EQ(named.err, "");
+    EXPECT_EQ(named.err, dressed.err);
     EXPECT_EQ(ReadFileBytes(At("named.glb")), ReadFileBytes(At("lara.glb")));
     // The scene is named by the slot name of the object exported.
     EXPECT_THAT(ReadFileText(At("own.glb")), HasSubstr("\"scenes\":[{\"name\":\"LARA\",\"nodes\":[0]}]"));
