@@ -12,6 +12,13 @@
 
 WadFixture EditableWad() { return WadFixture::SingleObject(3); }
 
+WadFixture UnpackedEditableWad() {
+    WadFixture f = WadFixture::SingleObject(3);
+    // Words no keyframe reads, which the rebuild's packing drops.
+    f.Frames.insert(f.Frames.end(), {0, 0, 0, 0});
+    return f;
+}
+
 WadFixture DamagedEditableWad() {
     WadFixture f = WadFixture::SingleObject(3);
     f.Animations[0].FrameStart = 1; // ends before it starts: repaired and counted

@@ -58,7 +58,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
     const QString suffix = QFileInfo(*chosen).suffix().toLower();
     const QString name = suffix.isEmpty() ? *chosen + QStringLiteral(".glb") : *chosen;
     GltfDialog->SetFileName(name);
-    if (!MayReplace(name)) return;
+    if (!MayReplace(name, FileStep::Export)) return;
     Attempt([&] {
         if (!suffix.isEmpty() && suffix != QLatin1String("glb") && suffix != QLatin1String("gltf"))
             throw PellomarFileError(CorePath(name), FileStep::Export,

@@ -67,8 +67,9 @@ std::optional<QString> WindowCommands::ChooseObjectFile(const QString& name, boo
     const bool shown = QFileInfo(path).exists() && QFileInfo(path) == QFileInfo(Host_.FileShown());
     if (shown && !mayBeShown)
         return path;
-    if (shown ? !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
-              : !MayReplace(path))
+    if (shown ? !Replaceable(path, FileStep::Save) ||
+                    !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
+              : !MayReplace(path, FileStep::Save))
         return std::nullopt;
     return path;
 }
