@@ -119,12 +119,25 @@ std::uint64_t SamplesBound(const TWadAnimation& a) {
 }
 
 // What the work would hold at most: the document's buffer, its JSON, the
-// encoded file and the page images, against the budget.
+// encoded file (as JSON text the file is written once as a string and once
+// as the bytes returned), the page images and `working`, what is held while
+// the buffer is filled (the samples of one animation), against the budget.
 void RequireBudget(const ExportOptions& options, const std::string& who, std::uint64_t buffer, std::uint64_t json,
-                   std::uint64_t images) {
-    if (!options.RequireWithinBudget) return;
+                   std::uint64_t images, std::uint64_t working = 0) {
     const std::uint64_t file = GltfFileBytesBound(buffer, images, json, options.Format);
-    options.RequireWithinBudget(who + ": its export", buffer + json + file + images);
+    const std::uint64_t text = options.Format == GltfFormat::Json ? file : 0;
+    const std::uint64_t need = buffer + json + file + text + images + working;
+    if (options.Measured) options.Measured(need, file);
+    if (options.RequireWithinBudget) options.RequireWithinBudget(who + ": its export", need);
+}
+
+// One animation's samples while they are turned into the buffer's floats:
+// the times, the values of each keyframe (a heap block of angles per
+// keyframe) and the floats of one channel.
+std::uint64_t SamplesHeldBound(std::uint64_t samples, std::uint64_t meshes) {
+    constexpr std::uint64_t kBlockOverhead = 32; // what the allocator adds to a block, at most
+    return samples * (sizeof(float) + sizeof(KeyframeValues) + kBlockOverhead + meshes * sizeof(MeshAngles) +
+                      4 * sizeof(float));
 }
 
 std::uint64_t MeshesBound(const RigMeshes& meshes) {
@@ -198,18 +211,22 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
     }
     const RigMeshes meshes = DecodeRigMeshes(wad.Wad, meshRig);
 
-    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16);
+    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16), working = 0;
     for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
         const std::uint64_t samples = SamplesBound(wad.Animations[std::size_t(a)]);
         buffer += samples * (4 + 12 + 16 * rig.Meshes.size()) + 8 * (rig.Meshes.size() + 2);
         json += kJsonPerItem * 2 * (rig.Meshes.size() + 2);
+        working = std::max(working, SamplesHeldBound(samples, rig.Meshes.size()));
     }
-    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad));
+    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad), working);
 
     ExportedFile out;
     for (const std::string& problem : meshes.Problems) out.Warnings.push_back(problem + "; its node has no mesh");
     DocumentBuilder builder(wad.Wad, options, pages);
     GltfDocument& doc = builder.Document();
+    // The buffer grows to its bound at most; had it doubled its way there,
+    // the old and the new block would be held at once.
+    doc.Buffer.reserve(std::size_t(buffer));
     // One glTF mesh per distinct decoded mesh, named after the first node that shows it.
     std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {

@@ -26,6 +26,10 @@ struct ExportOptions {
     // Called with what the export would need before it is built; refuses by
     // throwing (the work budget). Empty: no limit.
     std::function<void(const std::string& what, std::uint64_t bytes)> RequireWithinBudget;
+    // Called, before RequireWithinBudget, with the same need and the part of
+    // it that is the file written (for a run of several exports, whose files
+    // add up while the rest is held one export at a time). Empty: not told.
+    std::function<void(std::uint64_t bytes, std::uint64_t fileBytes)> Measured;
 };
 
 struct ExportedFile {
