@@ -56,6 +56,9 @@ public:
             warnings.push_back(name + ": " + Num(geometry.UntexturedPolygons) +
                                " polygons name a texture entry, page or rectangle that does not exist; they are "
                                "exported without texture");
+        if (geometry.FlippedStoredNormals > 0)
+            warnings.push_back(name + ": " + Num(geometry.FlippedStoredNormals) +
+                               " corners' stored normals point into their faces; they are exported turned outward");
         if (geometry.Primitives.empty()) return -1;
         GltfMesh out;
         out.Name = name;
