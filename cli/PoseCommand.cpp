@@ -6,6 +6,7 @@
 #include "NumberOptions.h"
 #include "PrintableText.h"
 
+#include "session/ObjectNaming.h"
 #include "session/PoseOperation.h"
 
 #include <cstdio>
@@ -18,7 +19,8 @@ namespace {
 
 struct PoseOptions {
     std::string in;
-    std::int64_t movable = 0, animation = 0, frame = 0;
+    std::string movable; // an index or a slot name
+    std::int64_t animation = 0, frame = 0;
 };
 
 // Three decimals; a value that rounds to zero is written without a sign.
@@ -33,11 +35,11 @@ void WriteVec(JsonWriter& json, Vec3 v) {
     for (double c : {v.X, v.Y, v.Z}) json.Raw(Number(c));
 }
 
-void WritePose(std::ostream& out, const PoseOptions& o, const PoseResult& pose) {
+void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, const PoseResult& pose) {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("movable");
-    json.Int(o.movable);
+    json.Int(movable);
     json.Key("animation");
     json.Int(o.animation);
     json.Key("frame");
@@ -72,10 +74,11 @@ void WritePose(std::ostream& out, const PoseOptions& o, const PoseResult& pose) 
 
 int RunPose(const PoseOptions& o, CliStreams io) {
     const WadSession session = OpenInput(o.in);
-    const PoseResult pose = PoseKeyframe(session, {o.movable, o.animation, o.frame});
+    const std::int64_t movable = ChooseSessionObject(session, ObjectKind::Movable, o.movable, FileStep::Pose).Object.Index;
+    const PoseResult pose = PoseKeyframe(session, {movable, o.animation, o.frame});
     for (const std::string& problem : pose.Problems)
         io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
-    WritePose(io.out, o, pose);
+    WritePose(io.out, o, movable, pose);
     return kExitOk;
 }
 
@@ -87,7 +90,9 @@ void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "pose", "Print one keyframe of a movable as JSON: each mesh's parent and posed pivot, and the box "
                 "around every decoded vertex (three decimals; X right, Y down, Z forward)");
     command->add_option("IN", o->in, "WAD file to read")->required();
-    command->add_option("--movable", o->movable, "Movable index (from 0)")->required()->check(IndexNumber());
+    command->add_option("--movable", o->movable, "Movable: its index (from 0) or its slot name (lara_skin)")
+        ->required()
+        ->check(IndexOrSlotName());
     command->add_option("--animation", o->animation, "Animation index in the whole WAD; one of the movable's")
         ->required()
         ->check(IndexNumber());
