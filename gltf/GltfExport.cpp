@@ -1,6 +1,7 @@
 #include "GltfExport.h"
 
 #include "AnimationSamples.h"
+#include "RigNodeNames.h"
 #include "MeshGeometry.h"
 #include "PageImages.h"
 
@@ -212,7 +213,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
     std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
         GltfNode node;
-        node.Name = "Mesh " + Padded(std::int64_t(i), 2);
+        node.Name = RigNodeName(std::int64_t(i));
         if (const std::int32_t d = meshes.Index[i]; d >= 0) {
             if (gltfMesh[std::size_t(d)] == -2)
                 gltfMesh[std::size_t(d)] = builder.AddMesh(meshes.Distinct[std::size_t(d)], node.Name, out.Warnings);
