@@ -195,7 +195,9 @@ std::string DocumentJson(const GltfDocument& d, std::uint64_t bufferBytes, const
     j.Open('{');
     j.Key("asset").Open('{').Key("version").String("2.0").Key("generator").String("Pellomar").Close('}');
     j.Key("scene").Int(0);
-    j.Key("scenes").Open('[').Open('{').Key("nodes").Array(d.SceneNodes, [&](std::int32_t n) { j.Int(n); });
+    j.Key("scenes").Open('[').Open('{');
+    if (!d.SceneName.empty()) j.Key("name").String(d.SceneName);
+    j.Key("nodes").Array(d.SceneNodes, [&](std::int32_t n) { j.Int(n); });
     j.Close('}').Close(']');
     WriteNodes(j, d);
     if (!d.Meshes.empty()) WriteMeshes(j, d);

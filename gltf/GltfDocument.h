@@ -81,6 +81,7 @@ struct GltfDocument {
     std::vector<GltfMesh> Meshes;
     std::vector<GltfNode> Nodes;
     std::vector<std::int32_t> SceneNodes;
+    std::string SceneName; // the object's slot name; empty: the scene has no name
     std::vector<GltfMaterial> Materials;
     // One PNG per image and one texture over each (nearest, clamp to edge);
     // texture i shows image i. The bytes belong to the caller (shared by

@@ -5,11 +5,13 @@
 #include "MeshGeometry.h"
 #include "PageImages.h"
 
+#include "objects/ObjectChoice.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "pose/Textures.h"
 #include "wad/Keyframes.h"
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -118,12 +120,25 @@ std::uint64_t SamplesBound(const TWadAnimation& a) {
 }
 
 // What the work would hold at most: the document's buffer, its JSON, the
-// encoded file and the page images, against the budget.
+// encoded file (as JSON text the file is written once as a string and once
+// as the bytes returned), the page images and `working`, what is held while
+// the buffer is filled (the samples of one animation), against the budget.
 void RequireBudget(const ExportOptions& options, const std::string& who, std::uint64_t buffer, std::uint64_t json,
-                   std::uint64_t images) {
-    if (!options.RequireWithinBudget) return;
+                   std::uint64_t images, std::uint64_t working = 0) {
     const std::uint64_t file = GltfFileBytesBound(buffer, images, json, options.Format);
-    options.RequireWithinBudget(who + ": its export", buffer + json + file + images);
+    const std::uint64_t text = options.Format == GltfFormat::Json ? file : 0;
+    const std::uint64_t need = buffer + json + file + text + images + working;
+    if (options.Measured) options.Measured(need, file);
+    if (options.RequireWithinBudget) options.RequireWithinBudget(who + ": its export", need);
+}
+
+// One animation's samples while they are turned into the buffer's floats:
+// the times, the values of each keyframe (a heap block of angles per
+// keyframe) and the floats of one channel.
+std::uint64_t SamplesHeldBound(std::uint64_t samples, std::uint64_t meshes) {
+    constexpr std::uint64_t kBlockOverhead = 32; // what the allocator adds to a block, at most
+    return samples * (sizeof(float) + sizeof(KeyframeValues) + kBlockOverhead + meshes * sizeof(MeshAngles) +
+                      4 * sizeof(float));
 }
 
 std::uint64_t MeshesBound(const RigMeshes& meshes) {
@@ -197,18 +212,22 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
     }
     const RigMeshes meshes = DecodeRigMeshes(wad.Wad, meshRig);
 
-    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16);
+    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16), working = 0;
     for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
         const std::uint64_t samples = SamplesBound(wad.Animations[std::size_t(a)]);
         buffer += samples * (4 + 12 + 16 * rig.Meshes.size()) + 8 * (rig.Meshes.size() + 2);
         json += kJsonPerItem * 2 * (rig.Meshes.size() + 2);
+        working = std::max(working, SamplesHeldBound(samples, rig.Meshes.size()));
     }
-    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad));
+    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad), working);
 
     ExportedFile out;
     for (const std::string& problem : meshes.Problems) out.Warnings.push_back(problem + "; its node has no mesh");
     DocumentBuilder builder(wad.Wad, options, pages);
     GltfDocument& doc = builder.Document();
+    // The buffer grows to its bound at most; had it doubled its way there,
+    // the old and the new block would be held at once.
+    doc.Buffer.reserve(std::size_t(buffer));
     // One glTF mesh per distinct decoded mesh, named after the first node that shows it.
     std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
@@ -226,6 +245,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
         }
         doc.Nodes.push_back(std::move(node));
     }
+    doc.SceneName = std::string(SlotNameOf(wad.Wad, {ObjectKind::Movable, m}));
     doc.SceneNodes = {0};
     // The root stands where the first keyframe of the first animation puts it.
     if (rig.Animations.Count() > 0) {
@@ -246,9 +266,7 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
         throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
                             Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
     const TWadStaticMesh& record = wad.StaticMeshes[std::size_t(s)];
-    if (record.Mesh >= wad.MeshPointers.size())
-        throw PellomarError("static mesh " + Num(s) + " uses mesh pointer " + Num(record.Mesh) + ", but MeshPointers holds " +
-                            Num(std::int64_t(wad.MeshPointers.size())));
+    if (const auto fault = StaticMeshFault(wad, s)) throw PellomarError("static mesh " + Num(s) + fault->Reason);
     const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[record.Mesh]);
     const std::string name = "Static " + Padded(s, 2) + " (object " + Num(record.IdObj) + ")";
     RequireBudget(options, "static mesh " + Num(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),
@@ -261,9 +279,16 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
     node.Name = name;
     node.Mesh = builder.AddMesh(mesh, name, out.Warnings);
     doc.Nodes.push_back(std::move(node));
+    doc.SceneName = std::string(SlotNameOf(wad, {ObjectKind::Static, s}));
     doc.SceneNodes = {0};
     out.Bytes = EncodeGltf(doc, options.Format);
     return out;
+}
+
+
+bool ObjectExists(const TWad& wad, ObjectRef target) {
+    const std::size_t count = target.Kind == ObjectKind::Movable ? wad.Movables.size() : wad.StaticMeshes.size();
+    return target.Index >= 0 && std::size_t(target.Index) < count;
 }
 
 } // namespace
@@ -275,17 +300,24 @@ ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportO
             return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
                                                       : ExportStatic(wad.Wad, target.Index, options, pages);
         } catch (const PellomarError& e) {
-            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
-            const std::string who = ExportObjectName(target);
-            if (std::string_view(e.what()).starts_with(who + ' ') || std::string_view(e.what()).starts_with(who + ':'))
-                throw;
-            throw PellomarError(who + ": " + e.what());
+            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong;
+            // a reason that starts with the object's index alone gets its whole name there instead.
+            const std::string who = ExportObjectName(wad.Wad, target);
+            const std::string_view what = e.what();
+            const std::string bare = (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
+            const auto startsWithName = [&](const std::string& name) {
+                return what.starts_with(name + ' ') || what.starts_with(name + ':');
+            };
+            if (startsWithName(who)) throw;
+            if (startsWithName(bare)) {
+                if (!ObjectExists(wad.Wad, target)) throw; // "movable 7 does not exist: ..."
+                throw PellomarError(who + std::string(what.substr(bare.size())));
+            }
+            throw PellomarError(who + ": " + std::string(what));
         }
     });
 }
 
 const char* GltfExtension(GltfFormat format) { return format == GltfFormat::Binary ? ".glb" : ".gltf"; }
 
-std::string ExportObjectName(ObjectRef target) {
-    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
-}
+std::string ExportObjectName(const TWad& wad, ObjectRef target) { return ObjectName(wad, target); }

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <numbers>
 #include <vector>
 
@@ -211,6 +213,30 @@ TEST(Renderer, KeepsFarAndCrossingGeometryAndLargeScenesBounded) {
     scene.Meshes.assign(Renderer::kMaxPolygons / 1000 + 3, {&many, Transform{}, 0});
     f.R.Render(scene, f.Camera, f.Options, kSide, kSide);
     EXPECT_EQ(f.R.Skipped(), 3000u);
+}
+
+// The floor grid reaches past the object whatever its size, at most 256
+// lines a side: an object of 2^31 units gets a grid of whole squares only,
+// and a camera of no finite size gets none, so either frame costs what a
+// small one does.
+TEST(Renderer, BoundsTheGridOfAnyObjectSize) {
+    const auto colours = [](const RenderImage& image) {
+        bool minor = false, major = false;
+        for (const std::uint32_t pixel : image.Pixels) {
+            minor = minor || pixel == Argb(kGridMinorColour);
+            major = major || pixel == Argb(kGridMajorColour);
+        }
+        return std::pair{minor, major};
+    };
+    Frame f;
+    f.Options.Grid = true;
+    f.Camera = RenderCamera{0.3, 0.5, 1, {}, 512};
+    EXPECT_EQ(colours(f.Draw()), std::pair(true, true));
+    f.Camera.Radius = 2147483648.0;
+    f.Camera.Target = {2147483648.0, 0, 0};
+    EXPECT_EQ(colours(f.Draw()), std::pair(false, true));
+    f.Camera.Radius = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(colours(f.Draw()), std::pair(false, false));
 }
 
 } // namespace

@@ -37,7 +37,7 @@ private slots:
         QVERIFY2(proposed.fileName().startsWith(QStringLiteral("movable-000-object-")) &&
                      proposed.fileName().endsWith(QStringLiteral(".glb")),
                  qPrintable(proposed.fileName()));
-        QCOMPARE(f.Message(), QStringLiteral("  Exported movable 0 to winged.glb"));
+        QCOMPARE(f.Message(), QStringLiteral("  Exported movable 0 (ObjectId 35, SKELETON) to winged.glb"));
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("winged.glb"))).left(4), QByteArray("glTF"));
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("winged.gltf"))};

@@ -25,6 +25,8 @@ public:
     // "save the changes?" SaveChangesAnswer (Discard unless a test says otherwise).
     QStringList ReplaceQuestions;
     bool ReplaceAnswer = false;
+    QStringList ReloadQuestions; // "read the changed file again?", answered ReloadAnswer
+    bool ReloadAnswer = false;
     QStringList SaveChangesQuestions;
     UnsavedChoice SaveChangesAnswer = UnsavedChoice::Discard;
     QStringList Information; // titles of the information boxes shown
@@ -47,6 +49,10 @@ public:
     bool AskReplace(QWidget*, const QString& text) override {
         ReplaceQuestions.append(text);
         return ReplaceAnswer;
+    }
+    bool AskReload(QWidget*, const QString& text) override {
+        ReloadQuestions.append(text);
+        return ReloadAnswer;
     }
     UnsavedChoice AskSaveChanges(QWidget*, const QString& text) override {
         SaveChangesQuestions.append(text);

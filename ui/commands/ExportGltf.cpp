@@ -58,7 +58,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
     const QString suffix = QFileInfo(*chosen).suffix().toLower();
     const QString name = suffix.isEmpty() ? *chosen + QStringLiteral(".glb") : *chosen;
     GltfDialog->SetFileName(name);
-    if (!MayReplace(name)) return;
+    if (!MayReplace(name, FileStep::Export)) return;
     Attempt([&] {
         if (!suffix.isEmpty() && suffix != QLatin1String("glb") && suffix != QLatin1String("gltf"))
             throw PellomarFileError(CorePath(name), FileStep::Export,
@@ -80,7 +80,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         });
         Written_.Remember(name);
         QString done = QStringLiteral("Exported %1 to %2")
-                           .arg(QString::fromStdString(ExportObjectName(*object)), QFileInfo(name).fileName());
+                           .arg(QString::fromStdString(ExportObjectName(wad, *object)), QFileInfo(name).fileName());
         if (!file.Warnings.empty())
             done += QStringLiteral(" (%1 left out, such as: %2)")
                         .arg(file.Warnings.size())

@@ -58,8 +58,9 @@ bool WindowCommands::SaveAndOpen(const TWad& wad, const QString& name, const QSt
     ObjectDialog->SetFileName(path);
     // The file shown is written over only when the user says so, like any other.
     const bool shown = QFileInfo(path).exists() && QFileInfo(path) == QFileInfo(Host_.FileShown());
-    if (shown ? !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
-              : !MayReplace(path))
+    if (shown ? !Replaceable(path, FileStep::Save) ||
+                    !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
+              : !MayReplace(path, FileStep::Save))
         return false;
     if (!Attempt([&] {
             InFileStep(CorePath(path), FileStep::Save, [&] { SaveWad(wad, CorePath(path)); });

@@ -34,6 +34,9 @@ public:
     // desktop without boxes replaces nothing and discards nothing.
     // Asks whether to replace an existing file; true for "Replace".
     virtual bool AskReplace(QWidget*, const QString&) { return false; }
+    // Asks whether to read the file shown again after another program
+    // changed it; true for "Reload".
+    virtual bool AskReload(QWidget*, const QString&) { return false; }
     // Asks what to do with changes not saved: Save, Discard or Cancel.
     virtual UnsavedChoice AskSaveChanges(QWidget*, const QString&) { return UnsavedChoice::Cancel; }
     // Lets the user pick some of `items` (all picked at first), with `note`

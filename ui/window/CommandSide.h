@@ -4,6 +4,7 @@
 #include "window/Pellomar_Main.h"
 
 #include "commands/CommandHost.h"
+#include "window/ShownFileWatch.h"
 
 #include <QToolButton>
 
@@ -24,6 +25,8 @@ public:
     WadSession& RecordSession() override { return *W_.Session_; }
     bool RecordEditable() const override { return W_.WadEditable; }
     const QString& FileShown() const override { return W_.ShownFile_; }
+    bool FileShownChangedOnDisk() const override { return W_.Watch_->ChangedOnDisk(); }
+    bool QuickLoadFormShown() const override { return W_.QuickLoadShown_; }
     bool IsBusy() const override { return W_.Busy_; }
     bool KeepsSettings() const override { return W_.KeepSettings_; }
     void AskAndOpen() override { W_.LoadDialog(); }
