@@ -238,24 +238,19 @@ ImportedKeyframes ConvertClip(const GltfClipFile& file, std::size_t clipIndex, c
             offsets[std::size_t(k)] = options.Space.WadPoint({root[12], root[13], root[14]});
         }
 
-        // Gimbal poses take z from the mesh's previous keyframe, else its next, else 0.
+        // Gimbal poses take z from the mesh's previous keyframe, else its next, else the replaced one's, else 0.
         std::vector<RotationEntry> entries(angles.size());
         for (std::size_t i = 0; i < meshes; ++i) {
             std::optional<double> previous;
             for (std::int64_t k = 0; k < out.Count; ++k) {
                 SolvedAngles& a = angles[std::size_t(k) * meshes + i];
                 if (a.Gimbal) {
-                    double z = 0;
-                    if (previous) {
-                        z = *previous;
-                    } else {
-                        for (std::int64_t j = k + 1; j < out.Count; ++j)
-                            if (!angles[std::size_t(j) * meshes + i].Gimbal) {
-                                z = angles[std::size_t(j) * meshes + i].Z;
-                                break;
-                            }
-                    }
-                    a = ResolveGimbal(a, z);
+                    std::optional<double> z = previous;
+                    for (std::int64_t j = k + 1; !z && j < out.Count; ++j)
+                        if (!angles[std::size_t(j) * meshes + i].Gimbal) z = angles[std::size_t(j) * meshes + i].Z;
+                    if (!z && std::size_t(k) < options.Replaced.size() && i < options.Replaced[std::size_t(k)].Rotations.size())
+                        z = options.Replaced[std::size_t(k)].Rotations[i].Z;
+                    a = ResolveGimbal(a, z.value_or(0));
                 }
                 const RotationEntry entry = EntryOfAngles(a);
                 entries[std::size_t(k) * meshes + i] = entry;

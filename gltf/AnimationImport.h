@@ -10,11 +10,14 @@
 // k = 0 ... ceil(30 x duration / FrameRate), so FrameEnd - FrameStart is
 // round(30 x duration). Angles are stored as the game reads them
 // (pose/RotationAngles.h); at a gimbal pose z is that of the mesh's previous
-// keyframe, else its next, else 0. FrameSize is the largest keyframe's words,
+// keyframe, else its next, else that of the same keyframe of the animation
+// replaced (any z gives the same rotation: an unchanged clip so comes back
+// as stored), else 0. FrameSize is the largest keyframe's words,
 // shorter ones padded with zero words; the box is that of the posed vertices.
 #include "GltfClipFile.h"
 #include "GltfSpace.h"
 
+#include "pose/KeyframeValues.h"
 #include "wad/RecordView.h"
 
 #include <cstdint>
@@ -27,6 +30,8 @@ struct ClipImportOptions {
     GltfSpace Space;               // the export's scale, 1/1024 by default
     std::int64_t FrameRate = 1;    // 1 ... 255
     std::int64_t MaxSpan = 65535;  // frames FrameEnd may lie past FrameStart (the frame numbers' room)
+    // The keyframes of the animation replaced, read as the game reads them (none for a new one).
+    std::vector<KeyframeValues> Replaced;
     // Refuses work past the budget by throwing (empty: no limit).
     std::function<void(const std::string& what, std::uint64_t bytes)> RequireWithinBudget;
 };

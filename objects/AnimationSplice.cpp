@@ -2,7 +2,7 @@
 
 #include "AnimationShift.h"
 
-#include "pose/MovableRig.h"
+#include "wad/MovableAnimations.h"
 #include "wad/Keyframes.h"
 #include "wad/NumberText.h"
 #include "wad/PellomarError.h"
@@ -119,8 +119,7 @@ std::int64_t FrameRoom(const TWad& wad, std::int64_t m, std::int64_t a) {
     return std::max<std::int64_t>(0, kFrameNumberLimit - animation.FrameStart - later);
 }
 
-void ReplaceAnimationKeyframes(TWad& wad, std::int64_t m, std::int64_t a, const SplicedKeyframes& keyframes,
-                               std::vector<std::string>& warnings) {
+void RequireReplaceable(const TWad& wad, std::int64_t m, std::int64_t a) {
     const AnimationRange range = RangeOf(wad, m);
     if (!range.Contains(a))
         throw PellomarError("animation " + Num(a) + " is not one of movable " + Num(m) + "'s, which are " +
@@ -129,8 +128,14 @@ void ReplaceAnimationKeyframes(TWad& wad, std::int64_t m, std::int64_t a, const 
         std::string names;
         for (const std::int64_t r : readers) names += (names.empty() ? "" : ", ") + Num(r);
         throw PellomarError("animation " + Num(a) + "'s keyframes are read by animation" + (readers.size() > 1 ? "s " : " ") +
-                            names + " as well; replacing them would change those too (--new adds the clip as a new animation)");
+                            names + " as well, so replacing them would change those too; import the clip as a new animation instead");
     }
+}
+
+void ReplaceAnimationKeyframes(TWad& wad, std::int64_t m, std::int64_t a, const SplicedKeyframes& keyframes,
+                               std::vector<std::string>& warnings) {
+    RequireReplaceable(wad, m, a);
+    const AnimationRange range = RangeOf(wad, m);
     const TWadAnimation old = wad.Animations[std::size_t(a)];
     const FrameWords words = WordsOf(wad, a);
     const std::int64_t newWords = keyframes.Count * keyframes.FrameSize;

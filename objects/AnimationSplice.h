@@ -32,6 +32,10 @@ struct SplicedKeyframes {
 // reads the next one's) or whose keyframes overlap them.
 std::vector<std::int64_t> AnimationsReadingKeyframesOf(const TWad& wad, std::int64_t a);
 
+// Refuses (PellomarError) an `a` that is not one of movable `m`'s animations
+// or whose keyframes another animation reads.
+void RequireReplaceable(const TWad& wad, std::int64_t m, std::int64_t a);
+
 // How long (FrameEnd - FrameStart) animation `a` of movable `m` may become
 // while every frame number of the movable stays within 16 bits; for a new
 // animation (`a` = -1), how long that may be.
