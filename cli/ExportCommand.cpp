@@ -26,6 +26,8 @@ struct ExportCommandOptions {
     bool all = false;
     std::string scale;  // empty: 1/1024
     std::string format; // empty: by the extension, or glb
+    std::string rig = "nodes";
+    std::optional<std::string> animations; // none: every one
 };
 
 double ScaleOf(const std::string& text) {
@@ -72,6 +74,8 @@ int RunExport(const ExportCommandOptions& o, CliStreams io) {
     if (o.movable) request.Object = ObjectRef{ObjectKind::Movable, *o.movable};
     if (o.staticMesh) request.Object = ObjectRef{ObjectKind::Static, *o.staticMesh};
     request.MeshesFrom = o.meshesFrom;
+    request.Rig = o.rig == "skin" ? GltfRig::Skin : GltfRig::Nodes;
+    if (o.animations) request.Animations = ParseAnimationChoice(*o.animations); // checked by the option
     request.Scale = ScaleOf(o.scale);
     request.Format = format.value_or(GltfFormat::Binary);
     request.Output = o.out;
@@ -104,6 +108,22 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
                         "Show the movable's rig and animations with the meshes of this movable (same mesh count)")
         ->needs(movable)
         ->check(IndexNumber());
+    command->add_option("--rig", o->rig,
+                        "nodes (the default): each mesh on its node of the node tree; skin: the node tree as the "
+                        "joints of a skin, each mesh weighted wholly to its joint (Blender makes an armature of it)")
+        ->check(CLI::IsMember({"nodes", "skin"}));
+    command->add_option("--animations", o->animations,
+                        "Only these of the movable's animations, counted from its first (0): indexes and ranges "
+                        "such as 0,5,100-110")
+        ->needs(movable)
+        ->check([](const std::string& text) {
+            try {
+                ParseAnimationChoice(text);
+                return std::string();
+            } catch (const PellomarError& e) {
+                return std::string(e.what());
+            }
+        });
     command->add_option("--scale", o->scale, "glTF units per WAD unit: a positive decimal or p/q (default 1/1024: "
                                              "one 1024-unit sector is one metre)")
         ->check(ScaleNumber());

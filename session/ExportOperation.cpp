@@ -28,6 +28,8 @@ ExportOptions OptionsOf(const WadSession& session, const ExportRequest& request)
     options.Space.Scale = request.Scale;
     options.Format = request.Format;
     options.MeshesFrom = request.MeshesFrom;
+    options.Rig = request.Rig;
+    options.Animations = request.Animations;
     options.RequireWithinBudget = [&session](const std::string& what, std::uint64_t bytes) {
         session.RequireWithinBudget(what, bytes);
     };

@@ -4,6 +4,7 @@
 // budget (SessionOperation.h).
 #include "SessionOperation.h"
 
+#include "gltf/ExportChoices.h"
 #include "gltf/GltfDocument.h"
 #include "objects/ObjectMove.h"
 
@@ -15,6 +16,8 @@
 struct ExportRequest {
     std::optional<ObjectRef> Object;       // none: every object, into the folder Output names
     std::optional<std::int64_t> MeshesFrom; // a movable whose meshes replace the object's (same count)
+    GltfRig Rig = GltfRig::Nodes;
+    std::optional<AnimationChoice> Animations; // of a movable; none: every one
     double Scale = 1.0 / 1024;             // glTF units per WAD unit
     GltfFormat Format = GltfFormat::Binary;
     std::string Output;
