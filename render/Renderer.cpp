@@ -1,5 +1,7 @@
 #include "Renderer.h"
 
+#include "pose/ShadeLight.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -9,7 +11,6 @@ constexpr int kMaxSide = 8192;
 constexpr double kGridStep = 256;   // a quarter of a floor square of 1024 units
 constexpr double kFloorSquare = 1024;
 constexpr double kMaxGridLines = 256; // a side, each way: the fine grid reaches 65,536 units
-constexpr float kShadeDarkest = 8191;
 constexpr Rgb kWireColour{170, 230, 170};
 constexpr Rgb kBoneColour{80, 220, 255}, kJointColour{255, 90, 90};
 
@@ -287,13 +288,13 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
         const DecodedMesh& mesh = *m.Mesh;
         View_.clear();
         Light_.clear();
-        const bool shades = mesh.Shaded && mesh.Shades.size() == mesh.Vertices.size();
+        const bool shades = mesh.Shaded;
         const bool normals = !mesh.Shaded && mesh.Normals.size() == mesh.Vertices.size();
         for (std::size_t i = 0; i < mesh.Vertices.size(); ++i) {
             const MeshVertex& v = mesh.Vertices[i];
             View_.push_back(p.View(m.Place.Apply({double(v.X), double(v.Y), double(v.Z)})));
             if (shades) {
-                Light_.push_back(std::clamp(1 - float(mesh.Shades[i]) / kShadeDarkest, 0.0f, 1.0f));
+                Light_.push_back(float(ShadeBrightness(ShadeOf(mesh, i))));
             } else if (normals) {
                 const MeshVertex& n = mesh.Normals[i];
                 Light_.push_back(Brightness(p.Turn(Rotate(m.Place, {double(n.X), double(n.Y), double(n.Z)}))));

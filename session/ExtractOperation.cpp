@@ -35,22 +35,29 @@ ExtractResult ExtractOne(const WadSession& session, ObjectRef object, const std:
     return {1, {{session.Name(), std::move(report.Warnings)}}};
 }
 
-// The budget's refusal stops at the first extract past it: making the rest
-// only to count them would be the work out of proportion it refuses. So it
-// says how many of the objects took that much.
+// The measure stops at the first extract past the budget: making the rest
+// only to count them would be the work out of proportion that it refuses.
+// So a refusal there says how many of the objects took the budget already.
 void MeasureAll(const WadSession& session, const TWad& record, const std::vector<ObjectRef>& objects) {
     InFileStep(session.Name(), FileStep::Extract, [&] {
-        std::uint64_t written = 0;
+        const std::string what = "the extracts of " + std::to_string(objects.size()) + " objects";
+        std::uint64_t need = session.InputBytes();
         for (std::size_t i = 0; i < objects.size(); ++i) {
             MoveReport ignored;
             TWad extract = ExtractObject(record, objects[i], ignored);
-            written += SavedWadBytes(extract);
+            need += SavedWadBytes(extract);
             FreeWad(extract);
-            const std::string what = i + 1 == objects.size()
-                                         ? "the extracts of " + std::to_string(objects.size()) + " objects"
-                                         : "the extracts of the first " + std::to_string(i + 1) + " of " +
-                                               std::to_string(objects.size()) + " objects";
-            session.RequireWithinBudget(what, session.InputBytes() + written);
+            if (i + 1 == objects.size()) {
+                session.RequireWithinBudget(what, need);
+                return;
+            }
+            const WorkLimits& limits = session.Limits();
+            if (limits.Lifted || need <= WorkBudget(session.InputBytes())) continue;
+            throw PellomarError(what + " would need more than the budget of " +
+                                ReadableBytes(WorkBudget(session.InputBytes())) + " for a file of " +
+                                ReadableBytes(session.InputBytes()) + ": the first " + std::to_string(i + 1) +
+                                " of them need " + ReadableBytes(need) + " already" +
+                                (limits.WayOn.empty() ? "" : "; " + limits.WayOn));
         }
     });
 }

@@ -13,6 +13,14 @@ bool IsStandardOutputName(const std::string& path) {
 #endif
 }
 
+bool IsStreamOutput(const std::string& path) {
+    if (IsStandardOutputName(path)) return true;
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
 std::string OutputName(const std::string& path) {
     return IsStandardOutputName(path) ? std::string(kStandardOutputName) : path;
 }

@@ -33,6 +33,11 @@ inline bool IsStandardStream(const std::string& path) { return path == "-"; }
 // file must never be replaced ("dump ... -o /dev/stdout >> log.txt" appends).
 bool IsStandardOutputName(const std::string& path);
 
+// Whether an output is a stream written in place rather than a file that is
+// replaced: standard output's names, and an existing path that is no
+// regular file or folder (/dev/null, a pipe, a terminal).
+bool IsStreamOutput(const std::string& path);
+
 // The output's name for messages: "standard output" for "-".
 std::string OutputName(const std::string& path);
 

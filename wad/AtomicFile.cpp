@@ -47,9 +47,15 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
         done_ = true;
         throw WriteProtected();
     }
-    fd_ = layer_.CreateTemp(resolved_, tempPath_);
-    if (fd_ < 0) FailErrno(AtomicFileStage::Create, errno);
-    watchSlot_ = WatchTempFile(tempPath_);
+    int createError = 0;
+    {
+        // A signal between the creation and the watch would leave the file.
+        const TempFileCreation held;
+        fd_ = layer_.CreateTemp(resolved_, tempPath_);
+        if (fd_ >= 0) watchSlot_ = WatchTempFile(tempPath_);
+        else createError = errno;
+    }
+    if (fd_ < 0) FailErrno(AtomicFileStage::Create, createError);
     RemoveStaleTempFiles(resolved_);
     if (exists && layer_.SetAttributes(fd_, status.attributes) != 0) FailErrno(AtomicFileStage::Create, errno);
     ReserveBuffer();

@@ -18,6 +18,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Movable 0 (object 1): two meshes and two animations, the second with its
 // keyframe past the frame data. Movable 1 (object 2): its meshes past the
@@ -90,6 +91,28 @@ TEST_F(ExportCommand, OneObjectByTheExtensionWithWarningsOnly) {
     EXPECT_EQ(toStandardOutput.out, ReadFileText(folder_ / "s.gltf"));
 }
 
+TEST_F(ExportCommand, TheRigAndTheChosenAnimations) {
+    const std::string in = Write("objects.wad", Objects());
+    const auto exported = [&](std::vector<std::string> options) {
+        std::vector<std::string> args = {"export", in, "--movable", "0", "--format", "gltf", "-o", "-"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        return r.out;
+    };
+    const std::string plain = exported({});
+    EXPECT_EQ(exported({"--rig", "nodes"}), plain);
+    EXPECT_THAT(plain, Not(HasSubstr("\"skins\"")));
+    const std::string skinned = exported({"--rig", "skin"});
+    EXPECT_THAT(skinned, HasSubstr("\"skins\":[{\"name\":\"Rig\",\"inverseBindMatrices\":"));
+    EXPECT_THAT(skinned, HasSubstr("\"name\":\"Skinned mesh 01\",\"mesh\":1,\"skin\":0"));
+    // Animation 1 is left out with a warning either way; choosing only animation 0 leaves nothing out.
+    const CliRun chosen = Cli({"export", in, "--movable", "0", "--animations", "0", "--format", "gltf", "-o", "-"});
+    EXPECT_EQ(chosen.exit, 0);
+    EXPECT_EQ(chosen.err, "");
+    EXPECT_EQ(chosen.out, plain);
+}
+
 TEST_F(ExportCommand, TheScaleIsAPositiveDecimalOrAFraction) {
     const std::string in = Write("objects.wad", Objects());
     // The triangle's corners (1024, 0, 0) and (0, 1024, 0) become (-1, 0, 0)
@@ -142,6 +165,12 @@ TEST_F(ExportCommand, RefusesWhatItCannotDo) {
         {{"-o", kept}, 2, "one of --movable, --static and --all"},
         {{"--movable", "0", "--all", "-o", kept}, 2, "excludes"},
         {{"--static", "0", "--meshes-from", "0", "-o", kept}, 2, "--meshes-from"},
+        {{"--movable", "0", "--animations", "2", "-o", kept}, 1,
+         in + ": cannot export: movable 0 (ObjectId 1, PISTOLS_ANIM): the chosen animation 2 does not exist: the movable has 2 (0 to 1)\n"},
+        {{"--movable", "0", "--animations", "1-0", "-o", kept}, 2, "which ends before it starts"},
+        {{"--static", "0", "--animations", "0", "-o", kept}, 2, "--animations"},
+        {{"--all", "--animations", "0", "-o", kept}, 2, "--animations"},
+        {{"--movable", "0", "--rig", "bones", "-o", kept}, 2, "--rig"},
         {{"--all", "--format", "obj", "-o", kept}, 2, "--format"},
         {{"--all", "-o", "-"}, 2, "not to standard output"},
     };

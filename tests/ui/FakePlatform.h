@@ -36,6 +36,9 @@ public:
     QStringList ChoiceNotes;
     std::optional<QList<int>> ChoiceAnswer = QList<int>{};
     bool ChooseAll = true;
+    // The glTF export choices proposed, and the answer (unset: the proposal; nothing: Cancel).
+    QList<GltfExportChoice> ExportChoicesProposed;
+    std::optional<std::optional<GltfExportChoice>> ExportChoiceAnswer;
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.
     std::function<void()> OnBeep;
@@ -69,6 +72,10 @@ public:
         for (int row = 0; row < items.size(); ++row)
             all.append(row);
         return all;
+    }
+    std::optional<GltfExportChoice> AskGltfExportChoice(QWidget*, const QString&, const GltfExportChoice& proposed) override {
+        ExportChoicesProposed.append(proposed);
+        return ExportChoiceAnswer ? *ExportChoiceAnswer : proposed;
     }
     void Beep() override {
         ++Beeps;

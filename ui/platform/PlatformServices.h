@@ -15,6 +15,13 @@ class WadFileDialog;
 // The answer to "save the changes first?".
 enum class UnsavedChoice { Save, Discard, Cancel };
 
+// The choices of a movable's glTF export: which of its animations (a list as
+// export --animations reads it; empty: every one) and whether its rig is a skin.
+struct GltfExportChoice {
+    QString Animations;
+    bool Skin = false;
+};
+
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
@@ -44,6 +51,10 @@ public:
     // for Cancel.
     virtual std::optional<QList<int>> ChooseItems(QWidget*, const QString&, const QStringList&, const QString&) {
         return std::nullopt;
+    }
+    // What a movable's glTF export writes, starting from `proposed`; nothing for Cancel.
+    virtual std::optional<GltfExportChoice> AskGltfExportChoice(QWidget*, const QString&, const GltfExportChoice& proposed) {
+        return proposed;
     }
     // A box of information (the keys, About) with an OK button.
     virtual void ShowInformation(QWidget*, const QString&, const QString&) {}
