@@ -6,6 +6,8 @@
 #include "NumberOptions.h"
 #include "PrintableText.h"
 
+#include "session/ObjectNaming.h"
+
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "pose/Pose.h"
@@ -23,7 +25,8 @@ namespace {
 
 struct PoseOptions {
     std::string in;
-    std::int64_t movable = 0, animation = 0, frame = 0;
+    std::string movable; // an index or a slot name
+    std::int64_t animation = 0, frame = 0;
 };
 
 // Three decimals; a value that rounds to zero is written without a sign.
@@ -38,12 +41,12 @@ void WriteVec(JsonWriter& json, Vec3 v) {
     for (double c : {v.X, v.Y, v.Z}) json.Raw(Number(c));
 }
 
-void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, const Pose& pose,
+void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, const MovableRig& rig, const Pose& pose,
                const std::optional<PoseBox>& box) {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("movable");
-    json.Int(o.movable);
+    json.Int(movable);
     json.Key("animation");
     json.Int(o.animation);
     json.Key("frame");
@@ -78,17 +81,18 @@ void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, c
 
 int RunPose(const PoseOptions& o, CliStreams io) {
     WadSession session = OpenInput(o.in);
+    const std::int64_t movable = ChooseSessionObject(session, ObjectKind::Movable, o.movable, FileStep::Pose).Object.Index;
     InFileStep(session.Name(), FileStep::Pose, [&] {
         // The record as the commands see it, as the preview and the screenshot tool pose it too.
         const RepairedWad repaired(session.Wad());
         const RecordView wad = repaired.View();
-        const MovableRig rig = BuildRig(wad, o.movable);
+        const MovableRig rig = BuildRig(wad, movable);
         RequireOwnAnimation(rig, o.animation);
         const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
         const RigMeshes meshes = DecodeRigMeshes(wad.Wad, rig);
         for (const std::string& problem : meshes.Problems)
             io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
-        WritePose(io.out, o, rig, pose, PosedBounds(pose, meshes));
+        WritePose(io.out, o, movable, rig, pose, PosedBounds(pose, meshes));
     });
     return kExitOk;
 }
@@ -101,7 +105,9 @@ void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "pose", "Print one keyframe of a movable as JSON: each mesh's parent and posed pivot, and the box "
                 "around every decoded vertex (three decimals; X right, Y down, Z forward)");
     command->add_option("IN", o->in, "WAD file to read")->required();
-    command->add_option("--movable", o->movable, "Movable index (from 0)")->required()->check(IndexNumber());
+    command->add_option("--movable", o->movable, "Movable: its index (from 0) or its slot name (lara_skin)")
+        ->required()
+        ->check(IndexOrSlotName());
     command->add_option("--animation", o->animation, "Animation index in the whole WAD; one of the movable's")
         ->required()
         ->check(IndexNumber());

@@ -3,7 +3,7 @@
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
 #   render   includes wad and pose      objects  includes wad and pose
-#   scene    includes wad, outline and pose
+#   scene    includes wad, outline, pose and render
 #   session  includes wad, outline, pose, render, scene, objects, png and gltf
 #   png      includes nothing of the others
 #   gltf     includes wad, pose, objects and png
@@ -27,7 +27,7 @@ declare -A allowed=(
   [pose]="wad pose"
   [render]="wad pose render"
   [objects]="wad pose objects"
-  [scene]="wad outline pose scene"
+  [scene]="wad outline pose render scene"
   [session]="wad outline pose render scene objects png gltf session"
   [png]="png"
   [gltf]="wad pose objects png gltf"

@@ -19,6 +19,7 @@
 #include "platform/QtPlatformServices.h"
 #include "app/ShotFile.h"
 #include "app/StartWindow.h"
+#include "scene/PreviewFraming.h"
 #include "scene/PreviewSubject.h"
 #include "session/WadSession.h"
 
@@ -48,7 +49,7 @@ const char* Usage() {
            "       pellomar-screenshot --static STATIC WAD OUT.png [OPTIONS]\n"
            "options: --meshes-from MOVABLE (a movable with as many meshes; --preview only)\n"
            "         --view textured|flat|wire   --yaw DEG   --pitch DEG (0 and 0: the front view)\n"
-           "         --bare (the object alone: no grid, skeleton, boxes or caption)\n"
+           "         --bare (the object alone: no grid, skeleton, boxes, caption or problem)\n"
            "         --textures (the preview's texture view instead: the pages, the object's rectangles outlined)\n";
 }
 
@@ -163,10 +164,15 @@ int DrawShot(const PreviewSubject& subject, const PreviewFrame& frame, const Sho
     if (!subject.RigProblem().empty()) problems << QString::fromStdString(subject.RigProblem());
     else if (subject.Static() < 0 && !frame.Posed) problems << QString::fromStdString(frame.Problem);
     for (const std::string& p : subject.Meshes().Problems) problems << QString::fromStdString(p);
-    picture.Problem = problems.join(QLatin1Char('\n'));
-    if (!options.Bare) picture.Caption = caption;
+    // A bare picture is the object alone, as the window's view draws it;
+    // what is wrong is said on standard error either way.
+    if (!options.Bare) {
+        picture.Problem = problems.join(QLatin1Char('\n'));
+        picture.Caption = caption;
+    }
 
-    PreviewCamera camera = FramePicture(picture);
+    // Framed as the window's preview frames it: around the animation's first keyframe.
+    PreviewCamera camera = FrameSubject(subject).value_or(PreviewCamera{});
     if (options.Yaw) camera.Yaw = *options.Yaw * std::numbers::pi / 180;
     if (options.Pitch) camera.Pitch = *options.Pitch * std::numbers::pi / 180;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);

@@ -123,9 +123,12 @@ private:
     // False, with the error box, when the writer would refuse `path`.
     bool Replaceable(const QString& path, FileStep step);
     void WriteOutline(const QString& path);
-    // Saves `wad` to a file chosen in ObjectDialog (proposing `name` beside
-    // the shown file) and opens it; false when nothing was written.
-    bool SaveAndOpen(const TWad& wad, const QString& name, const QString& done);
+    // The file an extract or a merge goes to, chosen in ObjectDialog
+    // (proposing `name` beside the shown file); none when the user gave up.
+    // The shown file is offered for replacing only when `mayBeShown`.
+    std::optional<QString> ChooseObjectFile(const QString& name, bool mayBeShown);
+    // Opens the file an extract or a merge wrote and says so (`done`).
+    void OpenWritten(const QString& path, const QString& done);
     void ReportDone(const QString& text);
     // Runs `work`; when it throws, runs `undo` and then shows the error's
     // text in the error box. True when `work` finished.

@@ -4,6 +4,7 @@
 
 #include "preview/PlaybackTexts.h"
 #include "preview/PreviewView.h"
+#include "scene/PreviewFraming.h"
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
@@ -240,17 +241,7 @@ void PreviewWindow::Follow(const PreviewTarget& target) {
 
 
 void PreviewWindow::FrameView() {
-    // Framed around the animation's first keyframe, so playing does not sway the view.
-    std::optional<PreviewCamera> framed;
-    if (const DecodedMesh* mesh = Subject_.StaticMesh()) {
-        PreviewPicture picture;
-        picture.StaticMesh = mesh;
-        picture.StaticRecord = Subject_.StaticRecord();
-        framed = FramePicture(picture);
-    } else if (const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{}; first.Posed) {
-        framed = FrameCamera(*first.Posed, Subject_.Meshes());
-    }
-    if (framed) {
+    if (const std::optional<PreviewCamera> framed = FrameSubject(Subject_)) {
         View->Camera().Target = framed->Target;
         View->Camera().Radius = framed->Radius;
     }
@@ -272,9 +263,9 @@ void PreviewWindow::ShowFrame() {
         if (Subject_.MeshesFrom() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshesFrom());
         const PreviewAnimationInfo* a = Subject_.Animation();
         if (a) {
-            const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
-            const std::int32_t k = tick / rate, step = tick % rate;
-            const QString at = step == 0 ? QStringLiteral("keyframe %1 of %2").arg(k).arg(a->Keyframes)
+            const KeyframePlace place = Subject_.PlaceOf(Frame_);
+            const auto k = place.Keyframe;
+            const QString at = place.OnKeyframe() ? QStringLiteral("keyframe %1 of %2").arg(k).arg(a->Keyframes)
                                          : QStringLiteral("between keyframes %1 and %2 of %3").arg(k).arg(k + 1).arg(a->Keyframes);
             caption += QStringLiteral("\nAnimation %1 (state %2), frame %3, %4").arg(a->Index).arg(a->StateId).arg(Frame_).arg(at);
             FrameLabel->setText(FrameText(Frame_, Subject_.FirstFrame(), Subject_.LastFrame()));
