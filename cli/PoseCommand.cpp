@@ -7,13 +7,7 @@
 #include "PrintableText.h"
 
 #include "session/ObjectNaming.h"
-
-#include "pose/MeshDecode.h"
-#include "pose/MovableRig.h"
-#include "pose/Pose.h"
-#include "pose/PoseBounds.h"
-#include "wad/RepairedWad.h"
-#include "wad/PellomarError.h"
+#include "session/PoseOperation.h"
 
 #include <cstdio>
 #include <optional>
@@ -41,8 +35,7 @@ void WriteVec(JsonWriter& json, Vec3 v) {
     for (double c : {v.X, v.Y, v.Z}) json.Raw(Number(c));
 }
 
-void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, const MovableRig& rig, const Pose& pose,
-               const std::optional<PoseBox>& box) {
+void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, const PoseResult& pose) {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("movable");
@@ -53,24 +46,24 @@ void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, co
     json.Int(o.frame);
     json.Key("meshes");
     json.BeginArray();
-    for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+    for (std::size_t i = 0; i < pose.Meshes.size(); ++i) {
         json.BeginObject();
         json.Key("mesh");
         json.UInt(i);
         json.Key("parent");
-        json.Int(rig.Meshes[i].Parent);
+        json.Int(pose.Meshes[i].Parent);
         json.Key("pivot");
         json.BeginArray();
-        WriteVec(json, pose.Pivot(i));
+        WriteVec(json, pose.Meshes[i].Pivot);
         json.EndArray();
         json.EndObject();
     }
     json.EndArray();
     json.Key("bounds");
-    if (box) {
+    if (pose.Bounds) {
         json.BeginArray();
-        WriteVec(json, box->Min);
-        WriteVec(json, box->Max);
+        WriteVec(json, pose.Bounds->Min);
+        WriteVec(json, pose.Bounds->Max);
         json.EndArray();
     } else {
         json.Null(); // no mesh decoded
@@ -80,20 +73,12 @@ void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, co
 }
 
 int RunPose(const PoseOptions& o, CliStreams io) {
-    WadSession session = OpenInput(o.in);
+    const WadSession session = OpenInput(o.in);
     const std::int64_t movable = ChooseSessionObject(session, ObjectKind::Movable, o.movable, FileStep::Pose).Object.Index;
-    InFileStep(session.Name(), FileStep::Pose, [&] {
-        // The record as the commands see it, as the preview and the screenshot tool pose it too.
-        const RepairedWad repaired(session.Wad());
-        const RecordView wad = repaired.View();
-        const MovableRig rig = BuildRig(wad, movable);
-        RequireOwnAnimation(rig, o.animation);
-        const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
-        const RigMeshes meshes = DecodeRigMeshes(wad.Wad, rig);
-        for (const std::string& problem : meshes.Problems)
-            io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
-        WritePose(io.out, o, movable, rig, pose, PosedBounds(pose, meshes));
-    });
+    const PoseResult pose = PoseKeyframe(session, {movable, o.animation, o.frame});
+    for (const std::string& problem : pose.Problems)
+        io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
+    WritePose(io.out, o, movable, pose);
     return kExitOk;
 }
 

@@ -334,6 +334,27 @@ TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
     }
 }
 
+// --json always prints JSON: one file that fails to load is a document of
+// its own, naming the file and its error as standard error has it; the exit
+// status stays 1.
+TEST_F(InfoCheck, JsonOfOneFileThatFailsIsADocumentNamingItsError) {
+    WadFixture truncated = WadFixture::SingleObject(3);
+    truncated.OverrideCount(WadSection::Frames, 1000);
+    const std::string bad = Write(truncated, "truncated.wad");
+    const std::string missing = folder_ / "missing.wad";
+    for (const char* command : {"info", "check"}) {
+        for (const std::string& path : {bad, missing}) {
+            SCOPED_TRACE(std::string(command) + " " + path);
+            const CliRun text = Cli({command, path});
+            const CliRun json = Cli({command, "--json", path});
+            EXPECT_EQ(json.exit, 1);
+            EXPECT_EQ(json.err, text.err);
+            const std::string error = text.err.substr(0, text.err.size() - 1);
+            EXPECT_EQ(json.out, "{\"file\":" + JsonQuoted(path) + ",\"error\":" + JsonQuoted(error) + "}\n");
+        }
+    }
+}
+
 TEST_F(InfoCheck, InfoJsonHasTheTextFormsFieldsWithEditableAsABoolean) {
     WadFixture f = WadFixture::SingleObject(3);
     f.Version = -7;
