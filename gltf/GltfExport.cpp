@@ -137,10 +137,8 @@ private:
 
 // The samples an animation will have at most, from its fields alone.
 std::uint64_t SamplesBound(const TWadAnimation& a) {
-    const std::uint64_t stored = FrameCountDefined(a) ? std::uint64_t(StoredKeyframeCount(a)) : 1;
-    const std::uint64_t rate = std::max<std::uint64_t>(1, a.FrameRate);
-    const std::uint64_t span = a.FrameEnd > a.FrameStart ? std::uint64_t(a.FrameEnd - a.FrameStart) : 0;
-    return std::min(stored, span / rate + 1) + 1;
+    const std::int64_t stored = FrameCountDefined(a) ? StoredKeyframeCount(a) : 1;
+    return std::uint64_t(KeyframesWithin(a, stored)) + 1;
 }
 
 // What the work would hold at most: the document's buffer, its JSON, the

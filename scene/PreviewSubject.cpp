@@ -75,7 +75,7 @@ void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int
         } catch (const PellomarError&) {
             info.Keyframes = 0;
         }
-        info.FrameRate = std::max<std::int32_t>(1, animation.FrameRate);
+        info.FrameRate = KeyframeRate(animation);
         info.FrameStart = animation.FrameStart;
         info.FrameEnd = animation.FrameEnd;
         info.NextAnimation = animation.NextAnimation;
@@ -133,7 +133,12 @@ std::int32_t PreviewSubject::LastFrame() const {
 
 std::int32_t PreviewSubject::FrameOfKeyframe(std::int32_t k) const {
     const PreviewAnimationInfo* info = Animation();
-    return info ? info->FrameStart + k * info->FrameRate : 0;
+    return info ? std::int32_t(::FrameOfKeyframe(k, info->FrameStart, info->FrameRate)) : 0;
+}
+
+KeyframePlace PreviewSubject::PlaceOf(std::int32_t frame) const {
+    const PreviewAnimationInfo* info = Animation();
+    return info ? PlaceOfFrame(frame, info->FrameStart, info->FrameRate) : KeyframePlace{};
 }
 
 PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
@@ -166,17 +171,16 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
 PreviewFrame PreviewSubject::FrameAt(std::int32_t frame) const {
     const PreviewAnimationInfo* info = Animation();
     if (!info || KeyframeCount_ == 0) return KeyframeAt(-1);
-    const std::int32_t rate = info->FrameRate;
-    const std::int32_t tick = std::max(0, frame - FirstFrame());
+    const KeyframePlace place = PlaceOf(frame);
     const std::int32_t last = KeyframeCount_ - 1;
-    const std::int32_t k = std::min(tick / rate, last), step = tick % rate;
-    if (step == 0 || k == last) return KeyframeAt(k);
+    const auto k = std::int32_t(std::min<std::int64_t>(place.Keyframe, last));
+    if (place.OnKeyframe() || k == last) return KeyframeAt(k);
     const Keyframe from = ReadKeyframe(k);
     const Keyframe to = ReadKeyframe(k + 1);
     // Towards a keyframe that cannot be read the earlier one stays until it is reached.
     if (!from.Values || !to.Values) return KeyframeAt(k);
     PreviewFrame out;
-    out.Values = Interpolate(*from.Values, *to.Values, double(step) / rate);
+    out.Values = Interpolate(*from.Values, *to.Values, place.Between());
     out.Posed = PoseRig(*Rig_, *out.Values);
     return out;
 }

@@ -7,6 +7,7 @@
 // when asked for, from a copy of the frame words and the animation table, so
 // that an animation of many keyframes over a few stored words (65,535 reading
 // one, or overlapping ones) costs the words, not keyframes times meshes.
+#include "pose/AnimationClock.h"
 #include "pose/KeyframeValues.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -116,6 +117,9 @@ public:
     std::int32_t KeyframeCount() const { return KeyframeCount_; }
     // The frame number of keyframe `k`.
     std::int32_t FrameOfKeyframe(std::int32_t k) const;
+    // Where frame number `frame` lies among the loaded animation's keyframes
+    // (AnimationClock.h); keyframe 0 without an animation.
+    KeyframePlace PlaceOf(std::int32_t frame) const;
     // The pose at frame number `frame`, between two keyframes when it lies
     // between them; past the last keyframe, that keyframe.
     PreviewFrame FrameAt(std::int32_t frame) const;
