@@ -158,7 +158,7 @@ void TPellomarMain::CreateComponents() {
 
     CommandSide_ = std::make_unique<CommandSide>(*this);
     Commands_ = new WindowCommands(*CommandSide_);
-    static_cast<DesignedPopupMenu&>(*this) = *Commands_;
+    Designed_ = Commands_;
     CreatePreview();
 
     LayOutComponents();
