@@ -231,6 +231,7 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit) {
     TWad wad;
     InitWad(wad);
     if (!TryLoad(wad, input)) return;
+    RequireObjectCommandsAsChecked(wad);
     const std::vector<WadFinding> findings = CheckWad(wad);
     for (const WadFinding& f : findings)
         Require(!f.BlocksOutline || f.BlocksRebuild, "a finding stops the outline but not the rebuild command");

@@ -52,6 +52,15 @@ inline constexpr std::int64_t kFuzzRebuildWordLimit = 16'000'000;
 // The same with an outline of up to `outlineNodeLimit` lines, for tests over
 // real WADs, whose outlines are larger than the targets allow.
 void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
+// The contract with the object commands, part of CheckContract: for each of
+// the first kFuzzObjectsMoved movables and static meshes, export (up to its
+// budget check, before any page is encoded), extract (both for version 129
+// only, which they require of the whole WAD), pose (the rig) and the
+// preview of a static mesh (its mesh) refuse it only when CheckWadAndBodies
+// reports an error naming it: at its own record, at an animation of its
+// range or at a state change its animations' state changes span.
+struct TWad;
+void RequireObjectCommandsAsChecked(const TWad& loaded);
 
 // Load, measure the outline (full with repairs, full without, quick-load),
 // build each that fits the targets' node limit: the predicted lines are the
