@@ -3,8 +3,7 @@
 #include "OutputOption.h"
 #include "StandardStreams.h"
 
-#include "outline/OutlineText.h"
-#include "wad/PellomarError.h"
+#include "session/DumpOperation.h"
 
 #include <memory>
 #include <ostream>
@@ -19,23 +18,12 @@ struct DumpOptions {
 };
 
 int RunDump(const DumpOptions& options, CliStreams io) {
-    RefuseOutputOverInput(options.in, options.out);
+    const std::string out = options.out.empty() ? std::string("-") : options.out;
+    RefuseDumpOverInput(options.in, out);
     WadSession session = OpenInput(options.in);
-    session.RequireDumpWithinBudget(options.quick);
-    // The whole outline is built before the first byte goes out, so an
-    // outline error leaves no partial dump behind.
-    session.BuildOutline(options.quick);
-    const bool toStandardOutput = options.out.empty() || IsStandardOutputName(options.out);
-    InFileStep(toStandardOutput ? std::string(kStandardOutputName) : options.out, FileStep::Dump, [&] {
-        if (toStandardOutput) {
-            StandardOutputSink sink(io.out);
-            SaveOutlineText(session.Outline(), sink);
-            sink.Finish();
-        } else {
-            SaveOutlineText(session.Outline(), options.out);
-        }
-    });
-    ReportRepairs(io.err, session);
+    StandardOutputSink standardOutput(io.out);
+    const DumpResult result = Dump(session, {options.quick, out}, OutputWriter(&standardOutput));
+    io.err << "Counted repairs: " << result.CountedRepairs << '\n';
     return kExitOk;
 }
 
