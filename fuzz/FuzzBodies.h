@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 // A property that must hold for every input did not. Deliberately not a
 // PellomarError, so that neither a target nor a caller mistakes it for a rejection.
@@ -57,10 +58,12 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 // budget check, before any page is encoded), extract (both for version 129
 // only, which they require of the whole WAD), pose (the rig) and the
 // preview of a static mesh (its mesh) refuse it only when CheckWadAndBodies
-// reports an error naming it: at its own record, at an animation of its
-// range or at a state change its animations' state changes span.
+// (`findings`, of `loaded`) reports an error naming it: at its own record,
+// at an animation of its range or at a state change its animations' state
+// changes span.
 struct TWad;
-void RequireObjectCommandsAsChecked(const TWad& loaded);
+struct WadFinding;
+void RequireObjectCommandsAsChecked(const TWad& loaded, const std::vector<WadFinding>& findings);
 
 // Load, measure the outline (full with repairs, full without, quick-load),
 // build each that fits the targets' node limit: the predicted lines are the
@@ -107,6 +110,13 @@ inline constexpr std::uint64_t kFuzzExportBytes = std::uint64_t{8} << 20;
 // every angle in [0, 1) turn.
 void FuzzPose(FuzzBytes input);
 inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
+
+// Open a session from the bytes and check it with the budget's findings
+// (SessionFuzzBody.cpp): the outline's, the dump's and the rebuild's budget
+// refusals happen exactly when a finding of check says so; a full outline
+// (dump) leaves the record as the session's view of its repairs showed it,
+// and none pending.
+void FuzzSessionCheck(FuzzBytes input);
 
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs

@@ -90,8 +90,7 @@ void RequireNamedIfRefused(const std::vector<WadFinding>& findings, const Named&
 
 } // namespace
 
-void RequireObjectCommandsAsChecked(const TWad& loaded) {
-    const std::vector<WadFinding> findings = CheckWadAndBodies(loaded);
+void RequireObjectCommandsAsChecked(const TWad& loaded, const std::vector<WadFinding>& findings) {
     // The commands read the record as the outline's repairs leave it.
     TWad wad;
     CopyWad(loaded, wad);
