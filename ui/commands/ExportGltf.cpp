@@ -37,7 +37,7 @@ void WindowCommands::CreateGltfExport() {
     PopupMenu->addAction(ExportGltfItem);
 }
 
-void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
+void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object, std::optional<std::int64_t> meshesFrom) {
     const TWad& wad = Host_.Record();
     if (Host_.IsBusy()) return;
     const QString command = QStringLiteral("Export to glTF");
@@ -80,6 +80,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         options.Format = suffix == QLatin1String("gltf") ? GltfFormat::Json : GltfFormat::Binary;
         options.Rig = choice.Skin ? GltfRig::Skin : GltfRig::Nodes;
         options.Animations = animations;
+        options.MeshesFrom = meshesFrom;
         const std::uint64_t inputBytes = Host_.RecordSession().InputBytes();
         options.RequireWithinBudget = [inputBytes](const std::string& what, std::uint64_t bytes) {
             RequireWithinBudget(what, bytes, inputBytes);
@@ -95,7 +96,10 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         });
         Written_.Remember(name);
         QString done = QStringLiteral("Exported %1 to %2")
-                           .arg(QString::fromStdString(ExportObjectName(wad, *object)), QFileInfo(name).fileName());
+                           .arg(QString::fromStdString(ExportObjectName(wad, *object)) +
+                                    (meshesFrom ? QStringLiteral(" in the meshes of movable %1").arg(*meshesFrom)
+                                                : QString()),
+                                QFileInfo(name).fileName());
         if (!file.Warnings.empty())
             done += QStringLiteral(" (%1 left out, such as: %2)")
                         .arg(file.Warnings.size())
