@@ -159,10 +159,12 @@ private slots:
         QVERIFY2(f.Message().contains(QStringLiteral(" in the meshes of movable 8 to window.glb")), qPrintable(f.Message()));
 
         const std::string cliOut = f.PathOf(QStringLiteral("cli.glb")).toStdString();
-        const char* args[] = {"pellomar-cli", "export",  Tut1WadPath().c_str(), "--movable", "0", "--meshes-from",
-                              "8",            "-o",      cliOut.c_str()};
+        const std::string tut1 = Tut1WadPath();
+        const char* args[] = {"pellomar-cli", "export", tut1.c_str(), "--movable", "0", "--meshes-from", "8",
+                              "-o",           cliOut.c_str()};
         std::ostringstream out, err;
         QCOMPARE(RunCli(int(std::size(args)), args, out, err), 0);
+        QVERIFY2(err.str().find("cannot") == std::string::npos, err.str().c_str());
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("window.glb"))), ReadFile(f.PathOf(QStringLiteral("cli.glb"))));
     }
 };
