@@ -1,6 +1,7 @@
 #include "GltfExport.h"
 
 #include "AnimationSamples.h"
+#include "RigNodeNames.h"
 #include "MeshGeometry.h"
 #include "PageImages.h"
 
@@ -296,7 +297,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
     doc.Buffer.reserve(std::size_t(buffer));
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
         GltfNode node;
-        node.Name = "Mesh " + Padded(std::int64_t(i), 2);
+        node.Name = RigNodeName(std::int64_t(i));
         const RigMesh& r = rig.Meshes[i];
         if (r.Parent >= 0) {
             node.Translation = options.Space.Point(r.Offset);
@@ -330,7 +331,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
             const SkinBinding binding{std::uint16_t(i), rest[i]};
             GltfNode node;
             node.Name = "Skinned mesh " + Padded(std::int64_t(i), 2);
-            node.Mesh = builder.AddMesh(meshes.Distinct[std::size_t(d)], "Mesh " + Padded(std::int64_t(i), 2),
+            node.Mesh = builder.AddMesh(meshes.Distinct[std::size_t(d)], RigNodeName(std::int64_t(i)),
                                         out.Warnings, &binding);
             if (node.Mesh < 0) continue;
             node.Skin = 0;
@@ -371,6 +372,8 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
     GltfNode node;
     node.Name = name;
     node.Mesh = builder.AddMesh(mesh, name, out.Warnings);
+    // glTF has no empty mesh: the file holds the node alone (and, without data, no buffer).
+    if (node.Mesh < 0) out.Warnings.push_back("its mesh has no vertices; its node has no mesh");
     doc.Nodes.push_back(std::move(node));
     doc.SceneName = std::string(SlotNameOf(wad, {ObjectKind::Static, s}));
     doc.SceneNodes = {0};
