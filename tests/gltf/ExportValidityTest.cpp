@@ -284,6 +284,9 @@ TEST(ExportValidity, AtTheEdgesTheExportIsValidOrRefused) {
          "its mesh has no vertices; its node has no mesh"},
         {"no vertices and no clip: no data at all", WithoutAnimations(OneMeshEverywhere(MeshBytes({}, {}))), 1.0 / 1024,
          nullptr, "its mesh has no vertices; its node has no mesh"},
+        // Joints past a byte's range are written as shorts.
+        {"300 meshes", WithoutAnimations(OneMeshEverywhere(MeshBytes(corners, {{0, 1, 2}}), 300)), 1.0 / 1024, nullptr,
+         nullptr},
         // The largest scale whose WAD coordinates stay finite; the skin's rest places add up further.
         {"far offsets at the largest scale",
          OneMeshEverywhere(MeshBytes(corners, {{0, 1, 2}}), 3, 2147483647), 3.4e38 / 2147483648.0,
