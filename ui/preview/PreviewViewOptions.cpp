@@ -1,6 +1,6 @@
 #include "preview/PreviewViewOptions.h"
 
-#include "window/WindowSettings.h"
+#include "base/WindowSettings.h"
 
 #include <QSettings>
 
