@@ -99,7 +99,13 @@ inline constexpr std::uint64_t kFuzzExportBytes = std::uint64_t{8} << 20;
 void FuzzPose(FuzzBytes input);
 inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
 
-<<<<<<< HEAD
+// Open a session from the bytes and check it with the budget's findings
+// (SessionFuzzBody.cpp): the outline's, the dump's and the rebuild's budget
+// refusals happen exactly when a finding of check says so; a full outline
+// (dump) leaves the record as the session's view of its repairs showed it,
+// and none pending.
+void FuzzSessionCheck(FuzzBytes input);
+
 // The input is a glTF file: read (a refusal is a PellomarError), each of its
 // first clips converted into the movable of a small WAD built here (three
 // meshes, two animations) and spliced in by replacing the first animation
@@ -110,14 +116,6 @@ inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
 void FuzzImport(FuzzBytes input);
 inline constexpr std::int64_t kFuzzImportMeshes = 3;
 inline constexpr std::uint64_t kFuzzImportBytes = std::uint64_t{8} << 20;
-=======
-// Open a session from the bytes and check it with the budget's findings
-// (SessionFuzzBody.cpp): the outline's, the dump's and the rebuild's budget
-// refusals happen exactly when a finding of check says so; a full outline
-// (dump) leaves the record as the session's view of its repairs showed it,
-// and none pending.
-void FuzzSessionCheck(FuzzBytes input);
->>>>>>> main
 
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
