@@ -69,7 +69,13 @@ int OutlineModel::columnCount(const QModelIndex& parent) const {
 bool OutlineModel::hasChildren(const QModelIndex& parent) const { return rowCount(parent) > 0; }
 
 QVariant OutlineModel::data(const QModelIndex& index, int role) const {
-    if (!Attached_ || !index.isValid() || role != Qt::DisplayRole)
+    if (!Attached_ || !index.isValid())
+        return {};
+    if (role == SlotNameRole) {
+        const std::string_view name = SlotName_ ? SlotName_(NodeOf(index)) : std::string_view();
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    if (role != Qt::DisplayRole)
         return {};
     const std::string_view text = Store_.Text(NodeOf(index));
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));

@@ -10,6 +10,9 @@
 
 #include <QAbstractItemModel>
 
+#include <functional>
+#include <string_view>
+
 class OutlineModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -25,6 +28,13 @@ public:
     QModelIndex IndexOf(OutlineStore::NodeIndex node) const;
     static OutlineStore::NodeIndex NodeOf(const QModelIndex& index);
 
+    // The role of a line's slot name (a QString, empty for most lines): the
+    // name of the movable or static mesh the line stands for, drawn beside
+    // the text, never part of it (Qt::DisplayRole stays the outline's text).
+    static constexpr int SlotNameRole = Qt::UserRole + 1;
+    using SlotNameRule = std::function<std::string_view(OutlineStore::NodeIndex)>;
+    void SetSlotNameRule(SlotNameRule rule) { SlotName_ = std::move(rule); }
+
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -36,4 +46,5 @@ public:
 private:
     const OutlineStore& Store_;
     bool Attached_ = false;
+    SlotNameRule SlotName_;
 };
