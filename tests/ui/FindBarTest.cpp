@@ -93,10 +93,10 @@ private slots:
     void CopySubtreeCopiesTheDumpTextBelowTheSelection() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
-        const QList<QAction*> items = w.PopupMenu->actions();
+        const QList<QAction*> items = w.PopupMenu()->actions();
         // After the designed items and the preview, behind a separator of its own.
-        QCOMPARE(items.indexOf(w.Commands().CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
-        QVERIFY(items[items.indexOf(w.MenuItem10) + 1]->isSeparator());
+        QCOMPARE(items.indexOf(w.Commands().CopySubtreeItem), items.indexOf(w.MenuItem10()) + 2);
+        QVERIFY(items[items.indexOf(w.MenuItem10()) + 1]->isSeparator());
         QCOMPARE(w.Commands().CopySubtreeItem->text(), QStringLiteral("Copy &Subtree"));
 
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));

@@ -130,7 +130,7 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});
         QVERIFY(f.ShowActive());
-        QCOMPARE(w.MenuItem10->text(), QStringLiteral("&Preview"));
+        QCOMPARE(w.MenuItem10()->text(), QStringLiteral("&Preview"));
         QCOMPARE(w.Commands().ShortcutActions().back()->shortcut(), QKeySequence(Qt::Key_F5));
         // Made with the window, hidden until asked for.
         QVERIFY(w.Preview && w.PreviewPane->isHidden());
@@ -149,7 +149,7 @@ private slots:
         QCOMPARE(p.AnimationPicker->count(), 3);
         QCOMPARE(p.AnimationPicker->itemText(0), QStringLiteral("Animation 0 (state 3, 3 keyframes)"));
         QVERIFY2(p.Problem().isEmpty(), qPrintable(p.Problem()));
-        w.MenuItemClick(w.MenuItem10); // a second time: the same dock
+        w.MenuItemClick(w.MenuItem10()); // a second time: the same dock
         QCOMPARE(w.Preview, &p);
     }
 

@@ -81,10 +81,6 @@ bool Inspector::StartRepairs() {
     return !Repairs_.empty();
 }
 
-std::vector<WadRepair> Inspector::PendingRepairs() const {
-    return RepairsMade_ ? std::vector<WadRepair>{} : Repairs_;
-}
-
 void Inspector::MarkRepairedLines() {
     RepairedLines_.clear();
     Outline_.Tree()->viewport()->update();
