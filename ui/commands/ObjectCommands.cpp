@@ -9,10 +9,9 @@
 #include "commands/CommandHost.h"
 #include "session/ExtractOperation.h"
 #include "session/MergeOperation.h"
+#include "session/ObjectNaming.h"
 #include "session/WadSession.h"
 
-#include "objects/ObjectFileNames.h"
-#include "objects/ObjectMove.h"
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
