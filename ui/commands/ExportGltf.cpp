@@ -36,7 +36,7 @@ void WindowCommands::CreateGltfExport() {
 }
 
 void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     if (Host_.IsBusy()) return;
     const QString command = QStringLiteral("Export to glTF");
     if (!wad.Loaded) {

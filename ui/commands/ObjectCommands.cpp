@@ -80,7 +80,7 @@ void WindowCommands::OpenWritten(const QString& path, const QString& done) {
 }
 
 void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     const QString command = QStringLiteral("Extract Object");
     if (!wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
@@ -108,7 +108,7 @@ void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
 }
 
 void WindowCommands::MergeObjectsCommand() {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     const QString command = QStringLiteral("Merge Objects from WAD");
     if (!wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
