@@ -8,6 +8,7 @@
 
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
+#include "wad/ByteSink.h"
 #include "wad/CommandRuns.h"
 #include "wad/Keyframes.h"
 #include "wad/MovableAnimations.h"
@@ -471,6 +472,93 @@ void RequireObject(const TWad& wad, ObjectRef object) {
                             " does not exist: the WAD has " + Num(count) + (movable ? " movables" : " static meshes"));
 }
 
+// An animation of one of the target's movables whose whole keyframes end
+// past the end of Frames (the words a rebuild fills with 0): by its movable's
+// ObjectId and its place among that movable's animations, which a merge keeps.
+struct KeyframesPastTheEnd {
+    std::uint32_t ObjectId;
+    std::int64_t Place;
+};
+
+bool EndsPastFrames(const TWad& wad, const TWadAnimation& a) {
+    const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
+    return count > 0 && a.FrameOffset >= 0 &&
+           a.FrameOffset / 2 + count * std::int64_t{a.FrameSize} > std::int64_t(wad.Frames.size());
+}
+
+std::vector<KeyframesPastTheEnd> AnimationsPastTheEnd(const TWad& wad) {
+    std::vector<KeyframesPastTheEnd> out;
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m) {
+        AnimationRange range;
+        try {
+            range = MovableAnimations(wad, std::int64_t(m));
+        } catch (const PellomarError&) {
+            continue; // a range that cannot be told names no animation to warn about
+        }
+        for (std::int64_t a = range.First; a < range.End && a < std::int64_t(wad.Animations.size()); ++a)
+            if (EndsPastFrames(wad, wad.Animations[std::size_t(a)]))
+                out.push_back({wad.Movables[m].ObjectId, a - range.First});
+    }
+    return out;
+}
+
+// The warnings for the animations of `before` whose keyframes ran past the
+// end of Frames and that, in `after`, read the frame data a merge appended
+// there instead: once per movable, naming its animations.
+void WarnOfNewlyReadableKeyframes(const TWad& before, const TWad& after, const std::vector<KeyframesPastTheEnd>& past,
+                                  std::span<const std::uint32_t> moved, std::vector<std::string>& warnings) {
+    std::map<std::size_t, std::vector<std::int64_t>> readable; // by movable of `after`
+    for (const KeyframesPastTheEnd& p : past) {
+        if (std::find(moved.begin(), moved.end(), p.ObjectId) != moved.end()) continue; // replaced
+        for (std::size_t m = 0; m < after.Movables.size(); ++m) {
+            if (after.Movables[m].ObjectId != p.ObjectId) continue;
+            AnimationRange range;
+            try {
+                range = MovableAnimations(after, std::int64_t(m));
+            } catch (const PellomarError&) {
+                break;
+            }
+            const std::int64_t a = range.First + p.Place;
+            if (a < range.End && a < std::int64_t(after.Animations.size()) &&
+                !EndsPastFrames(after, after.Animations[std::size_t(a)]))
+                readable[m].push_back(a);
+            break;
+        }
+    }
+    for (const auto& [m, animations] : readable) {
+        const std::string which = animations.size() == 1 ? "animation " + Num(animations.front())
+                                  : "animations " + Num(animations.front()) + " to " + Num(animations.back()) +
+                                        (animations.back() - animations.front() + 1 == std::int64_t(animations.size())
+                                             ? ""
+                                             : " (" + Num(std::int64_t(animations.size())) + " of them)");
+        warnings.push_back(ObjectName(after, {ObjectKind::Movable, std::int64_t(m)}) + ": " + which + " read" +
+                           (animations.size() == 1 ? "s" : "") + " keyframes past the end of the frame data (" +
+                           Num(std::int64_t(before.Frames.size())) + " words before the merge); " +
+                           (animations.size() == 1 ? "it now reads" : "they now read") +
+                           " the frame data merged after it instead of nothing");
+    }
+}
+
+// True when `object` of `source` would replace an object of `target` that
+// holds exactly the same (their extracts are byte for byte the same): the
+// replacement would change nothing that either object reads, and appending
+// its data again would only leave the old copy unused in the file.
+bool ReplacesAnIdenticalObject(const TWad& target, const TWad& source, ObjectRef object) {
+    std::vector<ObjectRef> replaced;
+    const ObjectRef one[] = {object};
+    replaced = ObjectsReplaced(target, source, one);
+    if (replaced.size() != 1) return false;
+    try {
+        MoveReport ignored;
+        MemorySink theirs, ours;
+        SaveWad(ExtractObject(target, replaced.front(), ignored), theirs);
+        SaveWad(ExtractObject(source, object, ignored), ours);
+        return theirs.Bytes() == ours.Bytes();
+    } catch (const PellomarError&) {
+        return false; // the move itself says what is wrong
+    }
+}
+
 } // namespace
 
 std::string ObjectName(const TWad& wad, ObjectRef object) {
@@ -512,13 +600,31 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         RequireVersion(target, "the target");
         RequireVersion(source, "the source");
         for (const ObjectRef& object : objects) RequireObject(source, object);
+        const std::vector<KeyframesPastTheEnd> past = AnimationsPastTheEnd(target);
+        std::vector<std::uint32_t> moved;
+        for (const ObjectRef& object : objects)
+            if (object.Kind == ObjectKind::Movable) moved.push_back(source.Movables[std::size_t(object.Index)].ObjectId);
+        // An object that replaces an identical one is left out: the file
+        // keeps its size (the old copy's data would stay behind unused).
+        std::vector<ObjectRef> moving;
+        for (const ObjectRef& object : objects) {
+            const bool sameIdTwice =
+                std::count_if(objects.begin(), objects.end(), [&](const ObjectRef& other) {
+                    return ObjectsReplaced(target, source, std::span(&other, 1)) ==
+                           ObjectsReplaced(target, source, std::span(&object, 1));
+                }) > 1;
+            if (options.Replace && !sameIdTwice && ReplacesAnIdenticalObject(target, source, object)) continue;
+            moving.push_back(object);
+        }
         TWad work;
         CopyWad(target, work);
         work.Loaded = true;
         MoveReport found;
         ObjectMover mover(work, options, found);
-        for (const ObjectRef& object : objects) mover.Move(source, object);
+        for (const ObjectRef& object : moving) mover.Move(source, object);
         mover.Finish();
+        // Data appended behind damaged references changes what they read.
+        WarnOfNewlyReadableKeyframes(target, work, past, moved, found.Warnings);
         FreeWad(target);
         target = std::move(work);
         report.Warnings.insert(report.Warnings.end(), found.Warnings.begin(), found.Warnings.end());

@@ -8,6 +8,9 @@
 #include "support/SharedWads.h"
 #include "wad/WadCheck.h"
 
+#include "wad/ByteSink.h"
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -100,6 +103,24 @@ TEST_F(Tut1Objects, MergingEveryExtractGivesBackEveryObjectWithNoMorePageBytes) 
     EXPECT_EQ(Errors(merged), Errors(*source));
 }
 
+// Replacing movable 8 (the body) by its own extract leaves tut1 byte for
+// byte as it was (it grew by 2,808 bytes of data left behind unused).
+TEST_F(Tut1Objects, Movable8PutBackUnchangedLeavesTheFileAsItWas) {
+    MoveReport extracted;
+    const TWad extract = ExtractObject(*source, {ObjectKind::Movable, 8}, extracted);
+    TWad merged;
+    CopyWad(*source, merged);
+    MoveOptions replace;
+    replace.Replace = true;
+    MoveReport report;
+    MergeWad(merged, extract, replace, report);
+    MemorySink before, after;
+    SaveWad(*source, before);
+    SaveWad(merged, after);
+    EXPECT_EQ(after.Bytes().size(), before.Bytes().size());
+    EXPECT_TRUE(after.Bytes() == before.Bytes());
+}
+
 TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas) {
     const ObjectRef lara{ObjectKind::Movable, 18};
     MoveReport extracted;
@@ -111,7 +132,12 @@ TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas)
     replace.Replace = true;
     MoveReport report;
     MergeWad(merged, extract, replace, report);
-    EXPECT_TRUE(report.Warnings.empty());
+    // Movable 104's last keyframes, stored past the end of Frames, now read
+    // the extract's: said once, naming it and its animations.
+    ASSERT_EQ(report.Warnings.size(), 1u);
+    EXPECT_THAT(report.Warnings[0], ::testing::StartsWith("movable 104 (ObjectId "));
+    EXPECT_THAT(report.Warnings[0], ::testing::HasSubstr("): animations 691 to 726 (28 of them) read keyframes past the "
+                                                         "end of the frame data"));
     ASSERT_EQ(merged.MovableCount, source->MovableCount);
     // The rebuild keeps FrameSize words a keyframe; the poses of a few of
     // movable 18's keyframes read entries past FrameSize, which now come

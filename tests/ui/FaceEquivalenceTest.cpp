@@ -1,10 +1,11 @@
 // Every face that reaches a command does what the session's one call does:
 // for a table of small damaged WADs, the window and pellomar-cli write the
-// same bytes for export, extract and merge (both ways), or refuse with the
-// same line, and that is what the session's operation itself writes or says;
+// same bytes for export, extract, the rebuild of each extract and merge
+// (both ways), or refuse with the same line, and that is what the session's operation itself writes or says;
 // pellomar-screenshot --preview draws the pixels of the window's preview of
-// the same keyframe (same size, camera and view options), and what it
-// refuses pellomar-cli pose refuses for the same reason.
+// the same keyframe (same size, camera and view options) and poses what the
+// session's pose gives, and what it refuses pellomar-cli pose refuses for the
+// same reason.
 #include "FaceRuns.h"
 #include "UiTestMain.h"
 
@@ -12,6 +13,7 @@
 #include "support/MeshBytes.h"
 #include "support/ObjectWads.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -152,6 +154,22 @@ void CompareFacesOf(WindowFixture& f, const char* name, const QString& wad, cons
         const FaceOutcome extracted = SessionExtract(wad, object, extract);
         COMPARE_FACES(Label(name, object, "CLI extract"), CliRun(QStringList{"extract", wad} << ObjectArguments(object) << "-o" << extract, extract), extracted);
         COMPARE_FACES(Label(name, object, "window extract"), WindowExtract(f, wad, object, extract), extracted);
+        if (extracted.Written) {
+            // The extract is a WAD of one object: rebuilt by the window (F10, then Ctrl+S) and by the command line.
+            const QString single = out + QStringLiteral("-single.wad"), rebuilt = out + QStringLiteral("-rebuilt.wad");
+            QFile file(single);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(extracted.Bytes) == extracted.Bytes.size());
+            file.close();
+            const FaceOutcome session = SessionRebuild(single, rebuilt);
+            COMPARE_FACES(Label(name, object, "CLI rebuild of its extract"), CliRun({"rebuild", single, "-o", rebuilt}, rebuilt), session);
+            const FaceOutcome window = WindowRebuild(f, single, rebuilt);
+            if (session.Refusal.contains(QStringLiteral("not rebuilt: it holds")))
+                QVERIFY2(!window.Written, qPrintable(Label(name, object, "window rebuild of a WAD not editable")));
+            else
+                COMPARE_FACES(Label(name, object, "window rebuild of its extract"), window, session);
+            f.Window->OpenWad(wad);
+            QFile::remove(single);
+        }
 
         if (picture++ % everyNthPicture != 0) continue;
         // The preview and the screenshot tool of the first keyframe of the
@@ -182,6 +200,10 @@ void CompareFacesOf(WindowFixture& f, const char* name, const QString& wad, cons
         if (shot.isNull()) continue;
         const QImage window = WindowPreviewPicture(f, staticMesh, std::int32_t(object.Index), animation, keyframe);
         QVERIFY2(window == shot, qPrintable(Label(name, object, "preview and screenshot pixels")));
+        // The preview poses what the session's pose gives, to the last bit.
+        if (!staticMesh)
+            QCOMPARE(WindowPreviewPose(f, std::int32_t(object.Index), animation, keyframe),
+                     SessionPose(wad, std::int32_t(object.Index), animation, keyframe));
     }
     // Merge both ways: this WAD into the other and the other into this one.
     for (const auto& [into, from] : {std::pair{wad, other}, std::pair{other, wad}}) {

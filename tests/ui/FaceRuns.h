@@ -37,12 +37,17 @@ FaceOutcome CliRun(const QStringList& arguments, const QString& out);
 FaceOutcome SessionExport(const QString& path, ObjectRef object, const QString& out);
 FaceOutcome SessionExtract(const QString& path, ObjectRef object, const QString& out);
 FaceOutcome SessionMerge(const QString& into, const QString& source, const QString& out);
+FaceOutcome SessionRebuild(const QString& path, const QString& out);
 
 // The window's commands, on the WAD the window shows (opened again after a
 // command that opened its output).
 FaceOutcome WindowExport(WindowFixture& f, ObjectRef object, const QString& out);
 FaceOutcome WindowExtract(WindowFixture& f, const QString& shown, ObjectRef object, const QString& out);
 FaceOutcome WindowMerge(WindowFixture& f, const QString& shown, const QString& source, const QString& out);
+// Opens `path`, rebuilds it (F10) and saves it as `out` (Ctrl+S): what
+// pellomar-cli rebuild does in one go; refused where Rebuild Wad is not
+// available (a WAD that is not one movable alone). The window then shows `out`.
+FaceOutcome WindowRebuild(WindowFixture& f, const QString& path, const QString& out);
 
 // The window's preview of keyframe `keyframe` of animation `animation` of
 // movable `movable` (or of static mesh `staticMesh`, when set), drawn at
@@ -50,6 +55,11 @@ FaceOutcome WindowMerge(WindowFixture& f, const QString& shown, const QString& s
 // skeleton, box, caption or problem, as pellomar-screenshot --bare draws it.
 QImage WindowPreviewPicture(WindowFixture& f, std::optional<std::int32_t> staticMesh, std::int32_t movable,
                             std::int32_t animation, std::int32_t keyframe);
+// The parents and pivots of the meshes the window's preview poses at that
+// keyframe, as the session's pose gives them: "parent p, pivot (x, y, z)"
+// per mesh, with full precision; the refusal's text when the preview poses nothing.
+QStringList WindowPreviewPose(WindowFixture& f, std::int32_t movable, std::int32_t animation, std::int32_t keyframe);
+QStringList SessionPose(const QString& wad, std::int32_t movable, std::int32_t animation, std::int32_t keyframe);
 // pellomar-screenshot --preview M A K (or --static S) WAD OUT --bare: the
 // picture, or a null image with the tool's error in `error`.
 QImage ScreenshotPicture(const QString& wad, std::optional<std::int32_t> staticMesh, std::int32_t movable,
