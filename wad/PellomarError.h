@@ -55,6 +55,7 @@ enum class FileStep {
     Diff,    // "cannot diff": comparing two outlines
     Extract, // "cannot extract": taking an object out of a WAD
     Merge,   // "cannot merge": putting a WAD's objects into another
+    Edit,    // "cannot edit": setting a value of the record
 };
 
 constexpr std::string_view FileStepText(FileStep step) {
@@ -71,6 +72,7 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Diff: return "cannot diff";
     case FileStep::Extract: return "cannot extract";
     case FileStep::Merge: return "cannot merge";
+    case FileStep::Edit: return "cannot edit";
     }
     return "failed";
 }
