@@ -1,9 +1,14 @@
 #include "EditHistory.h"
 
-#include <map>
-#include <utility>
+EditHistory::Place EditHistory::PlaceOf(const RecordChange& change, std::size_t i) {
+    if (ChangesVersion(change)) return {-1, i};
+    return {static_cast<int>(change.Section), change.Byte + i};
+}
 
 void EditHistory::Push(FieldEdit edit) {
+    // A byte touched for the first time holds the file's value until now.
+    for (std::size_t i = 0; i < edit.Change.Before.size(); ++i)
+        fileBytes_.emplace(PlaceOf(edit.Change, i), edit.Change.Before[i]);
     entries_.resize(done_);
     entries_.push_back(std::move(edit));
     done_ = entries_.size();
@@ -12,22 +17,22 @@ void EditHistory::Push(FieldEdit edit) {
 void EditHistory::Clear() {
     entries_.clear();
     done_ = 0;
+    fileBytes_.clear();
 }
 
-bool EditHistory::AtStart(const TWad& wad) const {
-    // Every touched byte with what it held before the first edit that
-    // touched it (a rotation's new form and a later edit of one of its words
-    // overlap), and what it holds now. The version word is section -1.
-    using Place = std::pair<int, std::uint64_t>;
-    std::map<Place, std::pair<std::uint8_t, std::uint8_t>> bytes;
+bool EditHistory::AtFileBytes(const TWad& wad) const {
+    // Each edit's bytes as the record holds them now, against the file's.
     for (const FieldEdit& e : entries_) {
-        const RecordChange& c = e.Change;
-        const int section = ChangesVersion(c) ? -1 : static_cast<int>(c.Section);
-        const std::uint64_t base = ChangesVersion(c) ? 0 : c.Byte;
-        const std::vector<std::uint8_t> now = CurrentBytes(wad, c);
-        for (std::size_t i = 0; i < c.Before.size(); ++i) bytes.emplace(Place{section, base + i}, std::pair{c.Before[i], now[i]});
+        const std::vector<std::uint8_t> now = CurrentBytes(wad, e.Change);
+        for (std::size_t i = 0; i < now.size(); ++i)
+            if (fileBytes_.at(PlaceOf(e.Change, i)) != now[i]) return false;
     }
-    for (const auto& [place, values] : bytes)
-        if (values.first != values.second) return false;
     return true;
+}
+
+void EditHistory::Saved(const TWad& wad) {
+    for (const FieldEdit& e : entries_) {
+        const std::vector<std::uint8_t> now = CurrentBytes(wad, e.Change);
+        for (std::size_t i = 0; i < now.size(); ++i) fileBytes_[PlaceOf(e.Change, i)] = now[i];
+    }
 }

@@ -153,6 +153,6 @@ std::optional<EditOutcome> WadSession::Redo() {
     return Make(*edit, true);
 }
 
-void WadSession::BuildEditedOutline(bool quickLoad, OutlinePlatform* platform) {
-    BuildOutline(quickLoad, OutlineRepairs::Omit, platform);
+void WadSession::BuildEditedOutline(bool quickLoad, OutlinePlatform* platform, OutlineExtent* extent) {
+    BuildOutline(quickLoad, OutlineRepairs::Omit, platform, extent);
 }

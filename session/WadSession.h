@@ -125,13 +125,16 @@ public:
     std::optional<EditOutcome> Undo();
     std::optional<EditOutcome> Redo();
     const EditHistory& History() const { return history_; }
-    // The record holds again the bytes it held before the first edit.
-    bool EditsUndone() const { return history_.AtStart(wad_); }
+    // Every byte an edit touched holds again what the file holds: the
+    // edits are all undone, or saved.
+    bool EditsAtFileBytes() const { return history_.AtFileBytes(wad_); }
+    // The record was saved: the file holds the edits now.
+    void EditsSaved() { history_.Saved(wad_); }
     // The record was replaced or re-packed: the history's places mean nothing now.
     void ForgetEdits() { history_.Clear(); }
     // Builds the outline again after an edit reshaped it, within the budget
     // and without the repairs, so that every value shows as it is set.
-    void BuildEditedOutline(bool quickLoad, OutlinePlatform* platform = nullptr);
+    void BuildEditedOutline(bool quickLoad, OutlinePlatform* platform = nullptr, OutlineExtent* extent = nullptr);
 
     TWad& Wad() { return wad_; }
     const TWad& Wad() const { return wad_; }

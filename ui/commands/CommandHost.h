@@ -34,6 +34,8 @@ public:
     virtual WadSession& RecordSession() = 0;
     // Save, Dump and Rebuild are available (WadEditable).
     virtual bool RecordEditable() const = 0;
+    // Edits of the record that its file does not hold yet (any WAD's).
+    virtual bool EditsUnsaved() const = 0;
     virtual const QString& FileShown() const = 0;
     virtual bool IsBusy() const = 0;
     // What remembers the recent files (false in tests and the screenshot tool).

@@ -31,7 +31,14 @@ bool WindowCommands::SaveRecord() {
     save.SetFileName(*chosen);
     const QString name = SaveNameFor(*chosen);
     // The open file is saved over without a question; any other is kept unless the user says so.
-    if (!SameFile(name, open.FileName()) && !SameFile(name, Host_.FileShown()) && !MayReplace(name))
+    // A WAD that only its edits make savable is written over, as extract
+    // and merge write over it, only when the user says so.
+    const bool overShown = SameFile(name, open.FileName()) || SameFile(name, Host_.FileShown());
+    if (!overShown && !MayReplace(name))
+        return false;
+    if (overShown && !Host_.RecordEditable() &&
+        !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it with the edited WAD?")
+                                                          .arg(QFileInfo(name).fileName())))
         return false;
     // The label names the saved file only once it is written.
     return Attempt([&] {

@@ -34,6 +34,9 @@ public:
     // desktop without boxes replaces nothing and discards nothing.
     // Asks whether to replace an existing file; true for "Replace".
     virtual bool AskReplace(QWidget*, const QString&) { return false; }
+    // Asks whether an edit may change other animations too (the keyframe
+    // words they share); true for "Change all".
+    virtual bool AskChangeShared(QWidget*, const QString&) { return false; }
     // Asks what to do with changes not saved: Save, Discard or Cancel.
     virtual UnsavedChoice AskSaveChanges(QWidget*, const QString&) { return UnsavedChoice::Cancel; }
     // Lets the user pick some of `items` (all picked at first), with `note`

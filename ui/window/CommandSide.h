@@ -23,6 +23,7 @@ public:
     TWad& Record() override { return W_.Wad; }
     WadSession& RecordSession() override { return *W_.Session_; }
     bool RecordEditable() const override { return W_.WadEditable; }
+    bool EditsUnsaved() const override { return W_.EditsUnsaved(); }
     const QString& FileShown() const override { return W_.ShownFile_; }
     bool IsBusy() const override { return W_.Busy_; }
     bool KeepsSettings() const override { return W_.KeepSettings_; }
@@ -32,10 +33,15 @@ public:
     void RecordSaved(const QString& path) override {
         W_.InFileT->setText(path);
         W_.SetShownFile(path);
+        W_.Session_->EditsSaved();
+        W_.ShowTitle();
         // The file now holds the record: what the panel and the marks say is about it.
         W_.InspectRecord();
     }
     void RecordRebuilt() override {
+        // The re-packed record has its values in other places: its edits can no longer be undone.
+        W_.Session_->ForgetEdits();
+        W_.ShowUndoItems();
         W_.RecordChanged();
         std::optional<OutlineNeed> fullOutline;
         W_.InspectRecord(&fullOutline);

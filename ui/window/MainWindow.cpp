@@ -154,6 +154,7 @@ void TPellomarMain::CreateComponents() {
     Commands_ = new WindowCommands(*CommandSide_);
     static_cast<DesignedPopupMenu&>(*this) = *Commands_;
     CreatePreview();
+    CreateEditCommands();
 
     LayOutComponents();
     setMinimumSize(kMinimumClient);
