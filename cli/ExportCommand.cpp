@@ -8,18 +8,13 @@
 #include "PrintableText.h"
 #include "StandardStreams.h"
 
-#include "gltf/GltfExport.h"
-#include "gltf/PageImages.h"
-#include "objects/ObjectFileNames.h"
-#include "wad/AtomicFile.h"
+#include "session/ExportOperation.h"
 #include "wad/PellomarError.h"
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -31,6 +26,8 @@ struct ExportCommandOptions {
     bool all = false;
     std::string scale;  // empty: 1/1024
     std::string format; // empty: by the extension, or glb
+    std::string rig = "nodes";
+    std::optional<std::string> animations; // none: every one
 };
 
 double ScaleOf(const std::string& text) {
@@ -39,100 +36,23 @@ double ScaleOf(const std::string& text) {
     return ParseScale(text, problem).value(); // the option's check let only a scale through
 }
 
-bool EndsWith(const std::string& s, std::string_view tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::optional<GltfFormat> FormatOfName(const std::string& name) {
-    std::string lower = name;
-    for (char& c : lower) c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (EndsWith(lower, ".glb")) return GltfFormat::Binary;
-    if (EndsWith(lower, ".gltf")) return GltfFormat::Json;
-    return std::nullopt;
-}
-
 std::optional<GltfFormat> FormatOption(const std::string& text) {
     if (text.empty()) return std::nullopt;
     return text == "gltf" ? GltfFormat::Json : GltfFormat::Binary; // the option's check allows only these two
 }
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes, std::ostream& standardOutput) {
-    InFileStep(OutputName(path), FileStep::Export, [&] {
-        if (IsStandardStream(path)) {
-            StandardOutputSink sink(standardOutput);
-            sink.Write(bytes.data(), bytes.size());
-            sink.Finish();
-            return;
-        }
-        AtomicFileWriter writer(path, SystemFileLayer(), AtomicFileStageWords::Named);
-        writer.Write(bytes.data(), bytes.size());
-        writer.Commit();
-    });
-}
-
-class Exporter {
-public:
-    Exporter(const ExportCommandOptions& o, CliStreams io, WadSession& session, const RecordView& record,
-             GltfFormat format)
-        : o_(o), io_(io), session_(session), record_(record), pages_(session.Wad()) {
-        options_.Space.Scale = ScaleOf(o.scale);
-        options_.Format = format;
-        options_.MeshesFrom = o.meshesFrom;
-        options_.RequireWithinBudget = [&session](const std::string& what, std::uint64_t bytes) {
-            session.RequireWithinBudget(what, bytes);
-        };
-    }
-
-    // Exports one object to `path`; a failure throws the line that names it.
-    void Export(ObjectRef target, const std::string& path) {
-        RefuseOutputOverInput(o_.in, path, FileStep::Export, "the export");
-        const ExportedFile file = InFileStep(session_.Name(), FileStep::Export,
-                                             [&] { return ExportObject(record_, target, options_, pages_); });
-        if (!file.Warnings.empty()) DrawProgress(io_.err, "");
-        for (const std::string& warning : file.Warnings)
-            io_.err << Printable(session_.Name()) << ": warning: " << ExportObjectName(target) << ": " << warning << '\n';
-        WriteFile(path, file.Bytes, io_.out);
-    }
-
-    std::string FileName(ObjectRef target) const {
-        return ObjectFileName(session_.Wad(), target, GltfExtension(options_.Format));
-    }
-
-private:
-    const ExportCommandOptions& o_;
-    CliStreams io_;
-    WadSession& session_;
-    const RecordView& record_; // the session's record as exported
-    PageImages pages_;
-    ExportOptions options_;
-};
-
-int ExportAll(const ExportCommandOptions& o, CliStreams io, WadSession& session, const RecordView& record,
-              GltfFormat format) {
-    InFileStep(o.out, FileStep::Export, [&] {
-        std::error_code ec;
-        if (std::filesystem::exists(o.out, ec) && !std::filesystem::is_directory(o.out, ec))
-            throw PellomarError("it is not a folder");
-        std::filesystem::create_directories(o.out, ec);
-        if (ec) throw PellomarError("cannot make the folder: " + ec.message());
-    });
-    Exporter exporter(o, io, session, record, format);
-    const std::vector<ObjectRef> targets = ObjectsOf(session.Wad());
-    std::size_t failed = 0;
-    for (std::size_t i = 0; i < targets.size(); ++i) {
-        const std::string name = exporter.FileName(targets[i]);
-        DrawProgress(io.err, "Exporting " + std::to_string(i + 1) + " of " + std::to_string(targets.size()) + ": " + name);
-        try {
-            exporter.Export(targets[i], (std::filesystem::path(o.out) / name).string());
-        } catch (const PellomarError& e) {
-            DrawProgress(io.err, "");
-            io.err << Printable(e.what()) << '\n';
-            ++failed;
-        }
-    }
+int ReportExport(const WadSession& session, const ExportResult& result, bool all, CliStreams io) {
     DrawProgress(io.err, "");
-    if (failed > 0) {
-        io.err << Printable(session.Name()) << ": " << failed << " of " << targets.size() << " objects not exported\n";
+    for (const ExportedObject& object : result.Objects) {
+        for (const std::string& warning : object.Warnings)
+            io.err << Printable(session.Name()) << ": warning: " << object.Name << ": " << warning << '\n';
+        if (!object.Failure) continue;
+        if (!all) throw *object.Failure;
+        io.err << Printable(object.Failure->what()) << '\n';
+    }
+    if (result.Failed > 0) {
+        io.err << Printable(session.Name()) << ": " << result.Failed << " of " << result.Objects.size()
+               << " objects not exported\n";
         return kExitError;
     }
     return kExitOk;
@@ -140,7 +60,7 @@ int ExportAll(const ExportCommandOptions& o, CliStreams io, WadSession& session,
 
 int RunExport(const ExportCommandOptions& o, CliStreams io) {
     std::optional<GltfFormat> format = FormatOption(o.format);
-    if (!o.all && !IsStandardStream(o.out)) {
+    if (!o.all && !IsStreamOutput(o.out)) {
         const std::optional<GltfFormat> byName = FormatOfName(o.out);
         if (!byName)
             throw PellomarFileError(Printable(o.out), FileStep::Export,
@@ -149,16 +69,21 @@ int RunExport(const ExportCommandOptions& o, CliStreams io) {
             throw PellomarFileError(Printable(o.out), FileStep::Export, "the name's extension disagrees with --format");
         format = byName;
     }
-    WadSession session = OpenInput(o.in);
-    // The record as the window shows it: with the outline's repairs.
-    const std::unique_ptr<RepairedWad> repaired = session.Repaired();
-    const RecordView record = repaired->View();
-    const GltfFormat chosen = format.value_or(GltfFormat::Binary);
-    if (o.all) return ExportAll(o, io, session, record, chosen);
-    Exporter exporter(o, io, session, record, chosen);
-    exporter.Export(o.movable ? ObjectRef{ObjectKind::Movable, *o.movable} : ObjectRef{ObjectKind::Static, *o.staticMesh},
-                    o.out);
-    return kExitOk;
+    const WadSession session = OpenInput(o.in);
+    ExportRequest request;
+    if (o.movable) request.Object = ObjectRef{ObjectKind::Movable, *o.movable};
+    if (o.staticMesh) request.Object = ObjectRef{ObjectKind::Static, *o.staticMesh};
+    request.MeshesFrom = o.meshesFrom;
+    request.Rig = o.rig == "skin" ? GltfRig::Skin : GltfRig::Nodes;
+    if (o.animations) request.Animations = ParseAnimationChoice(*o.animations); // checked by the option
+    request.Scale = ScaleOf(o.scale);
+    request.Format = format.value_or(GltfFormat::Binary);
+    request.Output = o.out;
+    request.Progress = [&io](std::size_t place, std::size_t count, const std::string& name) {
+        DrawProgress(io.err, "Exporting " + std::to_string(place) + " of " + std::to_string(count) + ": " + name);
+    };
+    StandardOutputSink standardOutput(io.out);
+    return ReportExport(session, Export(session, request, OutputWriter(&standardOutput)), o.all, io);
 }
 
 } // namespace
@@ -175,13 +100,30 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
         command->add_option("--static", o->staticMesh, "Static mesh index (from 0)")->check(IndexNumber());
     CLI::Option* all = command->add_flag("--all", o->all,
                                          "Every movable and static mesh, one file each, into the folder -o names "
-                                         "(made when missing): movable-018-object-041.glb, static-004-object-012.glb");
+                                         "(made when missing): movable-018-object-041-BADDY_1.glb, static-004-object-012-FURNITURE2.glb; "
+                                         "a number without a slot name has none: movable-109-object-470.glb");
     movable->excludes(staticMesh)->excludes(all);
     staticMesh->excludes(all);
     command->add_option("--meshes-from", o->meshesFrom,
                         "Show the movable's rig and animations with the meshes of this movable (same mesh count)")
         ->needs(movable)
         ->check(IndexNumber());
+    command->add_option("--rig", o->rig,
+                        "nodes (the default): each mesh on its node of the node tree; skin: the node tree as the "
+                        "joints of a skin, each mesh weighted wholly to its joint (Blender makes an armature of it)")
+        ->check(CLI::IsMember({"nodes", "skin"}));
+    command->add_option("--animations", o->animations,
+                        "Only these of the movable's animations, counted from its first (0): indexes and ranges "
+                        "such as 0,5,100-110")
+        ->needs(movable)
+        ->check([](const std::string& text) {
+            try {
+                ParseAnimationChoice(text);
+                return std::string();
+            } catch (const PellomarError& e) {
+                return std::string(e.what());
+            }
+        });
     command->add_option("--scale", o->scale, "glTF units per WAD unit: a positive decimal or p/q (default 1/1024: "
                                              "one 1024-unit sector is one metre)")
         ->check(ScaleNumber());

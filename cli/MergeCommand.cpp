@@ -1,12 +1,11 @@
+// pellomar-cli merge: the face of the session's merge (session/MergeOperation.h).
 #include "CliCommands.h"
 #include "CliSession.h"
 #include "MoveWarnings.h"
 #include "OutputOption.h"
+#include "StandardStreams.h"
 
-#include "objects/ObjectMove.h"
-#include "pose/Textures.h"
-#include "wad/PellomarError.h"
-#include "wad/WorkBudget.h"
+#include "session/MergeOperation.h"
 
 #include <memory>
 #include <optional>
@@ -30,48 +29,19 @@ int RunMerge(const MergeOptions& options, CliStreams io) {
     std::optional<WadSession> target;
     if (!options.into.empty()) target.emplace(options.into, CliLimits());
     std::vector<std::unique_ptr<WadSession>> sources;
-    std::uint64_t inputBytes = target ? target->InputBytes() : 0;
+    MergeRequest request;
     for (const std::string& path : options.sources) {
         sources.push_back(std::make_unique<WadSession>(path, CliLimits()));
-        inputBytes += sources.back()->InputBytes();
+        request.Sources.push_back({sources.back().get(), std::nullopt});
     }
-    InFileStep(target ? target->Name() : sources.front()->Name(), FileStep::Merge, [&] {
-        // The target, a working copy of it and the result are held at once.
-        RequireWithinLimits(CliLimits(), "the merged WAD", 3 * inputBytes, inputBytes);
-    });
-
-    TWad merged;
-    if (target) {
-        CopyWad(target->Wad(), merged);
-    } else {
-        merged.Loaded = true;
-        merged.Version = sources.front()->Wad().Version;
-    }
-    const std::string targetName = target ? target->Name() : std::string("the new WAD");
-    // A target of another version is refused under its own name (without
-    // --into, the first source's version decides and that source is named).
-    InFileStep(target ? target->Name() : sources.front()->Name(), FileStep::Merge, [&] {
-        if (!HasTextureFacts(merged))
-            throw PellomarError("it is version " + std::to_string(merged.Version) +
-                                "; objects are moved only between version 129 WADs, the version whose texture "
-                                "words are known");
-    });
-    MoveOptions move;
-    move.Replace = options.replace;
-    move.ReplaceHint = "--replace replaces it";
-    for (const auto& source : sources) {
-        MoveReport report;
-        InFileStep(source->Name(), FileStep::Merge, [&] {
-            if (source->Wad().Version != merged.Version)
-                throw PellomarError("it is version " + std::to_string(source->Wad().Version) + ", " + targetName +
-                                    " version " + std::to_string(merged.Version) +
-                                    "; objects move only between WADs of one version");
-            MergeWad(merged, source->Wad(), move, report);
-        });
-        ReportMoveWarnings(source->Name(), report, io.err);
-    }
-    SaveWadTo(merged, options.out, io.out);
-    FreeWad(merged);
+    request.Target = target ? &*target : nullptr;
+    request.Replace = options.replace;
+    request.ReplaceHint = "--replace replaces it";
+    request.Output = options.out;
+    StandardOutputSink standardOutput(io.out);
+    const MergeResult result = Merge(request, OutputWriter(&standardOutput));
+    for (const FileWarnings& warnings : result.Warnings) ReportWarnings(warnings, io.err);
+    if (result.Failure) throw *result.Failure;
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 
 #include <ostream>
 
-void ReportMoveWarnings(const std::string& file, const MoveReport& report, std::ostream& err) {
-    for (const std::string& warning : report.Warnings) err << ShownInputName(file) << ": warning: " << Printable(warning) << '\n';
+void ReportWarnings(const FileWarnings& warnings, std::ostream& err) {
+    for (const std::string& warning : warnings.Texts)
+        err << ShownInputName(warnings.File) << ": warning: " << Printable(warning) << '\n';
 }

@@ -1,9 +1,8 @@
 #pragma once
-// The warnings of moving objects, one line each on standard error, named by
+// The warnings of an operation, one line each on standard error, named by
 // the file whose object they are about: "<file>: warning: <text>".
-#include "objects/ObjectMove.h"
+#include "session/SessionOperation.h"
 
 #include <iosfwd>
-#include <string>
 
-void ReportMoveWarnings(const std::string& file, const MoveReport& report, std::ostream& err);
+void ReportWarnings(const FileWarnings& warnings, std::ostream& err);

@@ -1,5 +1,7 @@
 #include "NumberOptions.h"
 
+#include "session/ExportOperation.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -68,7 +70,13 @@ std::optional<double> ParseScale(std::string_view text, std::string& problem) {
     const std::optional<double> p = PositiveDecimal(text.substr(0, slash));
     const std::optional<double> q =
         slash == std::string_view::npos ? std::optional<double>(1) : PositiveDecimal(text.substr(slash + 1));
-    if (p && q && std::isfinite(*p / *q) && *p / *q > 0) return *p / *q;
+    if (p && q && std::isfinite(*p / *q) && *p / *q > 0) {
+        if (ScaleKeepsCoordinatesFinite(*p / *q)) return *p / *q;
+        problem = "'" + std::string(text) +
+                  "' is too large a scale: a coordinate 2^31 units from its origin would be past the largest "
+                  "number a glTF file holds";
+        return std::nullopt;
+    }
     problem = (text.empty() ? std::string("an empty value") : "'" + std::string(text) + "' is no scale") +
               "; a scale is a positive decimal or a fraction p/q of two, such as 1/1024 or 0.001";
     return std::nullopt;

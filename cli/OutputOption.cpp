@@ -5,8 +5,6 @@
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
-#include <filesystem>
-#include <system_error>
 
 CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::string& description) {
     return command.add_option("-o,--output", out, description + "; - for standard output")
@@ -15,25 +13,12 @@ CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::str
             "FILE"));
 }
 
-std::string OutputName(const std::string& out) {
-    return IsStandardOutputName(out) ? std::string(kStandardOutputName) : out;
-}
-
 void SaveWadTo(const TWad& wad, const std::string& out, std::ostream& standardOutput) {
-    InFileStep(OutputName(out), FileStep::Save, [&] {
-        if (!IsStandardOutputName(out)) {
-            SaveWad(wad, out);
-            return;
-        }
-        StandardOutputSink sink(standardOutput);
-        SaveWad(wad, sink);
-        sink.Finish();
-    });
+    StandardOutputSink sink(standardOutput);
+    OutputWriter(&sink).Write(out, FileStep::Save, OutputWriter::Words::Reason,
+                              [&](ByteSink& bytes) { SaveWad(wad, bytes); });
 }
 
 void RefuseOutputOverInput(const std::string& in, const std::string& out, FileStep step, const std::string& what) {
-    if (IsStandardStream(in) || IsStandardOutputName(out)) return;
-    std::error_code ec;
-    if (std::filesystem::equivalent(in, out, ec) && !ec)
-        throw PellomarFileError(out, step, "it is the input file; writing " + what + " there would destroy the WAD");
+    OutputWriter::RefuseOverInput(in, out, step, what);
 }

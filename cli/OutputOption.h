@@ -2,6 +2,7 @@
 // The -o option that dump, fix and rebuild share, and where their bytes go:
 // a file, replaced atomically; standard output for "-" (and its other names,
 // IsStandardOutputName); a device, a pipe or a terminal, written in place.
+#include "session/OutputWriter.h"
 #include "wad/PellomarError.h"
 
 #include <CLI/CLI.hpp>
@@ -13,9 +14,6 @@ struct TWad;
 
 // Adds "-o,--output FILE"; an empty name is a usage error (exit 2).
 CLI::Option* AddOutputOption(CLI::App& command, std::string& out, const std::string& description);
-
-// The output's name for messages: "standard output" for "-".
-std::string OutputName(const std::string& out);
 
 // Saves the WAD to `out`, or writes its bytes to `standardOutput` for "-";
 // throws "<out>: cannot save: <reason>".

@@ -83,13 +83,7 @@ int RunPose(const PoseOptions& o, CliStreams io) {
         const RepairedWad repaired(session.Wad());
         const RecordView wad = repaired.View();
         const MovableRig rig = BuildRig(wad, o.movable);
-        if (!rig.Animations.Contains(o.animation))
-            throw PellomarError("animation " + std::to_string(o.animation) + " is not one of movable " +
-                                std::to_string(o.movable) + "'s animations" +
-                                (rig.Animations.Count() == 0
-                                     ? std::string(" (it has none)")
-                                     : " (" + std::to_string(rig.Animations.First) + " to " +
-                                           std::to_string(rig.Animations.End - 1) + ")"));
+        RequireOwnAnimation(rig, o.animation);
         const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
         const RigMeshes meshes = DecodeRigMeshes(wad.Wad, rig);
         for (const std::string& problem : meshes.Problems)

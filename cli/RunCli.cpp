@@ -3,6 +3,7 @@
 #include "FdOutput.h"
 #include "PrintableText.h"
 #include "StandardStreams.h"
+#include "UsageErrors.h"
 
 #include "wad/PellomarError.h"
 
@@ -10,6 +11,8 @@
 #include <iostream>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -81,8 +84,15 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::string names;
-        for (const CLI::App* command : app.get_subcommands({})) names += (names.empty() ? "" : ", ") + command->get_name();
-        err << "pellomar-cli: unknown command '" << Printable(unknown) << "'; the commands are " << names << '\n';
+        std::vector<std::string> commands;
+        for (const CLI::App* command : app.get_subcommands({})) {
+            names += (names.empty() ? "" : ", ") + command->get_name();
+            commands.push_back(command->get_name());
+        }
+        const std::string nearest = NearestName(unknown, commands);
+        err << "pellomar-cli: unknown command '" << Printable(unknown) << "'"
+            << (nearest.empty() ? std::string() : " (did you mean '" + nearest + "'?)") << "; the commands are "
+            << names << '\n';
         err << "Run 'pellomar-cli --help' for usage.\n";
         return kExitUsage;
     }
@@ -99,8 +109,11 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
         out << app.version() << '\n';
         return kExitOk;
     } catch (const CLI::ParseError& e) {
-        err << "pellomar-cli: " << Printable(e.what()) << '\n';
-        err << "Run 'pellomar-cli --help' for usage.\n";
+        // Every fault at once, and the help of the command that was meant.
+        const CLI::App* command = NamedCommand(app, argc, argv);
+        for (const std::string& fault : UsageFaults(app, command, argc, argv, e))
+            err << "pellomar-cli: " << Printable(fault) << '\n';
+        err << "Run 'pellomar-cli " << (command ? command->get_name() + " " : std::string()) << "--help' for usage.\n";
         return kExitUsage;
     }
 

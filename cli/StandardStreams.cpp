@@ -9,14 +9,6 @@
 #include <cstring>
 #include <ostream>
 
-bool IsStandardOutputName(const std::string& path) {
-#ifdef _WIN32
-    return IsStandardStream(path);
-#else
-    return IsStandardStream(path) || path == "/dev/stdout" || path == "/dev/fd/1" || path == "/proc/self/fd/1";
-#endif
-}
-
 void StandardOutputSink::Write(const void* data, std::size_t size) {
     stream_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     if (!stream_) throw PellomarError(OutputFailure(stream_));

@@ -277,28 +277,54 @@ bool CloseAbove(std::uint64_t real, std::uint64_t predicted, std::uint64_t slack
     return real <= predicted && predicted <= real + real / 10 + slack;
 }
 
-void RequireMeasured(const TWad& loaded, bool quickLoad, OutlineRepairs repairs, std::uint64_t fileBytes) {
+// Counts what the dump writes, without keeping it.
+class CountingSink final : public ByteSink {
+public:
+    void Write(const void*, std::size_t size) override { bytes_ += size; }
+    std::uint64_t Bytes() const { return bytes_; }
+
+private:
+    std::uint64_t bytes_ = 0;
+};
+
+// One store serves every outline the measure target builds: the builder
+// restarts it, keeping its memory, and each build's seal gives back what
+// that outline leaves unused, so its memory is still that outline's alone.
+// Without it every input paid for fresh pages three times over.
+OutlineStore& MeasureTargetStore() {
+    static OutlineStore store;
+    return store;
+}
+
+// `loaded` stays as it is: a build with repairs works on a copy, one without
+// leaves its record untouched.
+void RequireMeasured(TWad& loaded, bool quickLoad, OutlineRepairs repairs, std::uint64_t fileBytes) {
     const OutlineNeed need = MeasureOutline(loaded, quickLoad, repairs);
     if (need.Lines > kFuzzOutlineNodeLimit) return;
-    TWad wad;
-    CopyWad(loaded, wad);
-    Outline outline;
+    TWad copy;
+    if (repairs == OutlineRepairs::Apply) CopyWad(loaded, copy);
+    TWad& wad = repairs == OutlineRepairs::Apply ? copy : loaded;
+    OutlineStore& store = MeasureTargetStore();
+    OutlineCounters counters;
     OutlinePlatform headless;
     try {
-        BuildOutline(wad, quickLoad, outline.Store, outline.Counters, headless, nullptr, repairs);
+        BuildOutline(wad, quickLoad, store, counters, headless, nullptr, repairs);
     } catch (const PellomarError&) {
         return; // an undefined keyframe count stops the outline; the measure counts on
     }
-    MemorySink sink;
-    SaveOutlineText(outline.Store, sink);
-    const std::uint64_t dumped = sink.Take().size();
-    Require(outline.Store.Count() == need.Lines, "the measured lines differ from the lines built");
-    Require(CloseAbove(dumped, need.DumpBytes, 64), "the measured dump size is not just above the real one");
-    Require(CloseAbove(outline.Store.MemoryBytes(), need.MemoryBytes, 128 * 1024),
+    CountingSink sink;
+    SaveOutlineText(store, sink);
+    Require(store.Count() == need.Lines, "the measured lines differ from the lines built");
+    Require(CloseAbove(sink.Bytes(), need.DumpBytes, 64), "the measured dump size is not just above the real one");
+    Require(CloseAbove(store.MemoryBytes(), need.MemoryBytes, 128 * 1024),
             "the measured store memory is not just above the real one");
-    // Every line has a place, and the bytes it names lie in the file.
-    for (std::size_t node = 0; node < outline.Store.Count(); ++node) {
-        const LineValue value = ValueOfLine(outline.Store, loaded, static_cast<OutlineStore::NodeIndex>(node));
+    // Every line has a place, and the bytes it names lie in the file. The
+    // places are read from `loaded` and the line's rows, and the lines of an
+    // outline without repairs hang as with them: its places are those of the
+    // outline with repairs, checked already.
+    if (repairs == OutlineRepairs::Omit) return;
+    for (std::size_t node = 0; node < store.Count(); ++node) {
+        const LineValue value = ValueOfLine(store, loaded, static_cast<OutlineStore::NodeIndex>(node));
         Require(value.Size == 0 || value.Offset + value.Size <= fileBytes, "a line's place lies outside the file");
     }
 }
@@ -361,7 +387,16 @@ void FuzzExport(FuzzBytes input) {
     // Another version than 129 is refused as a whole, before any object.
     if (!TryLoad(wad, input) || !HasTextureFacts(wad)) return;
     for (const WadRepair& repair : ListOutlineRepairs(wad)) ApplyRepair(wad, repair);
-    PageImages pages(wad);
+    // The pages' PNG bytes have tests of their own; deflating 192 KiB of
+    // texels per page would take the target's time, and every changed texel
+    // would count as new coverage of the encoder. Each page's bytes here are
+    // its number and its first texel row's colours, read through the same view.
+    PageImages pages(wad, [](const TexturePages& view, std::int32_t page) {
+        std::vector<std::uint8_t> bytes{std::uint8_t(page), std::uint8_t(page >> 8)};
+        const std::uint8_t* texel = view.Texel(page, 0, 0);
+        bytes.insert(bytes.end(), texel, texel + 3);
+        return bytes;
+    });
     std::vector<ObjectRef> objects = ObjectsOf(wad);
     if (objects.size() > kFuzzExportObjects) objects.resize(kFuzzExportObjects);
     for (const ObjectRef& object : objects) {
@@ -376,7 +411,7 @@ void FuzzExport(FuzzBytes input) {
             try {
                 file = ExportObject(wad, object, options, pages);
             } catch (const PellomarError& e) {
-                Require(std::string(e.what()).starts_with(ExportObjectName(object)), "an export's reason does not name the object");
+                Require(std::string(e.what()).starts_with(ExportObjectName(wad, object)), "an export's reason does not name the object");
                 break;
             }
             const std::vector<std::uint8_t>& b = file.Bytes;

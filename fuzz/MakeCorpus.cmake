@@ -4,6 +4,6 @@
 # from both places; defined once.
 include_guard(GLOBAL)
 add_executable(fuzz-make-corpus ${CMAKE_CURRENT_LIST_DIR}/MakeCorpus.cpp)
-target_link_libraries(fuzz-make-corpus PRIVATE pellomar_test_kit)
+target_link_libraries(fuzz-make-corpus PRIVATE pellomar_test_kit pellomar_objects)
 # The same place whichever folder included this: <build>/fuzz/.
 set_target_properties(fuzz-make-corpus PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)

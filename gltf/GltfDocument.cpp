@@ -141,9 +141,21 @@ void WriteNodes(JsonText& j, const GltfDocument& d) {
     j.Key("nodes").Array(d.Nodes, [&](const GltfNode& node) {
         j.Open('{').Key("name").String(node.Name);
         if (node.Mesh >= 0) j.Key("mesh").Int(node.Mesh);
+        if (node.Skin >= 0) j.Key("skin").Int(node.Skin);
         if (!node.Children.empty()) j.Key("children").Array(node.Children, [&](std::int32_t c) { j.Int(c); });
         if (node.Translation != std::array<float, 3>{})
             j.Key("translation").Array(node.Translation, [&](float v) { j.Float(v); });
+        j.Close('}');
+    });
+}
+
+void WriteSkins(JsonText& j, const GltfDocument& d) {
+    if (d.Skins.empty()) return;
+    j.Key("skins").Array(d.Skins, [&](const GltfSkin& skin) {
+        j.Open('{').Key("name").String(skin.Name);
+        j.Key("inverseBindMatrices").Int(skin.InverseBindMatrices);
+        j.Key("skeleton").Int(skin.Skeleton);
+        j.Key("joints").Array(skin.Joints, [&](std::int32_t n) { j.Int(n); });
         j.Close('}');
     });
 }
@@ -195,10 +207,13 @@ std::string DocumentJson(const GltfDocument& d, std::uint64_t bufferBytes, const
     j.Open('{');
     j.Key("asset").Open('{').Key("version").String("2.0").Key("generator").String("Pellomar").Close('}');
     j.Key("scene").Int(0);
-    j.Key("scenes").Open('[').Open('{').Key("nodes").Array(d.SceneNodes, [&](std::int32_t n) { j.Int(n); });
+    j.Key("scenes").Open('[').Open('{');
+    if (!d.SceneName.empty()) j.Key("name").String(d.SceneName);
+    j.Key("nodes").Array(d.SceneNodes, [&](std::int32_t n) { j.Int(n); });
     j.Close('}').Close(']');
     WriteNodes(j, d);
     if (!d.Meshes.empty()) WriteMeshes(j, d);
+    WriteSkins(j, d);
     WriteMaterials(j, d);
     if (!d.Images.empty()) {
         j.Key("images").Open('[');
@@ -257,7 +272,8 @@ std::int32_t GltfDocument::AddView(std::span<const std::uint8_t> bytes, std::int
 
 std::int32_t GltfDocument::AddFloats(std::span<const float> values, const char* type, std::int32_t target,
                                      bool withBounds) {
-    const std::size_t width = std::string_view(type) == "SCALAR" ? 1 : std::size_t(type[3] - '0');
+    const std::string_view name = type;
+    const std::size_t width = name == "SCALAR" ? 1 : name == "MAT4" ? 16 : std::size_t(type[3] - '0');
     assert(values.size() % width == 0);
     GltfAccessor accessor;
     accessor.View = AddView({reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes()}, target);
@@ -288,6 +304,24 @@ std::int32_t GltfDocument::AddIndices(std::span<const std::uint32_t> indices, st
         accessor.View = AddView({reinterpret_cast<const std::uint8_t*>(indices.data()), indices.size_bytes()},
                                 kGltfElementArrayBuffer);
         accessor.ComponentType = kGltfUnsignedInt;
+    }
+    Accessors.push_back(std::move(accessor));
+    return std::int32_t(Accessors.size() - 1);
+}
+
+std::int32_t GltfDocument::AddJoints(std::span<const std::uint16_t> joints) {
+    assert(joints.size() % 4 == 0);
+    GltfAccessor accessor;
+    accessor.Count = joints.size() / 4;
+    accessor.Type = "VEC4";
+    if (std::all_of(joints.begin(), joints.end(), [](std::uint16_t j) { return j <= 0xFF; })) {
+        const std::vector<std::uint8_t> bytes(joints.begin(), joints.end());
+        accessor.View = AddView(bytes, kGltfArrayBuffer);
+        accessor.ComponentType = kGltfUnsignedByte;
+    } else {
+        accessor.View = AddView({reinterpret_cast<const std::uint8_t*>(joints.data()), joints.size_bytes()},
+                                kGltfArrayBuffer);
+        accessor.ComponentType = kGltfUnsignedShort;
     }
     Accessors.push_back(std::move(accessor));
     return std::int32_t(Accessors.size() - 1);

@@ -16,6 +16,7 @@ enum class GltfFormat {
 };
 
 inline constexpr std::int32_t kGltfFloat = 5126;
+inline constexpr std::int32_t kGltfUnsignedByte = 5121;
 inline constexpr std::int32_t kGltfUnsignedShort = 5123;
 inline constexpr std::int32_t kGltfUnsignedInt = 5125;
 inline constexpr std::int32_t kGltfArrayBuffer = 34962;
@@ -32,7 +33,7 @@ struct GltfAccessor {
     std::int32_t View = 0;
     std::int32_t ComponentType = kGltfFloat;
     std::uint64_t Count = 0;
-    const char* Type = "SCALAR"; // SCALAR, VEC2, VEC3, VEC4
+    const char* Type = "SCALAR"; // SCALAR, VEC2, VEC3, VEC4, MAT4
     std::vector<float> Min, Max; // written when not empty
 };
 
@@ -51,8 +52,18 @@ struct GltfMesh {
 struct GltfNode {
     std::string Name;
     std::int32_t Mesh = -1;
+    std::int32_t Skin = -1;
     std::vector<std::int32_t> Children;
     std::array<float, 3> Translation{};
+};
+
+// Joints that move the vertices of the meshes that name the skin; a vertex
+// of the bind pose goes to joint space by the joint's inverse bind matrix.
+struct GltfSkin {
+    std::string Name;
+    std::int32_t InverseBindMatrices = -1; // a MAT4 accessor, one per joint
+    std::int32_t Skeleton = -1;            // the joints' common root
+    std::vector<std::int32_t> Joints;
 };
 
 struct GltfMaterial {
@@ -81,6 +92,8 @@ struct GltfDocument {
     std::vector<GltfMesh> Meshes;
     std::vector<GltfNode> Nodes;
     std::vector<std::int32_t> SceneNodes;
+    std::vector<GltfSkin> Skins;
+    std::string SceneName; // the object's slot name; empty: the scene has no name
     std::vector<GltfMaterial> Materials;
     // One PNG per image and one texture over each (nearest, clamp to edge);
     // texture i shows image i. The bytes belong to the caller (shared by
@@ -94,6 +107,8 @@ struct GltfDocument {
     std::int32_t AddFloats(std::span<const float> values, const char* type, std::int32_t target,
                            bool withBounds);
     std::int32_t AddIndices(std::span<const std::uint32_t> indices, std::uint32_t vertexCount);
+    // A VEC4 accessor of joint indices (bytes, or shorts past 255) for a vertex attribute.
+    std::int32_t AddJoints(std::span<const std::uint16_t> joints);
 };
 
 // The file's bytes: a .glb, or the .gltf's JSON with everything embedded.

@@ -4,11 +4,13 @@
 #include "MeshGeometry.h"
 #include "PageImages.h"
 
+#include "objects/ObjectChoice.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "pose/Textures.h"
 #include "wad/Keyframes.h"
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -38,6 +40,14 @@ void RequireVersion(const TWad& wad) {
                             ", the version the level editor writes, has the texture layout the export reads");
 }
 
+// A skinned mesh's joint and where the rest pose puts that joint (glTF's
+// axes, at the export's scale): its vertices are moved there, into the bind
+// pose, and its joint's inverse bind matrix moves them back.
+struct SkinBinding {
+    std::uint16_t Joint = 0;
+    std::array<float, 3> Shift{};
+};
+
 // The glTF side of one export: materials and images made as the primitives
 // ask for them, each once.
 class DocumentBuilder {
@@ -48,18 +58,35 @@ public:
     GltfDocument& Document() { return doc_; }
 
     // A glTF mesh named `name` for `mesh`; -1 when it has no vertex (glTF has no empty mesh).
-    std::int32_t AddMesh(const DecodedMesh& mesh, const std::string& name, std::vector<std::string>& warnings) {
-        const MeshGeometry geometry = BuildMeshGeometry(mesh, wad_.Textures, pages_.Pages(), options_.Space);
+    // With a binding, its vertices stand in the bind pose and hang wholly on its joint.
+    std::int32_t AddMesh(const DecodedMesh& mesh, const std::string& name, std::vector<std::string>& warnings,
+                         const SkinBinding* binding = nullptr) {
+        MeshGeometry geometry = BuildMeshGeometry(mesh, wad_.Textures, pages_.Pages(), options_.Space);
         if (geometry.UntexturedPolygons > 0)
             warnings.push_back(name + ": " + Num(geometry.UntexturedPolygons) +
                                " polygons name a texture entry, page or rectangle that does not exist; they are "
                                "exported without texture");
+        if (geometry.FlippedStoredNormals > 0)
+            warnings.push_back(name + ": " + Num(geometry.FlippedStoredNormals) +
+                               " corners' stored normals point into their faces; they are exported turned outward");
         if (geometry.Primitives.empty()) return -1;
         GltfMesh out;
         out.Name = name;
-        for (const PrimitiveGeometry& g : geometry.Primitives) {
+        for (PrimitiveGeometry& g : geometry.Primitives) {
             GltfPrimitive p;
+            if (binding)
+                for (std::size_t i = 0; i < g.Positions.size(); ++i) g.Positions[i] += binding->Shift[i % 3];
             p.Attributes.push_back({"POSITION", doc_.AddFloats(g.Positions, "VEC3", kGltfArrayBuffer, true)});
+            if (binding) {
+                std::vector<std::uint16_t> joints(g.VertexCount() * 4, 0);
+                std::vector<float> weights(g.VertexCount() * 4, 0);
+                for (std::size_t v = 0; v < g.VertexCount(); ++v) {
+                    joints[4 * v] = binding->Joint;
+                    weights[4 * v] = 1;
+                }
+                p.Attributes.push_back({"JOINTS_0", doc_.AddJoints(joints)});
+                p.Attributes.push_back({"WEIGHTS_0", doc_.AddFloats(weights, "VEC4", kGltfArrayBuffer, false)});
+            }
             if (g.Points) {
                 p.Mode = kGltfPoints;
             } else {
@@ -117,12 +144,25 @@ std::uint64_t SamplesBound(const TWadAnimation& a) {
 }
 
 // What the work would hold at most: the document's buffer, its JSON, the
-// encoded file and the page images, against the budget.
+// encoded file (as JSON text the file is written once as a string and once
+// as the bytes returned), the page images and `working`, what is held while
+// the buffer is filled (the samples of one animation), against the budget.
 void RequireBudget(const ExportOptions& options, const std::string& who, std::uint64_t buffer, std::uint64_t json,
-                   std::uint64_t images) {
-    if (!options.RequireWithinBudget) return;
+                   std::uint64_t images, std::uint64_t working = 0) {
     const std::uint64_t file = GltfFileBytesBound(buffer, images, json, options.Format);
-    options.RequireWithinBudget(who + ": its export", buffer + json + file + images);
+    const std::uint64_t text = options.Format == GltfFormat::Json ? file : 0;
+    const std::uint64_t need = buffer + json + file + text + images + working;
+    if (options.Measured) options.Measured(need, file);
+    if (options.RequireWithinBudget) options.RequireWithinBudget(who + ": its export", need);
+}
+
+// One animation's samples while they are turned into the buffer's floats:
+// the times, the values of each keyframe (a heap block of angles per
+// keyframe) and the floats of one channel.
+std::uint64_t SamplesHeldBound(std::uint64_t samples, std::uint64_t meshes) {
+    constexpr std::uint64_t kBlockOverhead = 32; // what the allocator adds to a block, at most
+    return samples * (sizeof(float) + sizeof(KeyframeValues) + kBlockOverhead + meshes * sizeof(MeshAngles) +
+                      4 * sizeof(float));
 }
 
 std::uint64_t MeshesBound(const RigMeshes& meshes) {
@@ -137,10 +177,22 @@ std::uint64_t PagesBound(const TWad& wad) {
            kPngBytesBound;
 }
 
-void AddAnimations(const RecordView& wad, const MovableRig& rig, const ExportOptions& options, GltfDocument& doc,
-                   std::vector<std::string>& warnings) {
+// The WAD indexes of the animations the export writes, ascending.
+std::vector<std::int32_t> ExportedAnimations(const MovableRig& rig, const ExportOptions& options) {
+    std::vector<std::int32_t> out;
+    if (!options.Animations) {
+        for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) out.push_back(a);
+        return out;
+    }
+    for (const std::int64_t own : ChosenAnimations(*options.Animations, rig.Animations.Count()))
+        out.push_back(rig.Animations.First + std::int32_t(own));
+    return out;
+}
+
+void AddAnimations(const RecordView& wad, const MovableRig& rig, const std::vector<std::int32_t>& animations,
+                   const ExportOptions& options, GltfDocument& doc, std::vector<std::string>& warnings) {
     const std::int64_t meshes = std::int64_t(rig.Meshes.size());
-    for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
+    for (const std::int32_t a : animations) {
         AnimationSamples samples;
         try {
             samples = SampleAnimation(wad, a, meshes);
@@ -183,6 +235,25 @@ void AddAnimations(const RecordView& wad, const MovableRig& rig, const ExportOpt
     }
 }
 
+// The skin over the rig's nodes 0 ... meshes - 1: the joints, their common
+// root 0, and inverse bind matrices that undo each joint's rest place (the
+// rest pose turns nothing, so each is a translation).
+void AddSkin(GltfDocument& doc, const std::vector<std::array<float, 3>>& rest) {
+    GltfSkin skin;
+    skin.Name = "Rig";
+    skin.Skeleton = 0;
+    std::vector<float> matrices;
+    matrices.reserve(rest.size() * 16);
+    for (std::size_t j = 0; j < rest.size(); ++j) {
+        skin.Joints.push_back(std::int32_t(j));
+        // Column-major, as glTF stores matrices.
+        const float inverse[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -rest[j][0], -rest[j][1], -rest[j][2], 1};
+        matrices.insert(matrices.end(), std::begin(inverse), std::end(inverse));
+    }
+    skin.InverseBindMatrices = doc.AddFloats(matrices, "MAT4", 0, false);
+    doc.Skins.push_back(std::move(skin));
+}
+
 ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOptions& options, PageImages& pages) {
     const std::string who = "movable " + Num(m);
     const MovableRig rig = BuildRig(wad, m);
@@ -194,30 +265,40 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
                                 " meshes and " + who + " has " + Num(std::int64_t(rig.Meshes.size())) +
                                 "; meshes from another movable need the same number");
     }
+    const std::vector<std::int32_t> animations = ExportedAnimations(rig, options);
+    const bool skin = options.Rig == GltfRig::Skin;
     const RigMeshes meshes = DecodeRigMeshes(wad.Wad, meshRig);
 
-    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16);
-    for (std::int32_t a = rig.Animations.First; a < rig.Animations.End; ++a) {
+    std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16), working = 0;
+    if (skin) {
+        // A mesh on several nodes is written once for each, with joints and weights, and a matrix per joint.
+        buffer = 0;
+        for (const std::int32_t d : meshes.Index)
+            if (d >= 0) {
+                const DecodedMesh& mesh = meshes.Distinct[std::size_t(d)];
+                buffer += 2 * MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()) + kJsonPerItem * 8;
+            }
+        buffer += 64 * rig.Meshes.size();
+        json += kJsonPerItem * 2 * rig.Meshes.size();
+    }
+    for (const std::int32_t a : animations) {
         const std::uint64_t samples = SamplesBound(wad.Animations[std::size_t(a)]);
         buffer += samples * (4 + 12 + 16 * rig.Meshes.size()) + 8 * (rig.Meshes.size() + 2);
         json += kJsonPerItem * 2 * (rig.Meshes.size() + 2);
+        working = std::max(working, SamplesHeldBound(samples, rig.Meshes.size()));
     }
-    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad));
+    RequireBudget(options, who, buffer, json, PagesBound(wad.Wad), working);
 
     ExportedFile out;
     for (const std::string& problem : meshes.Problems) out.Warnings.push_back(problem + "; its node has no mesh");
     DocumentBuilder builder(wad.Wad, options, pages);
     GltfDocument& doc = builder.Document();
-    // One glTF mesh per distinct decoded mesh, named after the first node that shows it.
-    std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
+    // The buffer grows to its bound at most; had it doubled its way there,
+    // the old and the new block would be held at once.
+    doc.Buffer.reserve(std::size_t(buffer));
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
         GltfNode node;
         node.Name = "Mesh " + Padded(std::int64_t(i), 2);
-        if (const std::int32_t d = meshes.Index[i]; d >= 0) {
-            if (gltfMesh[std::size_t(d)] == -2)
-                gltfMesh[std::size_t(d)] = builder.AddMesh(meshes.Distinct[std::size_t(d)], node.Name, out.Warnings);
-            node.Mesh = gltfMesh[std::size_t(d)];
-        }
         const RigMesh& r = rig.Meshes[i];
         if (r.Parent >= 0) {
             node.Translation = options.Space.Point(r.Offset);
@@ -225,17 +306,52 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
         }
         doc.Nodes.push_back(std::move(node));
     }
+    doc.SceneName = std::string(SlotNameOf(wad.Wad, {ObjectKind::Movable, m}));
     doc.SceneNodes = {0};
     // The root stands where the first keyframe of the first animation puts it.
-    if (rig.Animations.Count() > 0) {
+    if (!animations.empty()) {
         try {
             doc.Nodes[0].Translation =
-                options.Space.Point(ReadKeyframe(wad, rig.Animations.First, 0, std::int64_t(rig.Meshes.size())).Offset);
+                options.Space.Point(ReadKeyframe(wad, animations.front(), 0, std::int64_t(rig.Meshes.size())).Offset);
         } catch (const PellomarError&) {
             // That animation is left out with a warning below; the root stays at the origin.
         }
     }
-    AddAnimations(wad, rig, options, doc, out.Warnings);
+    if (skin) {
+        // Each joint's place in the rest pose: its translations down the tree.
+        std::vector<std::array<float, 3>> rest(rig.Meshes.size());
+        for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+            rest[i] = doc.Nodes[i].Translation;
+            if (const std::int32_t parent = rig.Meshes[i].Parent; parent >= 0)
+                for (std::size_t c = 0; c < 3; ++c) rest[i][c] += rest[std::size_t(parent)][c];
+        }
+        // The meshes on untransformed nodes at the top of the scene, one glTF mesh each.
+        for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+            const std::int32_t d = meshes.Index[i];
+            if (d < 0) continue;
+            const SkinBinding binding{std::uint16_t(i), rest[i]};
+            GltfNode node;
+            node.Name = "Skinned mesh " + Padded(std::int64_t(i), 2);
+            node.Mesh = builder.AddMesh(meshes.Distinct[std::size_t(d)], "Mesh " + Padded(std::int64_t(i), 2),
+                                        out.Warnings, &binding);
+            if (node.Mesh < 0) continue;
+            node.Skin = 0;
+            doc.SceneNodes.push_back(std::int32_t(doc.Nodes.size()));
+            doc.Nodes.push_back(std::move(node));
+        }
+        AddSkin(doc, rest);
+    } else {
+        // One glTF mesh per distinct decoded mesh, named after the first node that shows it.
+        std::vector<std::int32_t> gltfMesh(meshes.Distinct.size(), -2);
+        for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+            if (const std::int32_t d = meshes.Index[i]; d >= 0) {
+                if (gltfMesh[std::size_t(d)] == -2)
+                    gltfMesh[std::size_t(d)] = builder.AddMesh(meshes.Distinct[std::size_t(d)], doc.Nodes[i].Name, out.Warnings);
+                doc.Nodes[i].Mesh = gltfMesh[std::size_t(d)];
+            }
+        }
+    }
+    AddAnimations(wad, rig, animations, options, doc, out.Warnings);
     out.Bytes = EncodeGltf(doc, options.Format);
     return out;
 }
@@ -245,9 +361,7 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
         throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
                             Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
     const TWadStaticMesh& record = wad.StaticMeshes[std::size_t(s)];
-    if (record.Mesh >= wad.MeshPointers.size())
-        throw PellomarError("static mesh " + Num(s) + " uses mesh pointer " + Num(record.Mesh) + ", but MeshPointers holds " +
-                            Num(std::int64_t(wad.MeshPointers.size())));
+    if (const auto fault = StaticMeshFault(wad, s)) throw PellomarError("static mesh " + Num(s) + fault->Reason);
     const DecodedMesh mesh = DecodeMesh(wad.MeshData, wad.MeshPointers[record.Mesh]);
     const std::string name = "Static " + Padded(s, 2) + " (object " + Num(record.IdObj) + ")";
     RequireBudget(options, "static mesh " + Num(s), MeshGeometryBytesBound(mesh.Vertices.size(), mesh.Polygons.size()),
@@ -260,9 +374,16 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
     node.Name = name;
     node.Mesh = builder.AddMesh(mesh, name, out.Warnings);
     doc.Nodes.push_back(std::move(node));
+    doc.SceneName = std::string(SlotNameOf(wad, {ObjectKind::Static, s}));
     doc.SceneNodes = {0};
     out.Bytes = EncodeGltf(doc, options.Format);
     return out;
+}
+
+
+bool ObjectExists(const TWad& wad, ObjectRef target) {
+    const std::size_t count = target.Kind == ObjectKind::Movable ? wad.Movables.size() : wad.StaticMeshes.size();
+    return target.Index >= 0 && std::size_t(target.Index) < count;
 }
 
 } // namespace
@@ -274,17 +395,24 @@ ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportO
             return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
                                                       : ExportStatic(wad.Wad, target.Index, options, pages);
         } catch (const PellomarError& e) {
-            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
-            const std::string who = ExportObjectName(target);
-            if (std::string_view(e.what()).starts_with(who + ' ') || std::string_view(e.what()).starts_with(who + ':'))
-                throw;
-            throw PellomarError(who + ": " + e.what());
+            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong;
+            // a reason that starts with the object's index alone gets its whole name there instead.
+            const std::string who = ExportObjectName(wad.Wad, target);
+            const std::string_view what = e.what();
+            const std::string bare = (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
+            const auto startsWithName = [&](const std::string& name) {
+                return what.starts_with(name + ' ') || what.starts_with(name + ':');
+            };
+            if (startsWithName(who)) throw;
+            if (startsWithName(bare)) {
+                if (!ObjectExists(wad.Wad, target)) throw; // "movable 7 does not exist: ..."
+                throw PellomarError(who + std::string(what.substr(bare.size())));
+            }
+            throw PellomarError(who + ": " + std::string(what));
         }
     });
 }
 
 const char* GltfExtension(GltfFormat format) { return format == GltfFormat::Binary ? ".glb" : ".gltf"; }
 
-std::string ExportObjectName(ObjectRef target) {
-    return (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
-}
+std::string ExportObjectName(const TWad& wad, ObjectRef target) { return ObjectName(wad, target); }

@@ -2,8 +2,11 @@
 // One object of a WAD, a movable or a static mesh, as a glTF 2.0 file: its
 // meshes with their texture pages, for a movable the node tree of its rig
 // (one node "Mesh NN" per mesh, its translation the pivot offset from its
-// parent) and every animation of the movable. The one call the command line
+// parent; or that tree as the joints of a skin) and its animations (every
+// one, or those chosen), in one scene named by the object's slot name
+// (unnamed for a number past the slot names). The one call the command line
 // and the window make.
+#include "ExportChoices.h"
 #include "GltfDocument.h"
 #include "GltfSpace.h"
 
@@ -22,9 +25,15 @@ struct ExportOptions {
     GltfSpace Space;                          // the scale (1/1024 by default)
     GltfFormat Format = GltfFormat::Binary;
     std::optional<std::int64_t> MeshesFrom;   // a movable whose meshes replace the target's (same count)
+    GltfRig Rig = GltfRig::Nodes;
+    std::optional<AnimationChoice> Animations; // the movable's animations to write; none: every one
     // Called with what the export would need before it is built; refuses by
     // throwing (the work budget). Empty: no limit.
     std::function<void(const std::string& what, std::uint64_t bytes)> RequireWithinBudget;
+    // Called, before RequireWithinBudget, with the same need and the part of
+    // it that is the file written (for a run of several exports, whose files
+    // add up while the rest is held one export at a time). Empty: not told.
+    std::function<void(std::uint64_t bytes, std::uint64_t fileBytes)> Measured;
 };
 
 struct ExportedFile {
@@ -45,5 +54,6 @@ ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportO
 // ".glb" or ".gltf".
 const char* GltfExtension(GltfFormat format);
 
-// "movable 18", "static mesh 4": how messages name the target.
-std::string ExportObjectName(ObjectRef target);
+// "movable 8 (ObjectId 8, LARA_SKIN)", "static 0 (IdObj 1, PLANT1)": how
+// messages name the target (ObjectName).
+std::string ExportObjectName(const TWad& wad, ObjectRef target);

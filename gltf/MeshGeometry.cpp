@@ -1,6 +1,7 @@
 #include "MeshGeometry.h"
 
 #include "pose/MeshDecode.h"
+#include "pose/ShadeLight.h"
 #include "pose/Textures.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr double kDarkestShade = 8191;
-
 Vec3 At(const MeshVertex& v) { return {double(v.X), double(v.Y), double(v.Z)}; }
 
 // The polygon's outward normal in the WAD's axes, not normalised: its front
@@ -22,6 +21,12 @@ Vec3 FaceNormal(const DecodedMesh& mesh, const MeshPolygon& p) {
     const auto v = [&](int i) { return At(mesh.Vertices[p.Vertices[std::size_t(i)]]); };
     const Vec3 inward = p.Corners == 4 ? Cross(v(2) - v(0), v(3) - v(1)) : Cross(v(1) - v(0), v(2) - v(0));
     return -1.0 * inward;
+}
+
+// The outward normal of the triangle of a polygon's corners a, b, c.
+Vec3 TriangleNormal(const DecodedMesh& mesh, const MeshPolygon& p, std::size_t a, std::size_t b, std::size_t c) {
+    const auto v = [&](std::size_t i) { return At(mesh.Vertices[p.Vertices[i]]); };
+    return -1.0 * Cross(v(b) - v(a), v(c) - v(a));
 }
 
 // Whether a polygon's texture can be shown: its page holds rows and its
@@ -96,39 +101,53 @@ MeshGeometry BuildMeshGeometry(const DecodedMesh& mesh, std::span<const TWadText
         PrimitiveGeometry& geometry = g.Geometry;
         const Vec3 face = FaceNormal(mesh, polygon);
 
-        std::array<std::uint32_t, 4> index{};
-        for (std::size_t c = 0; c < polygon.Corners; ++c) {
+        // Each corner once per triangle it belongs to: a normal that points
+        // into that triangle is turned outward, so that a renderer lighting by
+        // normals lights the face (a quad's two triangles may then give a
+        // shared corner two normals, and it is split).
+        const auto corner = [&](std::size_t c, Vec3 triangle) {
             const std::uint16_t v = polygon.Vertices[c];
             const TexelPoint uv = showable ? texture.Corners[c] : TexelPoint{};
             Vec3 stored = face;
             if (mesh.Shaded) stored = averaged[v];
             else if (v < mesh.Normals.size()) stored = At(mesh.Normals[v]);
-            const std::array<float, 3> normal = UnitOr(stored, face);
+            std::array<float, 3> normal = UnitOr(stored, face);
+            const std::array<float, 3> outward = GltfSpace::Direction(triangle);
+            if (normal[0] * outward[0] + normal[1] * outward[1] + normal[2] * outward[2] < 0) {
+                for (float& n : normal) n = -n;
+                ++(mesh.Shaded ? out.FlippedAveragedNormals : out.FlippedStoredNormals);
+            }
             auto [known, fresh] = g.Seen.emplace(std::tuple{v, uv.U, uv.V, normal}, std::uint32_t(geometry.VertexCount()));
-            index[c] = known->second;
-            if (!fresh) continue;
+            if (!fresh) return known->second;
             const auto p = space.Point(At(mesh.Vertices[v]));
             geometry.Positions.insert(geometry.Positions.end(), p.begin(), p.end());
             geometry.Normals.insert(geometry.Normals.end(), normal.begin(), normal.end());
             geometry.Uvs.push_back(float(uv.U) / kPageTexels);
             geometry.Uvs.push_back(float(uv.V) / kPageTexels);
             if (mesh.Shaded) {
-                const double shade = v < mesh.Shades.size() ? mesh.Shades[v] : 0;
-                const float brightness = float(std::clamp(1 - shade / kDarkestShade, 0.0, 1.0));
+                // Vertex colours cannot exceed 1: the brightness above the texture's colour is clamped.
+                const float brightness = float(std::min(1.0, ShadeBrightness(ShadeOf(mesh, v))));
                 geometry.Colours.insert(geometry.Colours.end(), {brightness, brightness, brightness});
             }
-        }
+            return known->second;
+        };
         // Reversed: the WAD's clockwise front becomes glTF's counter-clockwise one.
-        geometry.Indices.insert(geometry.Indices.end(), {index[0], index[2], index[1]});
-        if (polygon.Corners == 4) geometry.Indices.insert(geometry.Indices.end(), {index[0], index[3], index[2]});
+        const auto triangle = [&](std::size_t a, std::size_t b, std::size_t c) {
+            const Vec3 outward = TriangleNormal(mesh, polygon, a, b, c);
+            const std::uint32_t ia = corner(a, outward), ib = corner(b, outward), ic = corner(c, outward);
+            geometry.Indices.insert(geometry.Indices.end(), {ia, ic, ib});
+        };
+        triangle(0, 1, 2);
+        if (polygon.Corners == 4) triangle(0, 2, 3);
     }
     for (Gatherer& g : gatherers) out.Primitives.push_back(std::move(g.Geometry));
     return out;
 }
 
 std::uint64_t MeshGeometryBytesBound(std::uint64_t vertices, std::uint64_t polygons) {
-    // A corner splits into at most one vertex of 3 + 3 + 2 + 3 floats; two
-    // triangles of 4-byte indices per polygon; paddings of each view.
-    const std::uint64_t corners = std::max(vertices, 4 * polygons);
+    // A corner of a triangle splits into at most one vertex of 3 + 3 + 2 + 3
+    // floats (a quad's two triangles: six); two triangles of 4-byte indices
+    // per polygon; paddings of each view.
+    const std::uint64_t corners = std::max(vertices, 6 * polygons);
     return corners * 11 * 4 + polygons * 6 * 4 + 64 * 5;
 }

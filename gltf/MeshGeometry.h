@@ -6,8 +6,9 @@
 // corners differ in UV or normal.
 //
 // Normals: the stored normals, normalised; where a stored normal has length
-// 0, the polygon's own. A shaded mesh (shades instead of normals) gets its
-// shades as COLOR_0 (brightness 1 - shade / 8191) and normals averaged from
+// 0, the polygon's own; a normal that points into a triangle of its corner
+// (a negative dot product with the triangle's own) is turned outward there. A shaded mesh (shades instead of normals) gets its
+// shades as COLOR_0 (ShadeLight.h, clamped to 1) and normals averaged from
 // its polygons. A mesh with vertices but no polygon becomes one primitive of
 // points.
 #include "GltfSpace.h"
@@ -33,6 +34,10 @@ struct PrimitiveGeometry {
 struct MeshGeometry {
     std::vector<PrimitiveGeometry> Primitives; // empty for a mesh without vertices
     std::int32_t UntexturedPolygons = 0;       // polygons whose texture entry, page or rectangle is unusable
+    // Corners whose stored (or, in a shaded mesh, averaged) normal pointed
+    // into their triangle and was turned outward.
+    std::int32_t FlippedStoredNormals = 0;
+    std::int32_t FlippedAveragedNormals = 0;
 };
 
 MeshGeometry BuildMeshGeometry(const DecodedMesh& mesh, std::span<const TWadTexture> table, const TexturePages& pages,

@@ -20,8 +20,12 @@ RgbaImage PageImage(const TexturePages& pages, std::int32_t page) {
     return image;
 }
 
+std::vector<std::uint8_t> EncodePagePng(const TexturePages& pages, std::int32_t page) {
+    return EncodePng(PageImage(pages, page));
+}
+
 std::span<const std::uint8_t> PageImages::Png(std::int32_t page) {
     auto known = png_.find(page);
-    if (known == png_.end()) known = png_.emplace(page, EncodePng(PageImage(pages_, page))).first;
+    if (known == png_.end()) known = png_.emplace(page, encoder_(pages_, page)).first;
     return known->second;
 }

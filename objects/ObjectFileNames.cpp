@@ -1,5 +1,7 @@
 #include "ObjectFileNames.h"
 
+#include "ObjectChoice.h"
+
 #include <cstdio>
 
 namespace {
@@ -16,5 +18,7 @@ std::string ObjectFileName(const TWad& wad, ObjectRef object, const std::string&
     const bool movable = object.Kind == ObjectKind::Movable;
     const long long id = movable ? (long long)wad.Movables[std::size_t(object.Index)].ObjectId
                                  : (long long)wad.StaticMeshes[std::size_t(object.Index)].IdObj;
-    return std::string(movable ? "movable-" : "static-") + Padded(object.Index) + "-object-" + Padded(id) + extension;
+    const std::string_view slot = SlotNameOf(wad, object);
+    return std::string(movable ? "movable-" : "static-") + Padded(object.Index) + "-object-" + Padded(id) +
+           (slot.empty() ? std::string() : "-" + std::string(slot)) + extension;
 }

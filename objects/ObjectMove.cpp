@@ -8,8 +8,11 @@
 #include "pose/MovableRig.h"
 #include "wad/CommandRuns.h"
 #include "wad/Keyframes.h"
+#include "wad/MovableAnimations.h"
+#include "wad/ObjectReferences.h"
 #include "wad/NumberText.h"
 #include "wad/PellomarError.h"
+#include "wad/SlotNames.h"
 
 #include <algorithm>
 #include <limits>
@@ -262,9 +265,7 @@ private:
 
     void MoveStatic(const TWad& source, std::int64_t s) {
         const TWadStaticMesh& original = source.StaticMeshes[std::size_t(s)];
-        if (original.Mesh >= source.MeshPointers.size())
-            throw PellomarError("its Mesh " + Num(original.Mesh) + " is past the " +
-                                Num(std::int64_t(source.MeshPointers.size())) + " mesh pointers");
+        if (const auto fault = StaticMeshFault(source, s)) throw PellomarError(fault->Reason.substr(2));
         const std::optional<std::size_t> replaced =
             Existing(dest_.StaticMeshes, [](const TWadStaticMesh& m) { return m.IdObj; }, original.IdObj, "static mesh",
                      "IdObj");
@@ -357,7 +358,12 @@ private:
         AnimationShift shift;
         shift.OldCount = std::int64_t(dest_.Animations.size());
         if (replaced) {
-            const AnimationRange old = MovableAnimations(dest_, std::int64_t(*replaced));
+            AnimationRange old;
+            try {
+                old = MovableAnimations(dest_, std::int64_t(*replaced));
+            } catch (const PellomarError& e) {
+                throw PellomarError("it would replace the target's " + std::string(e.what()));
+            }
             shift.RemovedFirst = old.First;
             shift.RemovedEnd = old.End;
         }
@@ -443,10 +449,12 @@ private:
         TWadMovable movable = original;
         movable.StartMesh = Checked16(std::int64_t(dest_.MeshPointers.size()), "its StartMesh");
         movable.MeshTree = std::uint32_t(dest_.MeshTree.size());
-        // Without animations the movable's FrameOffset names no keyframe and is kept as it is.
-        if (!animations.empty())
-            movable.FrameOffset = std::uint32_t(
-                frameOffset(original.FrameOffset, std::numeric_limits<std::uint32_t>::max(), "its FrameOffset"));
+        // Without animations the movable's FrameOffset names no keyframe: it
+        // holds the end of the frame data, as it does in stock WADs.
+        movable.FrameOffset = animations.empty() ? FrameOffsetWithoutAnimations(frameBase)
+                                                 : std::uint32_t(frameOffset(original.FrameOffset,
+                                                                             std::numeric_limits<std::uint32_t>::max(),
+                                                                             "its FrameOffset"));
         if (original.Animation >= 0) {
             const std::int64_t first = shift.Place + (original.Animation - range.First);
             if (first > kMaxAnimation)
@@ -491,14 +499,15 @@ void RequireObject(const TWad& wad, ObjectRef object) {
 } // namespace
 
 std::string ObjectName(const TWad& wad, ObjectRef object) {
-    if (object.Kind == ObjectKind::Movable) {
-        const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.Movables.size());
-        return "movable " + Num(object.Index) +
-               (known ? " (ObjectId " + Num(wad.Movables[std::size_t(object.Index)].ObjectId) + ")" : "");
-    }
-    const bool known = object.Index >= 0 && object.Index < std::int64_t(wad.StaticMeshes.size());
-    return "static mesh " + Num(object.Index) +
-           (known ? " (IdObj " + Num(wad.StaticMeshes[std::size_t(object.Index)].IdObj) + ")" : "");
+    const bool movable = object.Kind == ObjectKind::Movable;
+    const bool known = object.Index >= 0 &&
+                       object.Index < std::int64_t(movable ? wad.Movables.size() : wad.StaticMeshes.size());
+    std::string name = (movable ? "movable " : "static ") + Num(object.Index);
+    if (!known) return name;
+    const std::int64_t number = movable ? std::int64_t(wad.Movables[std::size_t(object.Index)].ObjectId)
+                                        : std::int64_t(wad.StaticMeshes[std::size_t(object.Index)].IdObj);
+    const std::string_view slot = movable ? MovableSlotName(number) : StaticSlotName(number);
+    return name + (movable ? " (ObjectId " : " (IdObj ") + Num(number) + (slot.empty() ? "" : ", " + std::string(slot)) + ")";
 }
 
 std::vector<ObjectRef> ObjectsOf(const TWad& wad) {

@@ -51,17 +51,19 @@ namespace {
 KeyframeValues KeyframeAt(const RecordView& wad, std::int64_t a, std::int64_t k, std::int64_t meshes) {
     assert(meshes >= 0);
     const std::int32_t count = KeyframeCount(wad, a);
-    const std::string which = "animation " + Num(a) + " keyframe " + Num(k);
+    // The messages are worded only when a read fails: this runs once per
+    // keyframe of every pose, export and preview frame.
+    const auto which = [&] { return "animation " + Num(a) + " keyframe " + Num(k); };
     if (k < 0 || k >= count)
-        throw PellomarError(which + " does not exist: the animation has " + Num(count) + " keyframes");
+        throw PellomarError(which() + " does not exist: the animation has " + Num(count) + " keyframes");
     const TWadAnimation& animation = wad.Animations[std::size_t(a)];
     const std::int64_t n = std::int64_t(wad.Wad.Frames.size());
-    const std::string outside = which + " lies outside the frame data (Frames holds " + Num(n) + " words): ";
+    const auto outside = [&] { return which() + " lies outside the frame data (Frames holds " + Num(n) + " words): "; };
     if (animation.FrameOffset < 0)
-        throw PellomarError(outside + "FrameOffset " + Num(animation.FrameOffset) + " is below 0");
+        throw PellomarError(outside() + "FrameOffset " + Num(animation.FrameOffset) + " is below 0");
     const std::int64_t b = KeyframeStartWord(animation, k);
     const auto boxOverrun = [&](auto...) {
-        return outside + "its box and offset, words " + Num(b) + " to " + Num(b + 8) + ", run past the end";
+        return outside() + "its box and offset, words " + Num(b) + " to " + Num(b + 8) + ", run past the end";
     };
     WordCursor words(wad.Wad.Frames);
     words.Skip(std::uint64_t(b), boxOverrun);
@@ -75,14 +77,14 @@ KeyframeValues KeyframeAt(const RecordView& wad, std::int64_t a, std::int64_t k,
     // Every entry costs at least one word, so a mesh count past what Frames
     // holds is refused before anything is allocated.
     words.Need(std::uint64_t(meshes), [&](auto...) {
-        return outside + "its rotation entries from word " + Num(b + kFirstRotationWord) + ", at least one word for each of " +
+        return outside() + "its rotation entries from word " + Num(b + kFirstRotationWord) + ", at least one word for each of " +
                Num(meshes) + " meshes, run past the end";
     });
     values.Rotations.reserve(std::size_t(meshes));
     for (std::int64_t mesh = 0; mesh < meshes; ++mesh) {
         const std::uint64_t q = words.Pos();
         const auto entryOverrun = [&](auto...) {
-            return outside + "the rotation entry of mesh " + Num(mesh) + " at word " + Num(std::int64_t(q)) +
+            return outside() + "the rotation entry of mesh " + Num(mesh) + " at word " + Num(std::int64_t(q)) +
                    " runs past the end";
         };
         const std::uint16_t first = words.Read(entryOverrun);

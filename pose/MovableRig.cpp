@@ -2,6 +2,7 @@
 
 #include "wad/MeshTree.h"
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
 #include "wad/RecordView.h"
 #include "wad/Wad.h"
@@ -23,42 +24,19 @@ const TWadMovable& MovableAt(const TWad& wad, std::int64_t m) {
 
 } // namespace
 
-AnimationRange MovableAnimations(const RecordView& view, std::int64_t m) {
-    const TWad& wad = view.Wad;
-    const TWadMovable& movable = MovableAt(wad, m);
-    const std::int32_t count = std::int32_t(view.Animations.size());
-    if (movable.Animation < 0) return {};
-    std::int32_t end = count;
-    for (std::size_t later = std::size_t(m) + 1; later < wad.Movables.size(); ++later)
-        if (wad.Movables[later].Animation != -1) {
-            end = wad.Movables[later].Animation;
-            break;
-        }
-    const std::int32_t first = std::min<std::int32_t>(movable.Animation, count);
-    return {first, std::clamp(end, first, count)};
-}
-
 namespace {
 
 MovableRig RigOf(const RecordView& view, std::int64_t m) {
     const TWad& wad = view.Wad;
     const TWadMovable& movable = MovableAt(wad, m);
     const std::string who = "movable " + Num(m);
+    if (const auto fault = MovableMeshFault(wad, view.MeshTree, m)) throw PellomarError(who + fault->Reason);
     const std::int64_t meshes = movable.NumMeshes;
-    if (meshes == 0) throw PellomarError(who + " has no meshes (NumMeshes 0)");
-    const std::int64_t pointers = std::int64_t(wad.MeshPointers.size());
-    if (movable.StartMesh + meshes > pointers)
-        throw PellomarError(who + ": its " + Num(meshes) + " meshes from StartMesh " + Num(movable.StartMesh) +
-                            " run past the end of MeshPointers (" + Num(pointers) + " pointers)");
-    const std::int64_t treeWords = std::int64_t(view.MeshTree.size());
     const std::int64_t firstWord = movable.MeshTree;
-    if (firstWord + kGroupWords * (meshes - 1) > treeWords)
-        throw PellomarError(who + ": the mesh-tree groups of its " + Num(meshes - 1) + " meshes after the first, from word " +
-                            Num(firstWord) + ", run past the end of MeshTree (" + Num(treeWords) + " words)");
 
     MovableRig rig;
     rig.Movable = std::int32_t(m);
-    rig.Animations = MovableAnimations(view, m);
+    rig.Animations = MovableAnimations(wad, m);
     rig.Meshes.resize(std::size_t(meshes));
     for (std::int64_t i = 0; i < meshes; ++i) rig.Meshes[std::size_t(i)].MeshPointer = std::int32_t(movable.StartMesh + i);
 
@@ -88,4 +66,13 @@ MovableRig RigOf(const RecordView& view, std::int64_t m) {
 
 MovableRig BuildRig(const RecordView& wad, std::int64_t m) {
     return TranslateOutOfMemory([&] { return RigOf(wad, m); });
+}
+
+void RequireOwnAnimation(const MovableRig& rig, std::int64_t a) {
+    if (rig.Animations.Contains(a)) return;
+    throw PellomarError("animation " + std::to_string(a) + " is not one of movable " + std::to_string(rig.Movable) +
+                        "'s animations" +
+                        (rig.Animations.Count() == 0 ? std::string(" (it has none)")
+                                                     : " (" + std::to_string(rig.Animations.First) + " to " +
+                                                           std::to_string(rig.Animations.End - 1) + ")"));
 }

@@ -1,7 +1,9 @@
 #include "Subjects.h"
 
 #include "wad/NumberText.h"
+#include "wad/ObjectReferences.h"
 #include "wad/PellomarError.h"
+#include "wad/SlotNames.h"
 #include "wad/Wad.h"
 
 #include <string>
@@ -15,6 +17,19 @@ std::vector<std::int32_t> MeshesFromChoices(const TWad& wad, std::int64_t m) {
             if (wad.Movables[i].NumMeshes == meshes) out.push_back(std::int32_t(i));
         return out;
     });
+}
+
+std::optional<std::int32_t> PlayerBodyOf(const TWad& wad, std::int64_t m) {
+    if (m < 0 || std::size_t(m) >= wad.Movables.size() || wad.Movables[std::size_t(m)].ObjectId != kLaraObjectId)
+        return std::nullopt;
+    std::optional<std::int32_t> body;
+    for (std::size_t i = 0; i < wad.Movables.size(); ++i) {
+        if (wad.Movables[i].ObjectId != kLaraSkinObjectId) continue;
+        if (body) return std::nullopt; // two bodies: neither is the one
+        body = std::int32_t(i);
+    }
+    if (body && wad.Movables[std::size_t(*body)].NumMeshes != wad.Movables[std::size_t(m)].NumMeshes) return std::nullopt;
+    return body;
 }
 
 MovableRig WithMeshesOf(const TWad& wad, const MovableRig& rig, std::int64_t other) {
@@ -43,9 +58,7 @@ DecodedMesh DecodeStaticMesh(const TWad& wad, std::int64_t s) {
             throw PellomarError("static mesh " + Num(s) + " does not exist: the WAD has " +
                                 Num(std::int64_t(wad.StaticMeshes.size())) + " static meshes");
         const std::uint16_t pointer = wad.StaticMeshes[std::size_t(s)].Mesh;
-        if (pointer >= wad.MeshPointers.size())
-            throw PellomarError("static mesh " + Num(s) + ": its Mesh " + Num(pointer) + " is past the end of MeshPointers (" +
-                                Num(std::int64_t(wad.MeshPointers.size())) + " pointers)");
+        if (const auto fault = StaticMeshFault(wad, s)) throw PellomarError("static mesh " + Num(s) + fault->Reason);
         try {
             return DecodeMesh(wad.MeshData, wad.MeshPointers[pointer]);
         } catch (const PellomarError& e) {

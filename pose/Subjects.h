@@ -7,6 +7,7 @@
 #include "MovableRig.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 struct TWad;
@@ -14,6 +15,12 @@ struct TWad;
 // The movables whose meshes can dress movable `m`: those with as many meshes
 // (NumMeshes), `m` itself included. Empty when `m` is no movable.
 std::vector<std::int32_t> MeshesFromChoices(const TWad& wad, std::int64_t m);
+
+// The movable whose meshes show movable `m` as the game shows it, when `m` is
+// the player's animation slot (LARA, which holds only placeholder meshes):
+// the WAD's one LARA_SKIN with as many meshes. Nothing otherwise, and when
+// the WAD has no such LARA_SKIN or more than one.
+std::optional<std::int32_t> PlayerBodyOf(const TWad& wad, std::int64_t m);
 
 // `rig` with the mesh pointers of movable `other` (its StartMesh onwards)
 // in place of its own; parents, offsets and animations stay. Throws

@@ -1,5 +1,7 @@
 #include "Renderer.h"
 
+#include "pose/ShadeLight.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,7 @@ namespace {
 constexpr int kMaxSide = 8192;
 constexpr double kGridStep = 256;   // a quarter of a floor square of 1024 units
 constexpr double kFloorSquare = 1024;
-constexpr float kShadeDarkest = 8191;
-constexpr Rgb kGridMinor{78, 84, 94}, kGridMajor{120, 128, 140};
+constexpr double kMaxGridLines = 256; // a side, each way: the fine grid reaches 65,536 units
 constexpr Rgb kWireColour{170, 230, 170};
 constexpr Rgb kBoneColour{80, 220, 255}, kJointColour{255, 90, 90};
 
@@ -287,13 +288,13 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
         const DecodedMesh& mesh = *m.Mesh;
         View_.clear();
         Light_.clear();
-        const bool shades = mesh.Shaded && mesh.Shades.size() == mesh.Vertices.size();
+        const bool shades = mesh.Shaded;
         const bool normals = !mesh.Shaded && mesh.Normals.size() == mesh.Vertices.size();
         for (std::size_t i = 0; i < mesh.Vertices.size(); ++i) {
             const MeshVertex& v = mesh.Vertices[i];
             View_.push_back(p.View(m.Place.Apply({double(v.X), double(v.Y), double(v.Z)})));
             if (shades) {
-                Light_.push_back(std::clamp(1 - float(mesh.Shades[i]) / kShadeDarkest, 0.0f, 1.0f));
+                Light_.push_back(float(ShadeBrightness(ShadeOf(mesh, i))));
             } else if (normals) {
                 const MeshVertex& n = mesh.Normals[i];
                 Light_.push_back(Brightness(p.Turn(Rotate(m.Place, {double(n.X), double(n.Y), double(n.Z)}))));
@@ -324,14 +325,20 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
     }
 
     if (options.Grid) {
-        const double reach = std::ceil(std::max(camera.Radius * 1.6, kFloorSquare) / kGridStep) * kGridStep;
-        const double cx = std::round(camera.Target.X / kGridStep) * kGridStep;
-        const double cz = std::round(camera.Target.Z / kGridStep) * kGridStep;
-        for (double d = -reach; d <= reach; d += kGridStep) {
+        // The grid reaches past the object, whatever its size; an object far
+        // larger than a room gets a coarser grid (four times the step, as
+        // often as needed), so that the lines stay at most kMaxGridLines a
+        // side and drawing them costs the same for any object.
+        double step = kGridStep;
+        while (std::max(camera.Radius * 1.6, kFloorSquare) / step > kMaxGridLines && std::isfinite(step)) step *= 4;
+        const double reach = std::ceil(std::max(camera.Radius * 1.6, kFloorSquare) / step) * step;
+        const double cx = std::round(camera.Target.X / step) * step;
+        const double cz = std::round(camera.Target.Z / step) * step;
+        for (double d = -reach; d <= reach; d += step) {
             const bool majorX = std::fmod(std::abs(cx + d), kFloorSquare) < 1;
-            DrawLine(p, {cx + d, 0, cz - reach}, {cx + d, 0, cz + reach}, majorX ? kGridMajor : kGridMinor, true, false);
+            DrawLine(p, {cx + d, 0, cz - reach}, {cx + d, 0, cz + reach}, majorX ? kGridMajorColour : kGridMinorColour, true, false);
             const bool majorZ = std::fmod(std::abs(cz + d), kFloorSquare) < 1;
-            DrawLine(p, {cx - reach, 0, cz + d}, {cx + reach, 0, cz + d}, majorZ ? kGridMajor : kGridMinor, true, false);
+            DrawLine(p, {cx - reach, 0, cz + d}, {cx + reach, 0, cz + d}, majorZ ? kGridMajorColour : kGridMinorColour, true, false);
         }
     }
 

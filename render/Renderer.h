@@ -27,6 +27,8 @@ struct RenderOptions {
 inline constexpr Rgb kBackground{38, 42, 50};
 inline constexpr Rgb kMarkedColour{255, 40, 40};
 inline constexpr Rgb kFlatColour{220, 196, 170};
+// The floor grid's lines: every quarter square, and every square's edge.
+inline constexpr Rgb kGridMinorColour{78, 84, 94}, kGridMajorColour{120, 128, 140};
 
 // 0xFFRRGGBB per pixel, row after row, top row first.
 struct RenderImage {

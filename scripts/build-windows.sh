@@ -44,11 +44,16 @@ if [ ! -f "$deps/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --build "$out/googletest" -j "$jobs" >/dev/null
   cmake --install "$out/googletest" >/dev/null
 fi
-# CLI11 and nlohmann-json (the tests read exported glTF with it) are
-# header-only: their headers, and a package file that points at them.
+# CLI11, nlohmann-json (tinygltf parses with it; the tests read exported
+# glTF with it) and tinygltf are header-only: their headers, and for the first
+# two a package file that points at them. tinygltf's implementation is
+# compiled from its header by the build (gltf/tinygltf/), never linked from
+# Debian's shared library.
+# copy_headers HEADER_FILE_OR_DIR
+copy_headers() { rm -rf "$deps/include/$1" && cp -r "/usr/include/$1" "$deps/include/$1"; }
 # header_only_package HEADER_DIR PACKAGE TARGET
 header_only_package() {
-  rm -rf "$deps/include/$1" && cp -r "/usr/include/$1" "$deps/include/$1"
+  copy_headers "$1"
   mkdir -p "$deps/lib/cmake/$2"
   cat > "$deps/lib/cmake/$2/$2Config.cmake" <<CONFIG
 if(NOT TARGET $3)
@@ -60,6 +65,7 @@ CONFIG
 mkdir -p "$deps/include"
 header_only_package CLI CLI11 CLI11::CLI11
 header_only_package nlohmann nlohmann_json nlohmann_json::nlohmann_json
+copy_headers tiny_gltf.h
 
 step "cross-build"
 cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DPELLOMAR_WINDOWS_DEPS="$deps" \
@@ -107,7 +113,8 @@ x86_64-w64-mingw32-strip -o "$stage/pellomar-cli.exe" "$out/build/cli/pellomar-c
 cp README.md "$stage/"
 [ -f LICENSE ] && cp LICENSE "$stage/"
 [ -f packaging/licenses/CLI11-BSD-3-Clause.txt ] && cp packaging/licenses/CLI11-BSD-3-Clause.txt "$stage/licenses/"
-cp packaging/licenses/stb-MIT-or-public-domain.txt "$stage/licenses/"
+cp packaging/licenses/stb-MIT-or-public-domain.txt packaging/licenses/tinygltf-MIT.txt \
+  packaging/licenses/nlohmann-json-MIT.txt "$stage/licenses/"
 cp /usr/share/doc/mingw-w64-common/copyright "$stage/licenses/mingw-w64-runtime-and-winpthreads.txt"
 cp /usr/share/doc/gcc-mingw-w64-base/copyright "$stage/licenses/gcc-runtime-libstdc++-libgcc.txt"
 rm -f "$out/$name.zip"

@@ -3,12 +3,13 @@
 #   wad      includes nothing of the others
 #   outline  includes wad             pose  includes wad
 #   render   includes wad and pose      objects  includes wad and pose
-#   session  includes wad, outline and pose
+#   scene    includes wad, outline, pose and render
+#   session  includes wad, outline, pose, render, scene, objects, png and gltf
 #   png      includes nothing of the others
 #   gltf     includes wad, pose, objects and png
-#   ui       includes wad, outline, pose, render, objects, session, png and gltf
+#   ui       includes wad, outline, pose, render, scene, objects, session, png and gltf
 #   cli      includes wad, outline, pose, objects, session, png and gltf
-# and wad, outline, pose, render, objects, session, png and gltf include nothing of Qt. System headers of POSIX
+# and wad, outline, pose, render, scene, objects, session, png and gltf include nothing of Qt. System headers of POSIX
 # (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
 # only in files under a posix/ or windows/ folder, the few system calls'
 # own forms, so that everything else, the window's code included, stays
@@ -26,17 +27,18 @@ declare -A allowed=(
   [pose]="wad pose"
   [render]="wad pose render"
   [objects]="wad pose objects"
-  [session]="wad outline pose session"
+  [scene]="wad outline pose render scene"
+  [session]="wad outline pose render scene objects png gltf session"
   [png]="png"
   [gltf]="wad pose objects png gltf"
-  [ui]="wad outline pose render objects session png gltf ui"
+  [ui]="wad outline pose render scene objects session png gltf ui"
   [cli]="wad outline pose objects session png gltf cli"
 )
-qt_free=" wad outline pose render objects session png gltf "
+qt_free=" wad outline pose render scene objects session png gltf "
 posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'
 windows_headers='(windows|winbase|winnt|io|direct|shellapi|shlobj|conio|process)\.h'
 
-project_prefixes=" wad outline pose render objects session png gltf ui cli samples support fuzz tests bench "
+project_prefixes=" wad outline pose render scene objects session png gltf ui cli samples support fuzz tests bench "
 
 bad=0
 complain() { echo "$1: $2"; bad=1; }

@@ -4,7 +4,10 @@
 #   - the Khronos glTF validator (npm gltf-validator, pinned in
 #     scripts/export-check/package-lock.json, run by node): no error, no warning;
 #   - assimp (assimp info --raw) and Blender's own importer (headless) load
-#     every file and count the same nodes, meshes, materials and animations.
+#     every file and count the same nodes, meshes, materials and animations;
+#     Blender makes an armature of each skin, one bone per joint with the
+#     joint's name and parent, and each animation moves the nodes or bones
+#     its channels name.
 # Fails when any export, validation or load fails or a count differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,10 +29,14 @@ export_all() { # WAD FOLDER [options]: prints how many warnings the export gave
 }
 export_all samples/demo.wad "$out/demo"
 export_all samples/demo.wad "$out/demo-gltf" --format gltf
+export_all samples/demo.wad "$out/demo-skin" --rig skin
 tut1=../shared/wads/tut1.wad
 if [ -f "$tut1" ]; then
     export_all "$tut1" "$out/tut1"
+    export_all "$tut1" "$out/tut1-skin" --rig skin
     "$cli" export "$tut1" --movable 0 --meshes-from 8 -o "$out/tut1-movable-0-meshes-8.gltf"
+    # The armature Blender makes of the skin rig: one clip, so that Blender's stage stays short.
+    "$cli" export "$tut1" --movable 0 --meshes-from 8 --rig skin --animations 0 -o "$out/tut1-movable-0-meshes-8-skin.glb"
     "$cli" export "$tut1" --static 10 --scale 1 -o "$out/tut1-static-10-wad-units.gltf"
 else
     echo "tut1.wad not found at $tut1: only the sample is checked"

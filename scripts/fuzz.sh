@@ -19,7 +19,12 @@ cmake --build "$build" -j "$jobs" --target pellomar_fuzz
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds" && mkdir -p "$seeds"
-"$build/fuzz/fuzz-make-corpus" "$seeds"
+# Real objects seed the targets too: every object of the shared WADs (when
+# they are there) that fits a target's input, its bitmap cut small.
+shopt -s nullglob
+real_wads=(../shared/wads/*.wad)
+shopt -u nullglob
+"$build/fuzz/fuzz-make-corpus" "$seeds" "${real_wads[@]}"
 cp samples/demo.wad "$seeds/"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"

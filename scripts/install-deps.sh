@@ -13,11 +13,11 @@ run=(
   qt6-base-dev libgl-dev          # the window (Qt 6 Widgets)
   libcli11-dev                    # argument parsing of pellomar-cli
   libstb-dev                      # PNG encoding of the exported texture pages (header-only)
+  libtinygltf-dev nlohmann-json3-dev  # reading glTF animations for import (compiled from the headers)
 )
 # The tests, the benchmarks and what the default build makes beside the programs.
 test=(
   libgtest-dev libgmock-dev       # tests
-  nlohmann-json3-dev              # tests read the exported glTF's JSON back
   libbenchmark-dev                # benchmarks
   qt6-svg-dev                     # the installed SVG icon, drawn by the window's own code
   help2man                        # manual pages from --help

@@ -1,9 +1,9 @@
 #include "FieldEdit.h"
 
 #include "outline/ValueFormat.h"
-#include "pose/MovableRig.h"
 #include "wad/Keyframes.h"
 #include "wad/MeshTree.h"
+#include "wad/MovableAnimations.h"
 #include "wad/PellomarError.h"
 #include "wad/RotationEntry.h"
 #include "wad/WadOffsets.h"
@@ -394,13 +394,8 @@ std::string RotationText(const RotationEntry& e) { return FormatWadValue(11, e.F
 // The number of rotation entries the game reads in a keyframe of animation
 // `a`: the meshes of the movable whose animations hold it; -1 for none.
 std::int64_t MeshesOfOwner(const TWad& wad, std::int64_t a) {
-    for (std::int64_t m = 0; m < static_cast<std::int64_t>(wad.Movables.size()); ++m) {
-        try {
-            if (MovableAnimations(RecordView(wad), m).Contains(a)) return wad.Movables[static_cast<std::size_t>(m)].NumMeshes;
-        } catch (const PellomarError&) {
-        }
-    }
-    return -1;
+    const std::int64_t owner = AnimationOwner(wad, a);
+    return owner < 0 ? -1 : wad.Movables[static_cast<std::size_t>(owner)].NumMeshes;
 }
 
 // Entries that end within `words` when the walk reads them from its start.

@@ -32,7 +32,10 @@ WadSession::WadSession(TWad& wad, OutlineStore& store, WorkLimits limits)
     InitWad(ownWad_);
 }
 
-WadSession::~WadSession() { FreeWad(ownWad_); }
+WadSession::~WadSession() {
+    RecordChanged();
+    FreeWad(ownWad_);
+}
 
 std::uint64_t WadSession::Load(const std::string& path, const std::string& name, TWad& wad) const {
     return InFileStep(name, FileStep::Open, [&]() -> std::uint64_t {
@@ -55,8 +58,10 @@ void WadSession::Open(const std::string& path) {
     InitWad(read);
     const std::string name = NameOf(path);
     const std::uint64_t bytes = Load(path, name, read); // a failed load leaves `read` released
+    RecordChanged();
     std::swap(wad_, read);
     FreeWad(read);
+    repairsMade_ = false;
     path_ = path;
     name_ = name;
     inputBytes_ = bytes;
@@ -89,10 +94,13 @@ void WadSession::BuildOutline(bool quickLoad, OutlineRepairs repairs, OutlinePla
 
 void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, OutlinePlatform* platform,
                                      OutlineExtent* extent) {
+    RecordChanged();
     InFileStep(name_, FileStep::Outline, [&] {
         OutlinePlatform headless; // no message loop, no beep, no status bar
         ::BuildOutline(wad_, quickLoad, store_, counters_, platform ? *platform : headless, extent, repairs);
     });
+    // Only a full outline with its repairs leaves the record repaired.
+    if (!quickLoad && repairs == OutlineRepairs::Apply) repairsMade_ = true;
 }
 
 std::vector<WadFinding> WadSession::Check(std::optional<OutlineNeed>* fullOutline) const {
@@ -106,8 +114,48 @@ std::vector<WadFinding> WadSession::Check(std::optional<OutlineNeed>* fullOutlin
 }
 
 std::unique_ptr<RepairedWad> WadSession::Repaired() const {
-    return InFileStep(name_, FileStep::Outline,
-                      [&] { return TranslateOutOfMemory([&] { return std::make_unique<RepairedWad>(wad_); }); });
+    return InFileStep(name_, FileStep::Outline, [&] {
+        return TranslateOutOfMemory([&] { return std::make_unique<RepairedWad>(wad_, PendingRepairs()); });
+    });
+}
+
+std::vector<WadRepair> WadSession::PendingRepairs() const {
+    return repairsMade_ ? std::vector<WadRepair>{} : ListOutlineRepairs(wad_);
+}
+
+RecordView WadSession::CommandView() const {
+    if (repairsMade_) return RecordView(wad_);
+    if (!view_) view_ = Repaired();
+    return view_->View();
+}
+
+const TWad& WadSession::CommandRecord() const {
+    if (repairsMade_) return wad_;
+    const RecordView view = CommandView();
+    if (view_->Repairs().empty()) return wad_;
+    if (!repairedCopy_) {
+        InFileStep(name_, FileStep::Outline, [&] {
+            TranslateOutOfMemory([&] {
+                TWad copy;
+                CopyWad(wad_, copy);
+                for (const WadRepair& repair : view_->Repairs()) ApplyRepair(copy, repair);
+                repairedCopy_.emplace(std::move(copy));
+            });
+        });
+    }
+    (void)view;
+    return *repairedCopy_;
+}
+
+void WadSession::SetRepairsMade(bool made) {
+    RecordChanged();
+    repairsMade_ = made;
+}
+
+void WadSession::RecordChanged() {
+    view_.reset();
+    if (repairedCopy_) FreeWad(*repairedCopy_);
+    repairedCopy_.reset();
 }
 
 FieldEdit WadSession::PlanEdit(const EditPath& path, std::string_view value) const {
@@ -116,6 +164,7 @@ FieldEdit WadSession::PlanEdit(const EditPath& path, std::string_view value) con
 
 EditOutcome WadSession::Make(const FieldEdit& edit, bool forward) {
     ApplyRecordChange(wad_, edit.Change, forward);
+    RecordChanged();
     EditOutcome outcome;
     outcome.Edit = &edit;
     outcome.Undone = !forward;

@@ -107,10 +107,30 @@ public:
     // its repairs that the budget's findings made (none with lifted limits).
     std::vector<WadFinding> Check(std::optional<OutlineNeed>* fullOutline = nullptr) const;
 
-    // The record with the outline's repairs, as opening it in the window
-    // shows it, without building the outline: a view that copies only the
-    // arrays a repair touches, valid while the session lives. The session's
-    // record stays as loaded.
+    // The record as every command sees it, in both faces: the record with
+    // the outline's repairs, as opening it in the window shows it. While the
+    // repairs are pending (a record as loaded, or shown by a quick-load
+    // outline) it is a view that copies only the arrays a repair touches;
+    // once a full outline has made them in the record (BuildOutline, or the
+    // window's full build, SetRepairsMade) it is the record itself. Valid
+    // until the record changes (Open, BuildOutline, RecordChanged).
+    RecordView CommandView() const;
+    // The same as a whole record, for the commands that take one (extract,
+    // merge): the session's record itself when no repair is pending, else a
+    // repaired copy that the session keeps.
+    const TWad& CommandRecord() const;
+    // Whether the record holds the outline's repairs; the repairs it still
+    // lacks (none once they are made), as the preview and the inspector show them.
+    bool RepairsMade() const { return repairsMade_; }
+    std::vector<WadRepair> PendingRepairs() const;
+    // The window's full build made the repairs in the record (or, false, a
+    // record was put in place as loaded).
+    void SetRepairsMade(bool made);
+    // The caller changed the record (an edit, a rebuild): the views are made again.
+    void RecordChanged();
+
+    // The record with the outline's repairs as a view of its own, valid while
+    // the session lives (CommandView keeps one such view).
     std::unique_ptr<RepairedWad> Repaired() const;
 
     // Edits of one value at a time (FieldEdit.h). PlanEdit works out what
@@ -157,4 +177,8 @@ private:
 
     // Writes the edit's bytes (forward: its new ones) and brings the outline along.
     EditOutcome Make(const FieldEdit& edit, bool forward);
+    bool repairsMade_ = false;
+    // Made on first use, dropped when the record changes.
+    mutable std::unique_ptr<RepairedWad> view_;
+    mutable std::optional<TWad> repairedCopy_;
 };

@@ -7,6 +7,20 @@
 #include <cerrno>
 #include <cstring>
 
+namespace {
+
+PellomarError WriteProtected() { return PellomarError("the file is write-protected"); }
+
+} // namespace
+
+void RequireReplaceable(const std::string& target, FileLayer& layer) {
+    std::string resolved;
+    if (layer.ResolveLinks(target, resolved) != 0) return; // the writer names that trouble itself
+    FileStatus status;
+    if (layer.Stat(resolved, status) != 0) return;
+    if (status.kind == FileKind::Regular && !IsDescriptorPath(resolved) && !status.writable) throw WriteProtected();
+}
+
 AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, AtomicFileStageWords stageWords)
     : layer_(layer), stageWords_(stageWords) {
     if (layer_.ResolveLinks(target, resolved_) != 0) FailErrno(AtomicFileStage::Create, errno);
@@ -31,11 +45,17 @@ AtomicFileWriter::AtomicFileWriter(const std::string& target, FileLayer& layer, 
     // hard links and taking it from its owner.
     if (exists && !status.writable) {
         done_ = true;
-        throw PellomarError("the file is write-protected");
+        throw WriteProtected();
     }
-    fd_ = layer_.CreateTemp(resolved_, tempPath_);
-    if (fd_ < 0) FailErrno(AtomicFileStage::Create, errno);
-    watchSlot_ = WatchTempFile(tempPath_);
+    int createError = 0;
+    {
+        // A signal between the creation and the watch would leave the file.
+        const TempFileCreation held;
+        fd_ = layer_.CreateTemp(resolved_, tempPath_);
+        if (fd_ >= 0) watchSlot_ = WatchTempFile(tempPath_);
+        else createError = errno;
+    }
+    if (fd_ < 0) FailErrno(AtomicFileStage::Create, createError);
     RemoveStaleTempFiles(resolved_);
     if (exists && layer_.SetAttributes(fd_, status.attributes) != 0) FailErrno(AtomicFileStage::Create, errno);
     ReserveBuffer();

@@ -14,6 +14,12 @@
 
 enum class AtomicFileStage { Create, Write, Commit };
 
+// Throws PellomarError("the file is write-protected") when `target` (its
+// links resolved) is an existing regular file the user may not write: what
+// AtomicFileWriter refuses, asked before anything is made, so that a face
+// refuses it before asking whether to replace the file.
+void RequireReplaceable(const std::string& target, FileLayer& layer = SystemFileLayer());
+
 // Whether a failure's reason says at which stage the file failed: "cannot
 // create the file: Permission denied", "cannot write the file: No space left
 // on device" (a failed commit gives the system's reason alone either way).

@@ -23,6 +23,23 @@
 // or -1 when every slot is taken or the path is too long; the file is then
 // not removed on a signal, which is all that goes wrong.
 int WatchTempFile(const std::string& path) noexcept;
+// Holds back SIGINT, SIGTERM and SIGHUP while it lives (and installs the
+// handlers first), so that no signal ends the process between the creation
+// of a temporary file and its watch: one held back is delivered when the
+// guard ends, and then removes the file. On Windows, whose console handler
+// runs on a thread of its own, it only installs the handler.
+class TempFileCreation {
+public:
+    TempFileCreation() noexcept;
+    ~TempFileCreation();
+    TempFileCreation(const TempFileCreation&) = delete;
+    TempFileCreation& operator=(const TempFileCreation&) = delete;
+
+private:
+    alignas(16) unsigned char saved_[256]; // the signal mask before, in the system's form
+    bool held_ = false;
+};
+
 // Stops watching; a slot of -1 is ignored.
 void UnwatchTempFile(int slot) noexcept;
 

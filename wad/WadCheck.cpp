@@ -94,6 +94,7 @@ std::vector<WadFinding> CheckWad(const TWad& wad) {
         const wadrules::RuleRecord record(wad, repaired, view.View().MeshTree);
         wadrules::PlanRepack(record, rules);
         wadrules::CheckKeyframes(record, rules);
+        wadrules::CheckObjects(record, rules);
         for (WadFinding& f : rules.Findings()) findings.push_back(std::move(f));
         std::stable_sort(findings.begin(), findings.end(),
                          [](const WadFinding& x, const WadFinding& y) { return x.Offset < y.Offset; });

@@ -11,6 +11,10 @@
 //                   RebuildWad throws its first refusal; CheckWad reports all.
 //   CheckKeyframes  where keyframes lie in Frames and how their rotation
 //                   entries end; nothing here stops a command.
+//   CheckObjects    the movables' and static meshes' references (meshes,
+//                   mesh-tree groups, animations): errors for which the
+//                   object commands refuse the object; outline and rebuild
+//                   go on.
 //
 // Both read only, never outside an array, in time linear in the record:
 // command runs through CommandRuns.h, dispatch runs by prefix sums, keyframe
@@ -80,5 +84,6 @@ struct RepackPlan {
 
 RepackPlan PlanRepack(const RuleRecord& record, FindingList& findings);
 void CheckKeyframes(const RuleRecord& record, FindingList& findings);
+void CheckObjects(const RuleRecord& record, FindingList& findings);
 
 } // namespace wadrules

@@ -4,9 +4,16 @@
 // of each object of tut1 (loading it and drawing its first frame), which must
 // take under 0.1 s for every one. And posing every keyframe of every movable
 // of tut1 against building tut1's full outline, the other way of looking at
-// the same keyframes.
-#include "preview/PreviewPainter.h"
-#include "preview/PreviewSubject.h"
+// the same keyframes. And drawing a 1 KB movable whose mesh tree puts one
+// mesh 2^31 units away, which must cost what a small object's frame does.
+// Drawn by the core renderer into its own pixel buffer,
+// as the preview does before it writes its caption over the picture.
+#include "render/Camera.h"
+#include "render/Renderer.h"
+#include "render/SubjectScenes.h"
+#include "scene/PreviewSubject.h"
+#include "support/ObjectWads.h"
+#include "support/WadFixture.h"
 
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
@@ -18,10 +25,6 @@
 #include "wad/Wad.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <chrono>
@@ -81,27 +84,18 @@ void BM_PoseAndDrawLargestMovable(benchmark::State& state) {
     const KeyframeValues first = ReadKeyframe(wad, a, 0, n);
     const KeyframeValues second = ReadKeyframe(wad, a, keyframes > 1 ? 1 : 0, n);
 
-    QImage image(800, 600, QImage::Format_RGB32);
-    PreviewPainter painter;
-    PreviewCamera camera = FrameCamera(PoseRig(rig, first), meshes);
+    Renderer renderer;
     const TexturePages pages(wad);
+    RenderCamera camera = FrameScene(PosedScene(MovableRig{}, meshes, PoseRig(rig, first), std::nullopt));
     double t = 0;
     for (auto _ : state) {
         t = t >= 1 ? 0 : t + 0.125;
         const Pose pose = PoseRig(rig, Interpolate(first, second, t));
-        PreviewPicture picture;
-        picture.Rig = &rig;
-        picture.Meshes = &meshes;
-        picture.Posed = &pose;
-        picture.Box = first.Box;
-        picture.Table = wad.Textures;
-        picture.Pages = &pages;
-        picture.Caption = QStringLiteral("Movable %1").arg(rig.Movable);
-        QPainter p(&image);
-        painter.Draw(p, image.rect(), picture, camera);
-        p.end();
+        Scene scene = PosedScene(rig, meshes, pose, first.Box);
+        scene.Table = wad.Textures;
+        scene.Pages = &pages;
+        benchmark::DoNotOptimize(renderer.Render(scene, camera, {}, 800, 600).Pixels.data());
         camera.Yaw += 0.01;
-        benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["movable"] = rig.Movable;
     state.counters["polygons"] = double(PolygonCount(meshes));
@@ -119,34 +113,25 @@ void BM_OpenPreviewOfEveryObject(benchmark::State& state) {
         state.SkipWithError("tut1.wad not found");
         return;
     }
-    QImage image(800, 600, QImage::Format_RGB32);
     double slowest = 0;
     const auto open = [&](std::int32_t movable, std::int32_t staticMesh) {
         const auto start = std::chrono::steady_clock::now();
         PreviewSubject subject;
         PreviewFrame frame;
-        PreviewPicture picture;
+        Scene scene;
         if (staticMesh >= 0) {
             subject.LoadStatic(wad, staticMesh);
-            picture.StaticMesh = subject.StaticMesh();
-            picture.StaticRecord = subject.StaticRecord();
+            if (subject.StaticMesh()) scene = StaticScene(*subject.StaticMesh(), subject.StaticRecord());
         } else {
             subject.LoadMovable(wad, movable);
             if (!subject.Animations().empty()) subject.LoadAnimation(wad, subject.Animations().front().Index);
             frame = subject.KeyframeAt(0);
-            if (subject.HasRig() && frame.Posed) {
-                picture.Rig = &subject.Rig();
-                picture.Meshes = &subject.Meshes();
-                picture.Posed = &*frame.Posed;
-            }
+            if (subject.HasRig() && frame.Posed) scene = PosedScene(subject.Rig(), subject.Meshes(), *frame.Posed, std::nullopt);
         }
-        picture.Table = subject.Textures()->Table;
-        picture.Pages = &subject.Textures()->Pages;
-        PreviewPainter painter;
-        QPainter p(&image);
-        painter.Draw(p, image.rect(), picture, FramePicture(picture));
-        p.end();
-        benchmark::DoNotOptimize(image.constBits());
+        scene.Table = subject.Textures()->Table;
+        scene.Pages = &subject.Textures()->Pages;
+        Renderer renderer;
+        benchmark::DoNotOptimize(renderer.Render(scene, FrameScene(scene), {}, 800, 600).Pixels.data());
         slowest = std::max(slowest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     };
     for (auto _ : state) {
@@ -157,6 +142,32 @@ void BM_OpenPreviewOfEveryObject(benchmark::State& state) {
     state.counters["slowest ms"] = slowest;
 }
 BENCHMARK(BM_OpenPreviewOfEveryObject)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The preview of a movable of two quads of 100 units, the second 2^31 - 1
+// units from the first: its frame, grid and skeleton included, spans the
+// object's size but draws no more lines than a small object's.
+void BM_DrawFarMesh(benchmark::State& state) {
+    WadFixture f = WadFixture::SingleObject(2);
+    f.MeshData = FixtureMesh({{4, 0}}, 100);
+    f.MeshPointers = {0, 0};
+    f.MeshTree = {0, 2147483647, 0, 0};
+    TWad wad = f.Wad();
+    PreviewSubject subject;
+    subject.LoadMovable(wad, 0);
+    subject.LoadAnimation(wad, 0);
+    const PreviewFrame frame = subject.KeyframeAt(0);
+    if (!frame.Posed) {
+        state.SkipWithError(frame.Problem.c_str());
+        FreeWad(wad);
+        return;
+    }
+    const Scene scene = PosedScene(subject.Rig(), subject.Meshes(), *frame.Posed, frame.Values->Box);
+    Renderer renderer;
+    for (auto _ : state) benchmark::DoNotOptimize(renderer.Render(scene, FrameScene(scene), {}, 800, 600).Pixels.data());
+    state.counters["radius"] = FrameScene(scene).Radius;
+    FreeWad(wad);
+}
+BENCHMARK(BM_DrawFarMesh)->Unit(benchmark::kMillisecond);
 
 void BM_PoseEveryKeyframe(benchmark::State& state) {
     const TWad& wad = Loaded().wad;
@@ -209,11 +220,4 @@ BENCHMARK(BM_BuildOutline)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv); // fonts for the caption
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

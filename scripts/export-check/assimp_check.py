@@ -7,7 +7,7 @@ import re
 import subprocess
 import sys
 
-from gltf_counts import compare_all
+from gltf_counts import compare_all, counts
 
 
 def assimp_counts(path):
@@ -21,8 +21,11 @@ def assimp_counts(path):
         if not m:
             raise RuntimeError('no "' + label + '" in its report')
         out[key] = int(m.group(1))
-    # assimp's glTF importer adds a default material of its own after the file's.
+    # assimp's glTF importer adds a default material of its own after the file's,
+    # and gathers a scene of several root nodes under one root node of its own.
     out['materials'] -= 1
+    if counts(path)['scene roots'] > 1:
+        out['nodes'] -= 1
     return out
 
 

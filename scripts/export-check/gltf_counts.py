@@ -18,12 +18,25 @@ def read_json(path):
 def counts(path):
     d = read_json(path)
     meshes = d.get('meshes', [])
+    nodes = d.get('nodes', [])
+    skins = d.get('skins', [])
+    parent = {c: n for n, node in enumerate(nodes) for c in node.get('children', [])}
+    joints = sorted({j for s in skins for j in s['joints']})
+    named = lambda n: nodes[n].get('name', '')
     return {
-        'nodes': len(d.get('nodes', [])),
+        'nodes': len(nodes),
+        'scene roots': len(d['scenes'][d.get('scene', 0)]['nodes']),
+        'skins': len(skins),
+        'joints': len(joints),
         'meshes': len(meshes),
         'primitives': sum(len(m['primitives']) for m in meshes),
         'materials': len(d.get('materials', [])),
         'animations': len(d.get('animations', [])),
+        # Each joint by name with its parent joint's (None for the skeleton's root).
+        'bones': sorted((named(j), named(parent[j]) if parent.get(j) in joints else None) for j in joints),
+        # Each animation by name with the names of the nodes its channels move.
+        'animation targets': sorted((a.get('name', ''), tuple(sorted({named(c['target']['node']) for c in a['channels']})))
+                                    for a in d.get('animations', [])),
     }
 
 

@@ -98,7 +98,7 @@ TEST_F(ErrorLine, EveryFailingStepNamesItsFileAndStepOnce) {
         // The source is named: it brought the object that clashes.
         {"merge of an object the target holds", {"merge", "--into", ok, ok, "-o", folder_ / "x.wad"}, ok,
          "cannot merge",
-         "movable 0 (ObjectId 0): the target already holds a movable with ObjectId 0 (movable 0); --replace replaces it"},
+         "movable 0 (ObjectId 0, LARA): the target already holds a movable with ObjectId 0 (movable 0); --replace replaces it"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,6 +18,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 // Movable 0 (object 1): two meshes and two animations, the second with its
 // keyframe past the frame data. Movable 1 (object 2): its meshes past the
@@ -51,18 +52,21 @@ TEST_F(ExportCommand, AllWritesEveryObjectItCanAndNamesTheOneItCannot) {
     const CliRun r = Cli({"export", in, "--all", "-o", out});
     EXPECT_EQ(r.exit, 1);
     EXPECT_EQ(r.out, "");
-    const std::string left = in + ": warning: movable 0: animation 1 is left out: animation 1 keyframe 0 lies outside "
+    // ObjectId 1 is PISTOLS_ANIM, 2 UZI_ANIM, IdObj 12 FURNITURE2.
+    const std::string left = in + ": warning: movable 0 (ObjectId 1, PISTOLS_ANIM): animation 1 is left out: animation 1 keyframe 0 lies outside "
                                   "the frame data (Frames holds 11 words): its box and offset, words 4 to 12, run past "
                                   "the end\n";
-    EXPECT_EQ(r.err, left + in + ": cannot export: movable 1: its 1 meshes from StartMesh 9 run past the end of "
+    EXPECT_EQ(r.err, left + in + ": cannot export: movable 1 (ObjectId 2, UZI_ANIM): its 1 meshes from StartMesh 9 run past the end of "
                                  "MeshPointers (2 pointers)\n" +
                          in + ": 1 of 3 objects not exported\n");
-    EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"movable-000-object-001.glb", "static-000-object-012.glb"}));
-    EXPECT_EQ(ReadFileText(out + "/movable-000-object-001.glb").substr(0, 4), "glTF");
+    EXPECT_EQ(EntriesOf(out), (std::vector<std::string>{"movable-000-object-001-PISTOLS_ANIM.glb",
+                                                        "static-000-object-012-FURNITURE2.glb"}));
+    EXPECT_EQ(ReadFileText(out + "/movable-000-object-001-PISTOLS_ANIM.glb").substr(0, 4), "glTF");
 
     const CliRun json = Cli({"export", in, "--all", "--format", "gltf", "-o", folder_ / "json"});
-    EXPECT_EQ(EntriesOf(folder_ / "json"), (std::vector<std::string>{"movable-000-object-001.gltf", "static-000-object-012.gltf"}));
-    EXPECT_EQ(ReadFileText(folder_ / "json/static-000-object-012.gltf").substr(0, 9), "{\"asset\":");
+    EXPECT_EQ(EntriesOf(folder_ / "json"), (std::vector<std::string>{"movable-000-object-001-PISTOLS_ANIM.gltf",
+                                                                 "static-000-object-012-FURNITURE2.gltf"}));
+    EXPECT_EQ(ReadFileText(folder_ / "json/static-000-object-012-FURNITURE2.gltf").substr(0, 9), "{\"asset\":");
 
     WriteFileBytes(folder_ / "a-file", {1});
     const CliRun notFolder = Cli({"export", in, "--all", "-o", folder_ / "a-file"});
@@ -74,14 +78,39 @@ TEST_F(ExportCommand, OneObjectByTheExtensionWithWarningsOnly) {
     const std::string in = Write("objects.wad", Objects());
     const CliRun r = Cli({"export", in, "--movable", "0", "-o", folder_ / "arm.GLTF"});
     EXPECT_EQ(r.exit, 0) << r.err;
-    EXPECT_THAT(r.err, ::testing::StartsWith(in + ": warning: movable 0: animation 1 is left out: "));
+    EXPECT_THAT(r.err, ::testing::StartsWith(in + ": warning: movable 0 (ObjectId 1, PISTOLS_ANIM): animation 1 is left out: "));
     EXPECT_THAT(ReadFileText(folder_ / "arm.GLTF"), HasSubstr("\"name\":\"Animation 000 (state 0)\""));
+    // The scene is named by the slot name; the nodes keep their "Mesh NN".
+    EXPECT_THAT(ReadFileText(folder_ / "arm.GLTF"), HasSubstr("\"scenes\":[{\"name\":\"PISTOLS_ANIM\",\"nodes\":[0]}]"));
+    EXPECT_THAT(ReadFileText(folder_ / "arm.GLTF"), HasSubstr("\"name\":\"Mesh 00\""));
 
     const CliRun toStandardOutput = Cli({"export", in, "--static", "0", "--format", "gltf", "-o", "-"});
     EXPECT_EQ(toStandardOutput.exit, 0) << toStandardOutput.err;
     EXPECT_EQ(toStandardOutput.err, "");
     ASSERT_EQ(Cli({"export", in, "--static", "0", "-o", folder_ / "s.gltf"}).exit, 0);
     EXPECT_EQ(toStandardOutput.out, ReadFileText(folder_ / "s.gltf"));
+}
+
+TEST_F(ExportCommand, TheRigAndTheChosenAnimations) {
+    const std::string in = Write("objects.wad", Objects());
+    const auto exported = [&](std::vector<std::string> options) {
+        std::vector<std::string> args = {"export", in, "--movable", "0", "--format", "gltf", "-o", "-"};
+        args.insert(args.end(), options.begin(), options.end());
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.exit, 0) << r.err;
+        return r.out;
+    };
+    const std::string plain = exported({});
+    EXPECT_EQ(exported({"--rig", "nodes"}), plain);
+    EXPECT_THAT(plain, Not(HasSubstr("\"skins\"")));
+    const std::string skinned = exported({"--rig", "skin"});
+    EXPECT_THAT(skinned, HasSubstr("\"skins\":[{\"name\":\"Rig\",\"inverseBindMatrices\":"));
+    EXPECT_THAT(skinned, HasSubstr("\"name\":\"Skinned mesh 01\",\"mesh\":1,\"skin\":0"));
+    // Animation 1 is left out with a warning either way; choosing only animation 0 leaves nothing out.
+    const CliRun chosen = Cli({"export", in, "--movable", "0", "--animations", "0", "--format", "gltf", "-o", "-"});
+    EXPECT_EQ(chosen.exit, 0);
+    EXPECT_EQ(chosen.err, "");
+    EXPECT_EQ(chosen.out, plain);
 }
 
 TEST_F(ExportCommand, TheScaleIsAPositiveDecimalOrAFraction) {
@@ -130,12 +159,18 @@ TEST_F(ExportCommand, RefusesWhatItCannotDo) {
         {{"--static", "1", "-o", kept}, 1, in + ": cannot export: static mesh 1 does not exist: the WAD has 1 static meshes\n"},
         // The export of movable 0 fails because of the meshes it borrows.
         {{"--movable", "0", "--meshes-from", "1", "-o", kept}, 1,
-         in + ": cannot export: movable 0: movable 1: its 1 meshes from StartMesh 9 run past the end of MeshPointers "
+         in + ": cannot export: movable 0 (ObjectId 1, PISTOLS_ANIM): movable 1: its 1 meshes from StartMesh 9 run past the end of MeshPointers "
               "(2 pointers)\n"},
         {{"--movable", "0", "-o", in + ".glb", "--no-limits"}, 0, ""},
         {{"-o", kept}, 2, "one of --movable, --static and --all"},
         {{"--movable", "0", "--all", "-o", kept}, 2, "excludes"},
         {{"--static", "0", "--meshes-from", "0", "-o", kept}, 2, "--meshes-from"},
+        {{"--movable", "0", "--animations", "2", "-o", kept}, 1,
+         in + ": cannot export: movable 0 (ObjectId 1, PISTOLS_ANIM): the chosen animation 2 does not exist: the movable has 2 (0 to 1)\n"},
+        {{"--movable", "0", "--animations", "1-0", "-o", kept}, 2, "which ends before it starts"},
+        {{"--static", "0", "--animations", "0", "-o", kept}, 2, "--animations"},
+        {{"--all", "--animations", "0", "-o", kept}, 2, "--animations"},
+        {{"--movable", "0", "--rig", "bones", "-o", kept}, 2, "--rig"},
         {{"--all", "--format", "obj", "-o", kept}, 2, "--format"},
         {{"--all", "-o", "-"}, 2, "not to standard output"},
     };
@@ -171,7 +206,7 @@ TEST_F(ExportCommand, WorkBeyondTheBudgetIsRefusedBeforeItIsDone) {
     const std::string in = Write("huge.wad", f);
     const CliRun r = Cli({"export", in, "--movable", "0", "-o", folder_ / "huge.glb"});
     EXPECT_EQ(r.exit, 1);
-    EXPECT_THAT(r.err, ::testing::StartsWith(in + ": cannot export: movable 0: its export would need "));
+    EXPECT_THAT(r.err, ::testing::StartsWith(in + ": cannot export: movable 0 (ObjectId 1, PISTOLS_ANIM): its export would need "));
     EXPECT_THAT(r.err, ::testing::EndsWith("; --no-limits lifts it\n"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "huge.glb"));
 }

@@ -100,10 +100,19 @@ TEST_F(InfoCheck, CheckExitsThreeOnErrorsOrWarningsAndZeroOnNotesAlone) {
     for (const Case& c : cases) {
         WadFixture f = WadFixture::SingleObject(3);
         c.damage(f);
-        const CliRun r = Cli({"check", Write(f)});
+        const std::string in = Write(f);
+        const CliRun r = Cli({"check", in});
         EXPECT_EQ(r.exit, c.exit) << c.name;
         EXPECT_EQ(r.err, "") << c.name;
-        const std::vector<std::string> lines = Lines(r.out);
+        std::vector<std::string> lines = Lines(r.out);
+        // The file's findings end with their counts.
+        ASSERT_FALSE(lines.empty()) << c.name;
+        const std::string counts = !c.firstWord                            ? "0 errors, 0 warnings, 0 notes"
+                                   : std::string(c.firstWord) == "note:"    ? "0 errors, 0 warnings, 1 note"
+                                   : std::string(c.firstWord) == "warning:" ? "0 errors, 1 warning, 0 notes"
+                                                                            : "1 error, 0 warnings, 0 notes";
+        EXPECT_EQ(lines.back(), in + ": " + counts) << c.name;
+        lines.pop_back();
         if (!c.firstWord) {
             EXPECT_TRUE(lines.empty()) << c.name << ": " << r.out;
             continue;
@@ -119,9 +128,55 @@ TEST_F(InfoCheck, CheckLineNamesRecordFieldValueLimitAndOffset) {
     WadFixture f = WadFixture::SingleObject(3);
     f.MeshTree[4] = 7;
     const std::uint32_t at = f.CountOffset(WadSection::MeshTree) + 4 + 4 * 4;
-    const CliRun r = Cli({"check", Write(f)});
+    const std::string in = Write(f);
+    const CliRun r = Cli({"check", in});
     EXPECT_EQ(r.out, "warning: MeshTree 4: NestingFlag 7 of mesh 2 is not 0 to 3; the outline sets it to 0 and hangs "
-                     "the mesh below the previous one (at offset " + std::to_string(at) + ")\n");
+                     "the mesh below the previous one (at offset " + std::to_string(at) + ")\n" +
+                     in + ": 0 errors, 1 warning, 0 notes\n");
+}
+
+// --min-severity leaves out the lesser findings from the list, never from the
+// counts or the exit status.
+TEST_F(InfoCheck, MinSeverityListsOnlyTheWorseFindingsAndCountsThemAll) {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations[0].FrameSize = 0;                          // a note
+    f.MeshTree[4] = 7;                                      // a warning
+    f.StateChanges = {StateChangeRec(1, 5, 1)};             // an error
+    const std::string in = Write(f);
+    struct Case {
+        const char* severity;
+        std::vector<std::string> firstWords;
+        const char* left;
+    } cases[] = {
+        {"note", {"error:", "warning:", "note:"}, ""},
+        {"warning", {"error:", "warning:"}, " (notes not shown)"},
+        {"error", {"error:"}, " (warnings and notes not shown)"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = Cli({"check", "--min-severity", c.severity, in});
+        EXPECT_EQ(r.exit, kExitFindings) << c.severity;
+        std::vector<std::string> lines = Lines(r.out);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), in + ": 1 error, 1 warning, 1 note" + c.left) << c.severity;
+        lines.pop_back();
+        std::vector<std::string> words;
+        for (const std::string& line : lines) words.push_back(line.substr(0, line.find(' ')));
+        std::sort(words.begin(), words.end());
+        std::vector<std::string> expected = c.firstWords;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(words, expected) << c.severity << ": " << r.out;
+        // JSON keeps the counts of all and lists the same findings.
+        const CliRun json = Cli({"check", "--json", "--min-severity", c.severity, in});
+        EXPECT_THAT(json.out, HasSubstr("\"errors\":1,\"warnings\":1,\"notes\":1,"));
+        std::size_t listed = 0;
+        for (std::size_t at = json.out.find("\"severity\""); at != std::string::npos;
+             at = json.out.find("\"severity\"", at + 1))
+            ++listed;
+        EXPECT_EQ(listed, c.firstWords.size()) << c.severity;
+    }
+    const CliRun wrong = Cli({"check", "--min-severity", "warn", in});
+    EXPECT_EQ(wrong.exit, kExitUsage);
+    EXPECT_THAT(wrong.err, HasSubstr("--min-severity"));
 }
 
 TEST_F(InfoCheck, CheckJsonHoldsTheSameFindings) {
@@ -328,7 +383,8 @@ TEST(DemoWad, InfoAndCheckShowOneEditableObjectWithTwoRepairs) {
     const CliRun check = Cli({"check", DemoWadPath()});
     EXPECT_EQ(check.exit, 3);
     const std::vector<std::string> lines = Lines(check.out);
-    ASSERT_EQ(lines.size(), 4u) << check.out;
+    ASSERT_EQ(lines.size(), 5u) << check.out;
+    EXPECT_EQ(lines[4], DemoWadPath() + ": 0 errors, 3 warnings, 1 note");
     EXPECT_THAT(lines[0], StartsWith("warning: Animation 4: FrameEnd 75 is below FrameStart 76"));
     EXPECT_THAT(lines[1], StartsWith("warning: MeshTree 24: NestingFlag 7"));
     // Its texture bitmap is 32 rows, an eighth of a page, and its entry 3 is for no polygon.
@@ -369,7 +425,11 @@ TEST(Tut1, InfoAndCheckReportItsRealCounts) {
     const CliRun check = Cli({"check", Tut1WadPath()});
     EXPECT_EQ(check.exit, 3) << "tut1.wad breaks a condition of a well-formed WAD";
     int pastEnd = 0;
-    for (const std::string& line : Lines(check.out)) {
+    std::vector<std::string> lines = Lines(check.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), Tut1WadPath() + ": 0 errors, 28 warnings, 426 notes");
+    lines.pop_back();
+    for (const std::string& line : lines) {
         EXPECT_THAT(line, ::testing::Not(StartsWith("error:")));
         EXPECT_THAT(line, EndsWith(")")) << "nothing in it stops a command";
         EXPECT_THAT(line, ::testing::Not(HasSubstr("(stops the outline)")));

@@ -28,7 +28,7 @@ TEST_F(ObjectCommands, ExtractWritesTheObjectAloneAndWarnsOfForeignReferences) {
     const std::string in = In();
     const CliRun movable = Cli({"extract", in, "--movable", "1", "-o", At("spin.wad")});
     EXPECT_EQ(movable.exit, kExitOk) << movable.err;
-    EXPECT_EQ(movable.err, in + ": warning: movable 1 (ObjectId 9): animation 2 has NextAnimation 1, outside the "
+    EXPECT_EQ(movable.err, in + ": warning: movable 1 (ObjectId 9, LARA_SKIN_JOINTS): animation 2 has NextAnimation 1, outside the "
                                 "movable's animations 2 to 2; kept at the same distance from its first animation\n");
     const TWad spin = LoadedWad(At("spin.wad"));
     EXPECT_EQ(spin.MovableCount, 1);
@@ -38,16 +38,16 @@ TEST_F(ObjectCommands, ExtractWritesTheObjectAloneAndWarnsOfForeignReferences) {
     const CliRun all = Cli({"extract", in, "--all", "-o", At("objects")});
     EXPECT_EQ(all.exit, kExitOk) << all.err;
     EXPECT_EQ(EntriesOf(folder_ / "objects"),
-              (std::vector<std::string>{"movable-000-object-005.wad", "movable-001-object-009.wad",
-                                        "static-000-object-003.wad"}));
-    EXPECT_EQ(ReadFileBytes(At("objects/movable-001-object-009.wad")), ReadFileBytes(At("spin.wad")));
+              (std::vector<std::string>{"movable-000-object-005-GRENADE_GUN_ANIM.wad", "movable-001-object-009-LARA_SKIN_JOINTS.wad",
+                                        "static-000-object-003-PLANT3.wad"}));
+    EXPECT_EQ(ReadFileBytes(At("objects/movable-001-object-009-LARA_SKIN_JOINTS.wad")), ReadFileBytes(At("spin.wad")));
 }
 
 TEST_F(ObjectCommands, MergeRefusesAClashUntouchedAndReplacesWhenTold) {
     const std::string in = In();
     ASSERT_EQ(Cli({"extract", in, "--all", "-o", At("objects")}).exit, kExitOk);
-    const std::string first = At("objects/movable-000-object-005.wad");
-    const std::string statik = At("objects/static-000-object-003.wad");
+    const std::string first = At("objects/movable-000-object-005-GRENADE_GUN_ANIM.wad");
+    const std::string statik = At("objects/static-000-object-003-PLANT3.wad");
 
     // Into a new WAD: the objects in ObjectId order, whatever the order given.
     const CliRun fresh = Cli({"merge", statik, first, "-o", At("new.wad")});
@@ -60,7 +60,7 @@ TEST_F(ObjectCommands, MergeRefusesAClashUntouchedAndReplacesWhenTold) {
     const std::vector<std::uint8_t> before = ReadFileBytes(in);
     const CliRun clash = Cli({"merge", "--into", in, first, "-o", in});
     EXPECT_EQ(clash.exit, kExitError);
-    EXPECT_EQ(clash.err, first + ": cannot merge: movable 0 (ObjectId 5): the target already holds a movable with "
+    EXPECT_EQ(clash.err, first + ": cannot merge: movable 0 (ObjectId 5, GRENADE_GUN_ANIM): the target already holds a movable with "
                                  "ObjectId 5 (movable 0); --replace replaces it\n");
     EXPECT_EQ(ReadFileBytes(in), before);
 
@@ -74,7 +74,7 @@ TEST_F(ObjectCommands, MergeRefusesAClashUntouchedAndReplacesWhenTold) {
     // An object an earlier source brought counts like the target's.
     const CliRun twice = Cli({"merge", first, first, "-o", At("twice.wad")});
     EXPECT_EQ(twice.exit, kExitError);
-    EXPECT_THAT(twice.err, HasSubstr("cannot merge: movable 0 (ObjectId 5): the target already holds"));
+    EXPECT_THAT(twice.err, HasSubstr("cannot merge: movable 0 (ObjectId 5, GRENADE_GUN_ANIM): the target already holds"));
 }
 
 TEST_F(ObjectCommands, RefusesOtherVersionsAndUsage) {

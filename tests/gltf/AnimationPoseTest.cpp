@@ -92,6 +92,7 @@ TEST(AnimationPose, EverySampleOfTut1PosesAsThePoseCore) {
         const GltfReadBack file = Exported(wad, {ObjectKind::Movable, m}, options, pages, &warnings);
         const auto& animations = file.Json.value("animations", nlohmann::json::array());
         // Every animation is either in the file or named in a warning.
+        std::erase_if(warnings, [](const std::string& w) { return !w.starts_with("animation "); });
         ASSERT_EQ(std::int64_t(animations.size() + warnings.size()), rig.Animations.Count()) << "movable " << m;
         for (const auto& animation : animations) {
             const std::string name = animation["name"];

@@ -72,7 +72,7 @@ std::vector<float> GltfReadBack::Floats(std::int64_t a) const {
     const auto& view = Json["bufferViews"][accessor["bufferView"].get<std::size_t>()];
     EXPECT_EQ(accessor["componentType"], 5126);
     const std::string type = accessor["type"];
-    const std::size_t width = type == "SCALAR" ? 1 : std::size_t(type[3] - '0');
+    const std::size_t width = type == "SCALAR" ? 1 : type == "MAT4" ? 16 : std::size_t(type[3] - '0');
     std::vector<float> out(accessor["count"].get<std::size_t>() * width);
     const std::size_t offset = view["byteOffset"];
     EXPECT_LE(offset + out.size() * 4, offset + view["byteLength"].get<std::size_t>());
@@ -83,10 +83,14 @@ std::vector<float> GltfReadBack::Floats(std::int64_t a) const {
 std::vector<std::uint32_t> GltfReadBack::Indices(std::int64_t a) const {
     const auto& accessor = Json["accessors"][std::size_t(a)];
     const auto& view = Json["bufferViews"][accessor["bufferView"].get<std::size_t>()];
-    const std::size_t count = accessor["count"], offset = view["byteOffset"];
+    const std::string type = accessor["type"];
+    const std::size_t width = type == "SCALAR" ? 1 : std::size_t(type[3] - '0');
+    const std::size_t count = accessor["count"].get<std::size_t>() * width, offset = view["byteOffset"];
     std::vector<std::uint32_t> out(count);
     for (std::size_t i = 0; i < count; ++i) {
-        if (accessor["componentType"] == 5123) {
+        if (accessor["componentType"] == 5121) {
+            out[i] = Buffer[offset + i];
+        } else if (accessor["componentType"] == 5123) {
             std::uint16_t v;
             std::memcpy(&v, Buffer.data() + offset + 2 * i, 2);
             out[i] = v;

@@ -16,7 +16,8 @@ struct GltfReadBack {
     // Parses a .glb or a .gltf (by its first bytes); fails the test on a malformed file.
     static GltfReadBack Parse(std::span<const std::uint8_t> file);
 
-    // Accessor `a` as floats (FLOAT) or integers (UNSIGNED_SHORT, UNSIGNED_INT), element after element.
+    // Accessor `a` as floats (FLOAT) or integers (UNSIGNED_BYTE, UNSIGNED_SHORT, UNSIGNED_INT), component after
+    // component.
     std::vector<float> Floats(std::int64_t a) const;
     std::vector<std::uint32_t> Indices(std::int64_t a) const;
     // The PNG bytes of image `i`.

@@ -122,7 +122,7 @@ TEST(MeshGeometry, ShadesBecomeColoursWithNormalsFromThePolygons) {
     DecodedMesh mesh = Square();
     mesh.Shaded = true;
     mesh.Normals.clear();
-    mesh.Shades = {0, 8191, 4095, -5};
+    mesh.Shades = {0, 8191, 6143, -5};
     mesh.Polygons = {Polygon({0, 1, 2, 3}, 0)};
     const MeshGeometry g = BuildMeshGeometry(mesh, wad.Textures, TexturePages(wad), GltfSpace{1});
     ASSERT_EQ(g.Primitives.size(), 1u);
@@ -133,10 +133,48 @@ TEST(MeshGeometry, ShadesBecomeColoursWithNormalsFromThePolygons) {
         EXPECT_EQ(p.Colours[3 * i], p.Colours[3 * i + 1]);
         EXPECT_NEAR(p.Normals[3 * i + 2], -1, 1e-6) << "the face's outward normal";
     }
-    EXPECT_EQ(brightnessByX100Y[0], 1);
+    // (8191 - s) / 4096, clamped to 1: a vertex colour cannot be brighter than the texture.
+    EXPECT_EQ(brightnessByX100Y[0], 1) << "shade 0 lights by 2, clamped";
     EXPECT_EQ(brightnessByX100Y[100], 0);
-    EXPECT_NEAR(brightnessByX100Y[100100], 1 - 4095.0 / 8191, 1e-6);
-    EXPECT_EQ(brightnessByX100Y[100000], 1) << "a shade below 0 is fully lit, not brighter";
+    EXPECT_NEAR(brightnessByX100Y[100100], 2048.0 / 4096, 1e-6);
+    EXPECT_EQ(brightnessByX100Y[100000], 1) << "a shade below 0 counts as 0";
+
+    // A short list: the vertices past its end have the neutral shade 4096.
+    mesh.Shades = {6143};
+    const MeshGeometry shortGeometry = BuildMeshGeometry(mesh, wad.Textures, TexturePages(wad), GltfSpace{1});
+    const PrimitiveGeometry& shortList = shortGeometry.Primitives.at(0);
+    for (std::size_t i = 0; i < shortList.VertexCount(); ++i) {
+        const bool first = shortList.Positions[3 * i] == 0 && shortList.Positions[3 * i + 1] == 0;
+        EXPECT_NEAR(shortList.Colours[3 * i], first ? 0.5 : 4095.0 / 4096, 1e-6) << i;
+    }
+}
+
+TEST(MeshGeometry, AStoredNormalPointingIntoItsFaceIsTurnedOutwardForThatFace) {
+    const TWad wad = Textured().Wad();
+    struct Case {
+        const char* name;
+        std::vector<MeshVertex> normals;
+        std::int32_t flipped; // corners turned: vertex 0 and 2 are corners of both triangles
+        std::size_t vertices;
+    };
+    const std::vector<Case> cases = {
+        {"Outward", {{0, 0, -16300}, {0, 0, -16300}, {0, 0, -16300}, {0, 0, -16300}}, 0, 4},
+        {"OneInward", {{0, 0, -16300}, {0, 0, 16300}, {0, 0, -16300}, {0, 0, -16300}}, 1, 4},
+        {"AllInward", {{0, 0, 16300}, {0, 0, 16300}, {0, 0, 16300}, {0, 0, 16300}}, 6, 4},
+        {"Edgewise", {{16300, 0, 0}, {0, 16300, 0}, {0, 0, -16300}, {0, 0, -16300}}, 0, 4},
+    };
+    for (const Case& c : cases) {
+        DecodedMesh mesh = Square();
+        mesh.Normals = c.normals;
+        mesh.Polygons = {Polygon({0, 1, 2, 3}, 0)};
+        const MeshGeometry g = BuildMeshGeometry(mesh, wad.Textures, TexturePages(wad), GltfSpace{1});
+        EXPECT_EQ(g.FlippedStoredNormals, c.flipped) << c.name;
+        EXPECT_EQ(g.FlippedAveragedNormals, 0) << c.name;
+        const PrimitiveGeometry& p = g.Primitives.at(0);
+        EXPECT_EQ(p.VertexCount(), c.vertices) << c.name;
+        // Every corner's normal now points out of its triangle (to -z, the square's front).
+        for (const std::uint32_t i : p.Indices) EXPECT_LE(p.Normals[3 * i + 2], 0) << c.name;
+    }
 }
 
 TEST(MeshGeometry, AMeshWithoutPolygonsIsItsPointsAndOneWithoutVerticesIsNothing) {

@@ -137,10 +137,17 @@ TEST(ExportFile, ReasonsNameTheObject) {
 
     PageImages pages(wad);
     const auto reason = [&](ObjectRef target) { return ErrorOf([&] { ExportObject(wad, target, {}, pages); }); };
-    EXPECT_EQ(reason({ObjectKind::Static, 4}), "static mesh 4 uses mesh pointer 3, but MeshPointers holds 0");
+    // By index, ObjectId or IdObj and slot name (IdObj 12 is FURNITURE2, ObjectId 41 BADDY_1).
+    EXPECT_EQ(reason({ObjectKind::Static, 4}), "static 4 (IdObj 12, FURNITURE2): its Mesh 3 is past the end of MeshPointers (0 pointers)");
     EXPECT_EQ(reason({ObjectKind::Static, 5}), "static mesh 5 does not exist: the WAD has 5 static meshes");
     EXPECT_EQ(reason({ObjectKind::Movable, 0}),
-              "movable 0: its 1 meshes from StartMesh 0 run past the end of MeshPointers (0 pointers)");
+              "movable 0 (ObjectId 41, BADDY_1): its 1 meshes from StartMesh 0 run past the end of MeshPointers (0 pointers)");
+    // Numbers past the slot names show alone.
+    wad.StaticMeshes[4].IdObj = 60;
+    wad.Movables[0].ObjectId = 465;
+    EXPECT_EQ(reason({ObjectKind::Static, 4}), "static 4 (IdObj 60): its Mesh 3 is past the end of MeshPointers (0 pointers)");
+    EXPECT_EQ(reason({ObjectKind::Movable, 0}),
+              "movable 0 (ObjectId 465): its 1 meshes from StartMesh 0 run past the end of MeshPointers (0 pointers)");
     wad.Version = 130;
     EXPECT_EQ(reason({ObjectKind::Movable, 0}),
               "the WAD is version 130; only version 129, the version the level editor writes, has the texture "

@@ -79,7 +79,7 @@ TEST(ExtractObject, ReportsAForeignNextAnimationAndKeepsItsDistance) {
     MoveReport report;
     const TWad extract = ExtractObject(source, kSecond, report);
     ASSERT_EQ(report.Warnings.size(), 1u);
-    EXPECT_THAT(report.Warnings[0], HasSubstr("movable 1 (ObjectId 9): animation 2 has NextAnimation 1"));
+    EXPECT_THAT(report.Warnings[0], HasSubstr("movable 1 (ObjectId 9, LARA_SKIN_JOINTS): animation 2 has NextAnimation 1"));
     // One before its own first animation, 2.
     EXPECT_EQ(extract.Animations[0].NextAnimation, 0xFFFF);
 }

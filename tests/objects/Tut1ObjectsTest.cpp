@@ -129,3 +129,21 @@ TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// tut1's movables 86 and 87 have no animations and hold the FrameOffset of
+// the next movable that has some; alone in an extract that is the end of the
+// (empty) frame data.
+TEST_F(Tut1Objects, AMovableWithoutAnimationsHoldsTheEndOfTheExtractsFrameData) {
+    for (const std::size_t m : {86u, 87u}) {
+        ASSERT_EQ(source->Movables[m].Animation, -1);
+        EXPECT_EQ(source->Movables[m].FrameOffset, source->Movables[88].FrameOffset);
+        const TWad& extract = extracts[m];
+        ASSERT_EQ(extract.Movables.size(), 1u);
+        EXPECT_EQ(extract.FrameWordCount, 0);
+        EXPECT_EQ(extract.Movables[0].FrameOffset, 0u) << m;
+    }
+}
+
+} // namespace

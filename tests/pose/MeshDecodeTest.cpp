@@ -149,6 +149,7 @@ TEST(DecodeRigMeshes, SkipsABrokenMeshAndSaysWhich) {
     f.MeshPointers = {0, 88, 0}; // 4 bytes before the end: no room for a sphere
     f.MeshTree.assign(8, 0);
     f.Movables = {MovableRec(1, 3)};
+    f.Movables[0].Animation = -1; // none: the record holds no animation
     const TWad wad = f.Wad();
     const RigMeshes meshes = DecodeRigMeshes(wad, BuildRig(wad, 0));
     ASSERT_EQ(meshes.Count(), 3u);
@@ -176,6 +177,7 @@ TEST(DecodeRigMeshes, OverlappingMeshesStopAtABudgetOfMeshData) {
     for (std::size_t i = 0; i < f.MeshPointers.size(); ++i) f.MeshPointers[i] = std::int32_t(2 * i);
     f.MeshTree.assign(4 * 65534, 0);
     f.Movables = {MovableRec(1, 65535)};
+    f.Movables[0].Animation = -1; // none: the record holds no animation
     const TWad wad = f.Wad();
     const RigMeshes meshes = DecodeRigMeshes(wad, BuildRig(wad, 0));
     ASSERT_EQ(meshes.Count(), 65535u);

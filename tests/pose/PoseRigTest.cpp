@@ -252,27 +252,4 @@ TEST(MovableRig, RefusesMeshesOutsideTheirSections) {
     EXPECT_THROW(BuildRig(wad, -1), PellomarError);
 }
 
-TEST(MovableRig, AnimationsRunToTheNextMovableThatHasSome) {
-    WadFixture f;
-    f.Animations.assign(10, Anim());
-    auto movable = [](std::int16_t animation) {
-        TWadMovable m = MovableRec(1, 1);
-        m.Animation = animation;
-        return m;
-    };
-    f.Movables = {movable(2), movable(-1), movable(5), movable(-1), movable(9), movable(12), movable(3)};
-    f.MeshPointers = {0};
-    const TWad wad = f.Wad();
-    const auto range = [&](int m) {
-        const AnimationRange r = MovableAnimations(wad, m);
-        return std::pair{r.First, r.End};
-    };
-    EXPECT_EQ(range(0), std::pair(2, 5)); // skips the movable without animations
-    EXPECT_EQ(range(1), std::pair(0, 0));
-    EXPECT_EQ(range(2), std::pair(5, 9));
-    EXPECT_EQ(range(4), std::pair(9, 10)); // the next one starts past the end: up to AnimationCount
-    EXPECT_EQ(range(5), std::pair(10, 10)); // starts past the end itself
-    EXPECT_EQ(range(6), std::pair(3, 10));  // the last one runs to AnimationCount
-}
-
 } // namespace

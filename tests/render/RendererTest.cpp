@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
+#include <utility>
 #include <numbers>
 #include <vector>
 
@@ -23,7 +25,8 @@ constexpr std::uint32_t Argb(Rgb c) { return 0xFF000000u | std::uint32_t(c.R) <<
 constexpr Rgb kRed{200, 0, 0}, kGreen{0, 200, 0}, kBlue{0, 0, 200}, kSeeThrough{255, 0, 255};
 
 // A square of side 2 * half in the plane z, facing +Z (towards the front
-// view's camera), every vertex fully lit (shade 0), one quad naming `word`.
+// view's camera), every vertex showing the texture's own colour (shade
+// 4096), one quad naming `word`.
 DecodedMesh Square(std::int16_t z, std::int16_t half, std::uint16_t word, std::uint8_t attributes = 0) {
     DecodedMesh m;
     const std::int16_t h = half, l = std::int16_t(-half);
@@ -31,7 +34,7 @@ DecodedMesh Square(std::int16_t z, std::int16_t half, std::uint16_t word, std::u
     m.Vertices = {{h, l, z}, {l, l, z}, {l, h, z}, {h, h, z}};
     m.Shaded = true;
     m.NormalCount = 4;
-    m.Shades = {0, 0, 0, 0};
+    m.Shades = {4096, 4096, 4096, 4096};
     MeshPolygon quad;
     quad.Corners = 4;
     quad.Vertices = {0, 1, 2, 3};
@@ -146,12 +149,30 @@ TEST(Renderer, BlendsSemiTransparentPolygonsOverTheOpaqueOnes) {
 }
 
 TEST(Renderer, LightsByShadesAndMarksDamagedTextures) {
+    // A shade s lights by (8191 - s) / 4096 of the texel's green 200, saturating at 255.
+    struct Case {
+        std::vector<std::int16_t> shades;
+        std::uint8_t green;
+    };
+    const std::vector<Case> cases = {
+        {{4096, 4096, 4096, 4096}, 200}, // 4095/4096 of 200 is 199.95: the texture's own colour
+        {{6144, 6144, 6144, 6144}, 100}, // 2047/4096 of 200 is 99.95
+        {{8191, 8191, 8191, 8191}, 0},
+        {{2048, 2048, 2048, 2048}, 255}, // 1.5 times, saturated
+        {{0, 0, 0, 0}, 255},
+        {{-5, -5, -5, -5}, 255},         // outside 0 to 8191: the nearer end
+        {{20000, 20000, 20000, 20000}, 0},
+        {{}, 200},                       // no shade at all: the neutral 4096
+    };
     Frame f;
-    DecodedMesh half = Square(0, 100, kAllGreen);
-    half.Shades = {4096, 4096, 4096, 4096}; // brightness 1 - 4096 / 8191: 200 of it is 99.99
-    f.Meshes = {half};
-    const std::uint32_t lit = f.Draw().At(kMiddle, kMiddle);
-    EXPECT_EQ(lit, Argb({0, 100, 0}));
+    for (const Case& c : cases) {
+        DecodedMesh lit = Square(0, 100, kAllGreen);
+        lit.Shades = c.shades;
+        f.Meshes = {lit};
+        const std::uint32_t pixel = f.Draw().At(kMiddle, kMiddle);
+        EXPECT_NEAR(int(pixel >> 8 & 0xFF), c.green, 1) << c.shades.size();
+        EXPECT_EQ(pixel & 0xFF00FFu, 0u);
+    }
 
     f.Meshes = {Square(0, 100, 77)}; // entry 77 is past the table
     const std::uint32_t marked = f.Draw().At(kMiddle, kMiddle);
@@ -211,6 +232,30 @@ TEST(Renderer, KeepsFarAndCrossingGeometryAndLargeScenesBounded) {
     scene.Meshes.assign(Renderer::kMaxPolygons / 1000 + 3, {&many, Transform{}, 0});
     f.R.Render(scene, f.Camera, f.Options, kSide, kSide);
     EXPECT_EQ(f.R.Skipped(), 3000u);
+}
+
+// The floor grid reaches past the object whatever its size, at most 256
+// lines a side: an object of 2^31 units gets a grid of whole squares only,
+// and a camera of no finite size gets none, so either frame costs what a
+// small one does.
+TEST(Renderer, BoundsTheGridOfAnyObjectSize) {
+    const auto colours = [](const RenderImage& image) {
+        bool minor = false, major = false;
+        for (const std::uint32_t pixel : image.Pixels) {
+            minor = minor || pixel == Argb(kGridMinorColour);
+            major = major || pixel == Argb(kGridMajorColour);
+        }
+        return std::pair{minor, major};
+    };
+    Frame f;
+    f.Options.Grid = true;
+    f.Camera = RenderCamera{0.3, 0.5, 1, {}, 512};
+    EXPECT_EQ(colours(f.Draw()), std::pair(true, true));
+    f.Camera.Radius = 2147483648.0;
+    f.Camera.Target = {2147483648.0, 0, 0};
+    EXPECT_EQ(colours(f.Draw()), std::pair(false, true));
+    f.Camera.Radius = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(colours(f.Draw()), std::pair(false, false));
 }
 
 } // namespace

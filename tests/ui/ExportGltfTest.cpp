@@ -5,6 +5,8 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 
+#include "gltf/GltfExport.h"
+#include "gltf/PageImages.h"
 #include "preview/PreviewWindow.h"
 #include "support/SharedWads.h"
 
@@ -37,7 +39,7 @@ private slots:
         QVERIFY2(proposed.fileName().startsWith(QStringLiteral("movable-000-object-")) &&
                      proposed.fileName().endsWith(QStringLiteral(".glb")),
                  qPrintable(proposed.fileName()));
-        QCOMPARE(f.Message(), QStringLiteral("  Exported movable 0 to winged.glb"));
+        QCOMPARE(f.Message(), QStringLiteral("  Exported movable 0 (ObjectId 35, SKELETON) to winged.glb"));
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("winged.glb"))).left(4), QByteArray("glTF"));
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("winged.gltf"))};
@@ -72,6 +74,41 @@ private slots:
         QCOMPARE(f.Desktop.DialogsRun.size(), 1);
         QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")),
                  qPrintable(f.Desktop.DialogStartNames.last()));
+    }
+
+    void AMovablesAnimationsAndRigAreAskedAsTheCommandLineTakesThem() {
+        WindowFixture f;
+        const QString demo = f.PathOf(QStringLiteral("demo.wad"));
+        QVERIFY(QFile::copy(QString::fromStdString(DemoWadPath()), demo));
+        TPellomarMain& w = f.Start({demo});
+        // Cancel asks no file name and writes nothing.
+        f.Desktop.ExportChoiceAnswer = std::optional<GltfExportChoice>();
+        w.Commands().ExportGltfItem->trigger();
+        QCOMPARE(f.Desktop.ExportChoicesProposed.size(), 1);
+        QCOMPARE(f.Desktop.ExportChoicesProposed.front().Animations, QString());
+        QVERIFY(!f.Desktop.ExportChoicesProposed.front().Skin);
+        QVERIFY(f.Desktop.DialogsRun.isEmpty());
+        // A list the command line refuses is refused before the file dialog.
+        f.Desktop.ExportChoiceAnswer = GltfExportChoice{QStringLiteral("2-1"), false};
+        w.Commands().ExportGltfItem->trigger();
+        QCOMPARE(f.Desktop.Errors, QStringList{demo + QStringLiteral(": cannot export: the animation list \"2-1\" holds "
+                                                                      "the range 2-1, which ends before it starts")});
+        QVERIFY(f.Desktop.DialogsRun.isEmpty());
+        // The movable's first animation as a skin rig: the command line's bytes.
+        f.Desktop.ExportChoiceAnswer = GltfExportChoice{QStringLiteral("0"), true};
+        f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("skin.gltf"))};
+        w.Commands().ExportGltfItem->trigger();
+        QCOMPARE(f.Desktop.Errors.size(), 1);
+        ExportOptions options;
+        options.Format = GltfFormat::Json;
+        options.Rig = GltfRig::Skin;
+        options.Animations = ParseAnimationChoice("0");
+        const TWad wad = LoadedWad(DemoWadPath());
+        PageImages pages(wad);
+        const ExportedFile expected = ExportObject(wad, {ObjectKind::Movable, 0}, options, pages);
+        const QByteArray written = ReadFile(f.PathOf(QStringLiteral("skin.gltf")));
+        QCOMPARE(written, QByteArray(reinterpret_cast<const char*>(expected.Bytes.data()), qsizetype(expected.Bytes.size())));
+        QVERIFY(written.contains("\"skins\":"));
     }
 
     void ThePreviewsObjectMenuTakesTheObjectShown() {

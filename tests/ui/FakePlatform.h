@@ -25,6 +25,8 @@ public:
     // "save the changes?" SaveChangesAnswer (Discard unless a test says otherwise).
     QStringList ReplaceQuestions;
     bool ReplaceAnswer = false;
+    QStringList ReloadQuestions; // "read the changed file again?", answered ReloadAnswer
+    bool ReloadAnswer = false;
     QStringList SaveChangesQuestions;
     UnsavedChoice SaveChangesAnswer = UnsavedChoice::Discard;
     QStringList Information; // titles of the information boxes shown
@@ -34,6 +36,9 @@ public:
     QStringList ChoiceNotes;
     std::optional<QList<int>> ChoiceAnswer = QList<int>{};
     bool ChooseAll = true;
+    // The glTF export choices proposed, and the answer (unset: the proposal; nothing: Cancel).
+    QList<GltfExportChoice> ExportChoicesProposed;
+    std::optional<std::optional<GltfExportChoice>> ExportChoiceAnswer;
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.
     std::function<void()> OnBeep;
@@ -47,6 +52,10 @@ public:
     bool AskReplace(QWidget*, const QString& text) override {
         ReplaceQuestions.append(text);
         return ReplaceAnswer;
+    }
+    bool AskReload(QWidget*, const QString& text) override {
+        ReloadQuestions.append(text);
+        return ReloadAnswer;
     }
     UnsavedChoice AskSaveChanges(QWidget*, const QString& text) override {
         SaveChangesQuestions.append(text);
@@ -63,6 +72,10 @@ public:
         for (int row = 0; row < items.size(); ++row)
             all.append(row);
         return all;
+    }
+    std::optional<GltfExportChoice> AskGltfExportChoice(QWidget*, const QString&, const GltfExportChoice& proposed) override {
+        ExportChoicesProposed.append(proposed);
+        return ExportChoiceAnswer ? *ExportChoiceAnswer : proposed;
     }
     void Beep() override {
         ++Beeps;

@@ -68,7 +68,7 @@ private slots:
 
     void TheTitleNamesTheFileAndMarksWhatIsNotSaved() {
         WindowFixture f;
-        const QString clean = f.Write(QStringLiteral("clean.wad"), EditableWad());
+        const QString clean = f.Write(QStringLiteral("clean.wad"), UnpackedEditableWad());
         const QString damaged = f.Write(QStringLiteral("damaged.wad"), DamagedEditableWad());
         WadFixture damagedTwo = DamagedEditableWad();
         damagedTwo.Movables.push_back(MovableRec(1, 3));
@@ -118,7 +118,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(int, answer);
         WindowFixture f;
-        const QString wad = f.Write(QStringLiteral("w.wad"), EditableWad());
+        const QString wad = f.Write(QStringLiteral("w.wad"), UnpackedEditableWad());
         const QString next = f.Write(QStringLiteral("next.wad"), EditableWad());
         const QByteArray before = ReadFile(wad);
         TPellomarMain& w = f.Start({wad});

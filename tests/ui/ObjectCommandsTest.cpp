@@ -50,8 +50,8 @@ private slots:
         QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
         QCOMPARE(f.Desktop.DialogsRun, (QList<const WadFileDialog*>{w.Commands().ObjectDialog}));
         // Proposed beside the WAD shown, named as --all names it.
-        QVERIFY(f.Desktop.DialogStartNames.front().endsWith(header.startsWith("# M") ? (row ? "movable-001-object-009.wad" : "movable-000-object-005.wad")
-                                                                                     : "static-000-object-003.wad"));
+        QVERIFY(f.Desktop.DialogStartNames.front().endsWith(header.startsWith("# M") ? (row ? "movable-001-object-009-LARA_SKIN_JOINTS.wad" : "movable-000-object-005-GRENADE_GUN_ANIM.wad")
+                                                                                     : "static-000-object-003-PLANT3.wad"));
         QCOMPARE(w.ShownFile(), out);
         QCOMPARE(w.Wad.MovableCount + w.Wad.StaticMeshCount, 1);
         QCOMPARE(w.WadEditable, editable);
@@ -86,8 +86,9 @@ private slots:
         w.Commands().MergeObjectsItem->trigger();
         QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
         QCOMPARE(f.Desktop.ChoiceItems.front(),
-                 (QStringList{"movable 0 (ObjectId 7)", "movable 1 (ObjectId 9)", "static mesh 0 (IdObj 3)"}));
-        QVERIFY2(f.Desktop.ChoiceNotes.front().endsWith("replaces, of the WAD shown: movable 1 (ObjectId 9), static mesh 0 (IdObj 3)."),
+                 (QStringList{"movable 0 (ObjectId 7, FLARE_ANIM)", "movable 1 (ObjectId 9, LARA_SKIN_JOINTS)",
+                              "static 0 (IdObj 3, PLANT3)"}));
+        QVERIFY2(f.Desktop.ChoiceNotes.front().endsWith("replaces, of the WAD shown: movable 1 (ObjectId 9, LARA_SKIN_JOINTS), static 0 (IdObj 3, PLANT3)."),
                  qPrintable(f.Desktop.ChoiceNotes.front()));
         QCOMPARE(w.ShownFile(), out);
         QCOMPARE(w.Wad.MovableCount, 3);

@@ -5,7 +5,7 @@
 // although their labels repeat the numbers.
 #include "UiTestMain.h"
 
-#include "preview/PreviewTarget.h"
+#include "scene/PreviewTarget.h"
 
 #include "outline/OutlineBuilder.h"
 #include "support/WadFixture.h"

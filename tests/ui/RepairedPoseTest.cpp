@@ -1,7 +1,8 @@
 // The window's preview, the screenshot tool's preview and `pellomar-cli pose`
 // pose the same record: the one the commands see, with the outline's
-// repairs. A damaged nesting flag shows the difference: the rig reads flags
-// as bits, so flag 5 would pop, while the outline repairs it to 0.
+// repairs. An animation whose FrameEnd lies before its FrameStart shows the
+// difference: as loaded it has no keyframes, so nothing could be posed,
+// while the outline sets its FrameEnd to its FrameStart, one keyframe.
 #include "preview/PreviewWindow.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
@@ -23,18 +24,18 @@ namespace {
 
 // Two movables, so the window shows it in quick-load form and repairs
 // nothing in its record. Movable 0 has three meshes: mesh 1 pushed (flag 2)
-// below mesh 0, mesh 2 with the damaged flag 5, which the outline sets to 0
-// and so hangs below mesh 1. One keyframe turns every mesh.
-WadFixture DamagedFlagWad() {
+// below mesh 0, mesh 2 (flag 0) below mesh 1. Its one animation runs from
+// frame 3 to frame 1; its one keyframe turns every mesh.
+WadFixture EndBeforeStartWad() {
     WadFixture f;
     f.MeshData = FixtureMesh({{4, 0}}, 100); // a quad of 100 x 100
     f.MeshPointers = {0, 0, 0};
-    f.MeshTree = {2, 0, -300, 0, 5, 250, 0, 40};
+    f.MeshTree = {2, 0, -300, 0, 0, 250, 0, 40};
     f.Movables = {MovableRec(1, 3), MovableRec(2, 1)};
     f.Movables[0].Animation = 0;
     f.Movables[1].Animation = -1;
     f.Frames = {0, 0, 0, 0, 0, 0, 10, 20, 30, 0x4000 | 512, 0x8000 | 1024, 0xC000 | 256};
-    f.Animations = {Anim().Size(12).Frames(0, 0)};
+    f.Animations = {Anim().Size(12).Rate(1).Frames(3, 1)};
     return f;
 }
 
@@ -73,7 +74,7 @@ class RepairedPoseTest : public QObject {
 private slots:
     void WindowScreenshotAndPoseAgree() {
         WindowFixture f;
-        const QString path = f.Write(QStringLiteral("two.wad"), DamagedFlagWad());
+        const QString path = f.Write(QStringLiteral("two.wad"), EndBeforeStartWad());
         TPellomarMain& w = f.Start({path});
         f.OpenPreview();
         QVERIFY(w.Preview);
@@ -81,8 +82,8 @@ private slots:
         w.Preview->ShowAnimation(0, 0);
         const Posed window = PosedBy(*w.Preview);
 
-        // The screenshot tool's preview: a window over the record as loaded.
-        const TWad loaded = DamagedFlagWad().Wad();
+        // A preview over the record as loaded, as the screenshot tool's texture view opens it.
+        const TWad loaded = EndBeforeStartWad().Wad();
         PreviewWindow shot(loaded);
         shot.ShowMovable(0);
         shot.ShowAnimation(0, 0);
@@ -95,7 +96,9 @@ private slots:
         const QJsonObject pose = QJsonDocument::fromJson(QByteArray::fromStdString(out.str())).object();
         const QJsonArray meshes = pose[QStringLiteral("meshes")].toArray();
 
-        QCOMPARE(window.Parents, (std::vector<int>{-1, 0, 1})); // mesh 2 below mesh 1, as repaired
+        // As loaded the animation has no keyframe to pose.
+        QCOMPARE(KeyframeCount(RecordView(loaded), 0), 0);
+        QCOMPARE(window.Parents, (std::vector<int>{-1, 0, 1}));
         QCOMPARE(screenshot.Parents, window.Parents);
         QCOMPARE(meshes.size(), 3);
         for (int i = 0; i < 3; ++i) {

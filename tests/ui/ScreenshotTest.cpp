@@ -1,5 +1,8 @@
 // pellomar-screenshot's pictures of the preview: the options it refuses and
-// why, an object the WAD does not have, and what --bare leaves out.
+// why, an object, animation or keyframe the WAD does not have, what --bare
+// leaves out, the outputs it refuses before it writes anything (its WAD
+// under any name, a name of no image format, a missing folder), the WAD
+// named in its warnings, and --help without a display.
 #include "UiTestMain.h"
 
 #include "support/FileBytes.h"
@@ -10,22 +13,35 @@
 #include <QProcess>
 #include <QTest>
 
+#include <filesystem>
+#include <vector>
+
 namespace {
 
 struct Shot {
     int Exit = -1;
     QString Error;
+    QString Output;
 };
 
-Shot Run(const QStringList& arguments) {
+enum class ShotDisplay { Offscreen, None };
+
+Shot Run(const QStringList& arguments, ShotDisplay display = ShotDisplay::Offscreen) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (display == ShotDisplay::Offscreen) {
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(QString::fromLatin1(name));
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(PELLOMAR_SCREENSHOT), arguments);
     process.waitForFinished(60'000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardError())};
+    Shot shot;
+    shot.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    shot.Error = QString::fromUtf8(process.readAllStandardError());
+    shot.Output = QString::fromUtf8(process.readAllStandardOutput());
+    return shot;
 }
 
 // Every pixel of the top-left corner, where the caption goes, is the background.
@@ -62,6 +78,11 @@ private slots:
             {{"--static", "0", wad, out}, 1, "cannot pose: static mesh 0 does not exist: the WAD has 0 static meshes"},
             {{"--preview", "1", "0", "0", wad, out}, 1, "cannot pose: movable 1 does not exist: the WAD has 1 movables"},
             {{"--preview", "0", "0", "0", wad, out, "--meshes-from", "4"}, 1, "cannot pose: movable 4 does not exist"},
+            {{"--preview", "0", "1", "0", wad, out}, 1,
+             "cannot pose: animation 1 is not one of movable 0's animations (0 to 0)"},
+            {{"--preview", "0", "0", "1", wad, out}, 1,
+             "cannot pose: animation 0 keyframe 1 does not exist: the animation has 1 keyframes"},
+            {{"--preview", "0", "0", "-1", wad, out}, 1, "cannot pose: animation 0 keyframe -1 does not exist"},
         };
         for (const auto& c : cases) {
             const Shot shot = Run(c.Arguments);
@@ -91,6 +112,73 @@ private slots:
         for (int y = 0; y < alone.height(); ++y)
             for (int x = 0; x < alone.width(); ++x)
                 if (alone.pixel(x, y) != background) QFAIL(qPrintable(QStringLiteral("pixel %1, %2 drawn").arg(x).arg(y)));
+    }
+
+    void RefusesOutputsItCannotWriteBeforeWritingAnything() {
+        ScratchFolder folder;
+        const std::vector<std::uint8_t> bytes = WadFixture::SingleObject(3).Bytes();
+        // The WAD read, named .png so that only its being the input refuses it.
+        const std::string wadPath = folder / "one.png";
+        WriteFileBytes(wadPath, bytes);
+        std::filesystem::create_symlink(wadPath, folder / "link.png");
+        std::filesystem::create_hard_link(wadPath, folder / "hard.png");
+        const std::vector<std::uint8_t> notes = {'k', 'e', 'e', 'p', '\n'};
+        WriteFileBytes(folder / "notes.txt", notes);
+        const QString wad = QString::fromStdString(wadPath);
+        const auto in = [&](const char* name) { return QString::fromStdString(folder / name); };
+        const struct {
+            QString Out;
+            const char* Says;
+        } cases[] = {
+            {wad, "it is the WAD read; writing the picture there would destroy it"},
+            {in("link.png"), "it is the WAD read"},
+            {in("hard.png"), "it is the WAD read"},
+            {in("notes.txt"), ".txt names no image format that can be written"},
+            {in("nodir/o.png"), "No such file or directory"},
+        };
+        for (const auto& c : cases)
+            for (const QStringList& arguments :
+                 {QStringList{"--preview", "0", "0", "0", wad, c.Out}, QStringList{"--static", "0", wad, c.Out},
+                  QStringList{c.Out, wad}}) {
+                const Shot shot = Run(arguments);
+                QVERIFY2(shot.Exit == 1, qPrintable(arguments.join(' ') + QStringLiteral(": ") + shot.Error));
+                const QString says = QStringLiteral("pellomar-screenshot: cannot write %1: %2").arg(c.Out, QString::fromUtf8(c.Says));
+                QVERIFY2(shot.Error.contains(says), qPrintable(shot.Error));
+                QCOMPARE(ReadFileBytes(wadPath), bytes);
+                QCOMPARE(ReadFileBytes(folder / "notes.txt"), notes);
+            }
+        QVERIFY(!std::filesystem::exists(folder / "nodir"));
+        QCOMPARE(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 4);
+    }
+
+    void NamesTheWadInItsWarnings() {
+        ScratchFolder folder;
+        WadFixture f = WadFixture::SingleObject(3);
+        f.MeshPointers[2] = 20; // into mesh 0's slot, past its 16 bytes: no mesh starts there
+        const std::string wadPath = folder / "damaged.wad";
+        WriteFileBytes(wadPath, f.Bytes());
+        const QString out = QString::fromStdString(folder / "out.png");
+        const Shot shot = Run({"--preview", "0", "0", "0", QString::fromStdString(wadPath), out});
+        QCOMPARE(shot.Exit, 0);
+        QVERIFY2(shot.Error.contains(QStringLiteral("pellomar-screenshot: %1: ").arg(QString::fromStdString(wadPath))),
+                 qPrintable(shot.Error));
+        QCOMPARE(QImage(out).size(), QSize(800, 600));
+    }
+
+    void AnswersHelpAndDrawsWithoutADisplay() {
+        const Shot help = Run({"--help"}, ShotDisplay::None);
+        QCOMPARE(help.Exit, 0);
+        QVERIFY(help.Output.startsWith(QStringLiteral("usage: pellomar-screenshot OUT.png [WAD]")));
+        QVERIFY(help.Output.contains(QStringLiteral("pellomar-screenshot --preview MOVABLE ANIMATION KEYFRAME WAD OUT.png")));
+        QVERIFY(help.Error.isEmpty());
+
+        ScratchFolder folder;
+        const std::string wadPath = folder / "one.wad";
+        WriteFileBytes(wadPath, WadFixture::SingleObject(3).Bytes());
+        const QString out = QString::fromStdString(folder / "out.png");
+        const Shot shot = Run({"--preview", "0", "0", "0", QString::fromStdString(wadPath), out}, ShotDisplay::None);
+        QVERIFY2(shot.Exit == 0, qPrintable(shot.Error));
+        QCOMPARE(QImage(out).size(), QSize(800, 600));
     }
 };
 

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(!w.QuickLoadSB->isChecked());
         QVERIFY(w.QuickLoadSB->isCheckable());
         QCOMPARE(w.LoadFileSB->toolTip(), QStringLiteral("Load Wad File"));
-        QCOMPARE(w.QuickLoadSB->toolTip(), QStringLiteral("Quick Wad Load"));
+        QVERIFY(w.QuickLoadSB->toolTip().startsWith(QStringLiteral("Quick Wad Load is off: ")));
         QVERIFY(w.StatusBar->PanelText(0).startsWith(QStringLiteral("  ")));
         QCOMPARE(f.Message(), QStringLiteral("  Select file or right click to start"));
         QCOMPARE(w.StatusBar->Colour(), QPalette::Button);

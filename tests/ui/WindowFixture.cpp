@@ -12,6 +12,13 @@
 
 WadFixture EditableWad() { return WadFixture::SingleObject(3); }
 
+WadFixture UnpackedEditableWad() {
+    WadFixture f = WadFixture::SingleObject(3);
+    // Words no keyframe reads, which the rebuild's packing drops.
+    f.Frames.insert(f.Frames.end(), {0, 0, 0, 0});
+    return f;
+}
+
 WadFixture DamagedEditableWad() {
     WadFixture f = WadFixture::SingleObject(3);
     f.Animations[0].FrameStart = 1; // ends before it starts: repaired and counted
@@ -22,6 +29,7 @@ WadFixture DamagedEditableWad() {
 WadFixture TwoMovablesWad() {
     WadFixture f = WadFixture::SingleObject(3);
     f.Movables.push_back(MovableRec(1, 3));
+    f.Movables.back().Animation = -1; // the animation is movable 0's
     return f;
 }
 

@@ -17,6 +17,7 @@
 // The fixtures the window tests open.
 WadFixture EditableWad();          // one movable, no static mesh, three meshes
 WadFixture DamagedEditableWad();   // as EditableWad, with one end-before-start animation
+WadFixture UnpackedEditableWad();  // as EditableWad, with keyframe words the rebuild drops
 WadFixture TwoMovablesWad();
 WadFixture MovableAndStaticWad();
 WadFixture NoMovableWad();

@@ -4,18 +4,24 @@
 // pellomar-screenshot --preview M A K WAD OUT.png and --static S WAD OUT.png:
 // the preview's 3D view of keyframe K of animation A of movable M, or of
 // static mesh S, drawn by the same painter as the window's, with options for
-// the meshes, view mode, angles and a bare picture (see Usage()).
+// the meshes, view mode, angles and a bare picture (see Usage()). The WAD is
+// read through a session and posed as the commands see it, with the
+// outline's repairs, as the window's preview poses it. Every picture is
+// written through the atomic writer, never over the WAD read.
 #include "inspector/FindBar.h"
 #include "window/Pellomar_Main.h"
 #include "inspector/Inspector.h"
 #include "tree/OutlineView.h"
 #include "inspector/ProblemsPanel.h"
 #include "preview/PreviewPainter.h"
-#include "preview/PreviewSubject.h"
 #include "preview/PreviewWindow.h"
 #include "preview/TextureView.h"
 #include "platform/QtPlatformServices.h"
+#include "app/ShotFile.h"
 #include "app/StartWindow.h"
+#include "scene/PreviewFraming.h"
+#include "scene/PreviewSubject.h"
+#include "session/WadSession.h"
 
 #include <QApplication>
 #include <QImage>
@@ -25,10 +31,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <numbers>
 #include <optional>
 
 #include "wad/PellomarError.h"
+#include "wad/RepairedWad.h"
 #include "wad/Wad.h"
 
 namespace {
@@ -40,8 +49,34 @@ const char* Usage() {
            "       pellomar-screenshot --static STATIC WAD OUT.png [OPTIONS]\n"
            "options: --meshes-from MOVABLE (a movable with as many meshes; --preview only)\n"
            "         --view textured|flat|wire   --yaw DEG   --pitch DEG (0 and 0: the front view)\n"
-           "         --bare (the object alone: no grid, skeleton, boxes or caption)\n"
+           "         --bare (the object alone: no grid, skeleton, boxes, caption or problem)\n"
            "         --textures (the preview's texture view instead: the pages, the object's rectangles outlined)\n";
+}
+
+// --help: the window's form first, then the preview's.
+void PrintHelp() {
+    std::printf("usage: pellomar-screenshot OUT.png [WAD]   (the window, with WAD open: find bar and problems panel)\n"
+                "       %s",
+                Usage() + std::strlen("usage: "));
+}
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
+}
+
+// With no display to open (none named, as on a server or in a container),
+// the pictures are drawn offscreen: they need no screen.
+void DrawOffscreenWithoutDisplay() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return !v || !*v;
+    };
+    if (unset("QT_QPA_PLATFORM") && unset("DISPLAY") && unset("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
 }
 
 struct ShotOptions {
@@ -106,8 +141,8 @@ bool ParseShot(const QStringList& arguments, ShotOptions& out) {
 }
 
 // Draws the subject as the preview's view does and writes it to `out`.
-int WriteShot(const PreviewSubject& subject, const PreviewFrame& frame, const ShotOptions& options, QString caption,
-              const QString& out) {
+int DrawShot(const PreviewSubject& subject, const PreviewFrame& frame, const ShotOptions& options, QString caption,
+             const std::string& wadName, ShotFile& out) {
     PreviewPicture picture;
     if (subject.Static() >= 0) {
         picture.StaticMesh = subject.StaticMesh();
@@ -129,10 +164,15 @@ int WriteShot(const PreviewSubject& subject, const PreviewFrame& frame, const Sh
     if (!subject.RigProblem().empty()) problems << QString::fromStdString(subject.RigProblem());
     else if (subject.Static() < 0 && !frame.Posed) problems << QString::fromStdString(frame.Problem);
     for (const std::string& p : subject.Meshes().Problems) problems << QString::fromStdString(p);
-    picture.Problem = problems.join(QLatin1Char('\n'));
-    if (!options.Bare) picture.Caption = caption;
+    // A bare picture is the object alone, as the window's view draws it;
+    // what is wrong is said on standard error either way.
+    if (!options.Bare) {
+        picture.Problem = problems.join(QLatin1Char('\n'));
+        picture.Caption = caption;
+    }
 
-    PreviewCamera camera = FramePicture(picture);
+    // Framed as the window's preview frames it: around the animation's first keyframe.
+    PreviewCamera camera = FrameSubject(subject).value_or(PreviewCamera{});
     if (options.Yaw) camera.Yaw = *options.Yaw * std::numbers::pi / 180;
     if (options.Pitch) camera.Pitch = *options.Pitch * std::numbers::pi / 180;
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -141,19 +181,16 @@ int WriteShot(const PreviewSubject& subject, const PreviewFrame& frame, const Sh
         PreviewPainter draw;
         draw.Draw(painter, image.rect(), picture, camera, options.Render);
     }
-    if (!picture.Problem.isEmpty()) std::fprintf(stderr, "pellomar-screenshot: %s\n", qPrintable(picture.Problem));
-    if (!image.save(out)) {
-        std::fprintf(stderr, "pellomar-screenshot: cannot write %s\n", qPrintable(out));
-        return 1;
-    }
-    return 0;
+    for (const QString& problem : problems)
+        std::fprintf(stderr, "pellomar-screenshot: %s: %s\n", wadName.c_str(), qPrintable(problem));
+    return out.Write(image) ? 0 : 1;
 }
 
 // The preview window with its texture view open beside the 3D view: the
 // pages with the object's rectangles outlined, scrolled to the first
 // polygon's entry, which is marked.
 int TextureShot(const TWad& wad, bool isStatic, const std::optional<int> (&n)[3], const ShotOptions& options,
-                const QString& out) {
+                ShotFile& out) {
     PreviewWindow preview(wad);
     if (isStatic) {
         preview.ShowStatic(*n[0]);
@@ -172,10 +209,7 @@ int TextureShot(const TWad& wad, bool isStatic, const std::optional<int> (&n)[3]
     QTimer::singleShot(300, &preview, [&] {
         preview.ShowTextureEntry(first);
         QTimer::singleShot(100, &preview, [&] {
-            if (!preview.grab().save(out)) {
-                std::fprintf(stderr, "pellomar-screenshot: cannot write %s\n", qPrintable(out));
-                status = 1;
-            }
+            if (!out.Write(preview.grab().toImage())) status = 1;
             QApplication::quit();
         });
     });
@@ -196,19 +230,25 @@ int PreviewShot(const QStringList& arguments) {
         return 2;
     }
     const QString wadPath = args[numbers], out = args[numbers + 1];
-    TWad wad;
-    InitWad(wad);
+    // Made ready before the WAD is read: a picture that cannot be written costs no work.
+    const std::unique_ptr<ShotFile> shotFile = OpenShotFile(out, {wadPath});
+    if (!shotFile) return 1;
+    std::optional<WadSession> session;
     try {
-        const std::string path = wadPath.toStdString();
-        InFileStep(path, FileStep::Open, [&] { LoadWad(wad, path); });
+        session.emplace(wadPath.toStdString());
     } catch (const PellomarError& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    // An object the WAD does not have is an error; one it has but cannot draw
-    // whole is drawn with its problem, as the window shows it.
+    const TWad& wad = session->Wad();
+    // An object, animation or keyframe the WAD does not have is an error;
+    // one it has but cannot draw whole is drawn with its problem, as the
+    // window shows it.
+    const std::unique_ptr<RepairedWad> repaired = session->Repaired();
+    PreviewSubject subject;
+    PreviewFrame frame;
     try {
-        InFileStep(wadPath.toStdString(), FileStep::Pose, [&] {
+        InFileStep(session->Name(), FileStep::Pose, [&] {
             const auto has = [](std::int64_t i, std::size_t count, const char* what, const char* plural) {
                 if (i < 0 || std::size_t(i) >= count)
                     throw PellomarError(std::string(what) + " " + std::to_string(i) + " does not exist: the WAD has " +
@@ -217,39 +257,46 @@ int PreviewShot(const QStringList& arguments) {
             if (isStatic) has(*n[0], wad.StaticMeshes.size(), "static mesh", "static meshes");
             else has(*n[0], wad.Movables.size(), "movable", "movables");
             if (options.MeshesFrom) has(*options.MeshesFrom, wad.Movables.size(), "movable", "movables");
+            if (isStatic) {
+                subject.LoadStatic(wad, *n[0]);
+                return;
+            }
+            subject.LoadMovable(repaired->View(), *n[0], options.MeshesFrom.value_or(-1));
+            if (!subject.HasRig()) return; // drawn with the rig's problem
+            RequireOwnAnimation(subject.Rig(), *n[1]);
+            subject.LoadAnimation(repaired->View(), *n[1]);
+            frame = subject.KeyframeAt(*n[2]);
+            const std::int32_t keyframes = subject.KeyframeCount();
+            if (*n[2] < 0 || *n[2] >= keyframes)
+                throw PellomarError(keyframes == 0 ? frame.Problem
+                                                   : "animation " + std::to_string(*n[1]) + " keyframe " +
+                                                         std::to_string(*n[2]) + " does not exist: the animation has " +
+                                                         std::to_string(keyframes) + " keyframes");
         });
     } catch (const PellomarError& e) {
         std::fprintf(stderr, "%s\n", e.what());
-        FreeWad(wad);
         return 1;
     }
-    if (options.Textures) {
-        const int status = TextureShot(wad, isStatic, n, options, out);
-        FreeWad(wad);
-        return status;
-    }
-    PreviewSubject subject;
-    PreviewFrame frame;
+    if (options.Textures) return TextureShot(wad, isStatic, n, options, *shotFile);
     QString caption;
     if (isStatic) {
-        subject.LoadStatic(wad, *n[0]);
         caption = QStringLiteral("Static %1 (object %2)").arg(*n[0]).arg(subject.StaticRecord().IdObj);
     } else {
-        subject.LoadMovable(wad, *n[0], options.MeshesFrom.value_or(-1));
-        subject.LoadAnimation(wad, *n[1]);
-        frame = subject.KeyframeAt(*n[2]);
         caption = QStringLiteral("Movable %1").arg(*n[0]);
         if (subject.MeshesFrom() >= 0) caption += QStringLiteral(" with the meshes of movable %1").arg(subject.MeshesFrom());
         caption += QStringLiteral("\nAnimation %1, keyframe %2").arg(*n[1]).arg(*n[2]);
     }
-    const int status = WriteShot(subject, frame, options, caption, out);
-    FreeWad(wad);
-    return status;
+    return DrawShot(subject, frame, options, caption, session->Name(), *shotFile);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (AsksForHelp(argc, argv)) {
+        PrintHelp();
+        return 0;
+    }
+    DrawOffscreenWithoutDisplay();
     QApplication app(argc, argv);
     SetUpApplication(app);
     QStringList arguments = WadArguments(app);
@@ -260,6 +307,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString out = arguments.takeFirst();
+    const std::unique_ptr<ShotFile> shotFile = OpenShotFile(out, arguments);
+    if (!shotFile) return 1;
     QtPlatformServices platform;
     TPellomarMain PellomarMain(platform, arguments);
     PellomarMain.show();
@@ -273,10 +322,7 @@ int main(int argc, char** argv) {
     }
     int status = 0;
     QTimer::singleShot(800, &app, [&] {
-        if (!PellomarMain.grab().save(out)) {
-            std::fprintf(stderr, "pellomar-screenshot: cannot write %s\n", qPrintable(out));
-            status = 1;
-        }
+        if (!shotFile->Write(PellomarMain.grab().toImage())) status = 1;
         app.quit();
     });
     app.exec();

@@ -37,6 +37,11 @@ public:
     // Edits of the record that its file does not hold yet (any WAD's).
     virtual bool EditsUnsaved() const = 0;
     virtual const QString& FileShown() const = 0;
+    // True when another program wrote or removed the file shown since the
+    // window read or last saved it.
+    virtual bool FileShownChangedOnDisk() const = 0;
+    // The outline shown is the quick-load form (section headers, movables and static meshes only).
+    virtual bool QuickLoadFormShown() const = 0;
     virtual bool IsBusy() const = 0;
     // What remembers the recent files (false in tests and the screenshot tool).
     virtual bool KeepsSettings() const = 0;

@@ -51,6 +51,19 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh, or of a movable's animation or keyframe"));
         return;
     }
+    // A movable's animations and rig, asked before where to write them.
+    GltfExportChoice choice;
+    std::optional<AnimationChoice> animations;
+    if (object->Kind == ObjectKind::Movable) {
+        const std::optional<GltfExportChoice> asked = Host_.Platform().AskGltfExportChoice(&Host_.Window(), command, choice);
+        if (!asked) return;
+        choice = *asked;
+        if (!choice.Animations.isEmpty() && !Attempt([&] {
+                InFileStep(CorePath(Host_.OpenFileDialog().FileName()), FileStep::Export,
+                           [&] { animations = ParseAnimationChoice(choice.Animations.toStdString()); });
+            }))
+            return;
+    }
     const QString folder = QFileInfo(Host_.OpenFileDialog().FileName()).absolutePath();
     GltfDialog->SetFileName(folder + QLatin1Char('/') + QString::fromStdString(ObjectFileName(wad, *object, ".glb")));
     const std::optional<QString> chosen = Host_.Platform().RunFileDialog(*GltfDialog);
@@ -58,13 +71,15 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
     const QString suffix = QFileInfo(*chosen).suffix().toLower();
     const QString name = suffix.isEmpty() ? *chosen + QStringLiteral(".glb") : *chosen;
     GltfDialog->SetFileName(name);
-    if (!MayReplace(name)) return;
+    if (!MayReplace(name, FileStep::Export)) return;
     Attempt([&] {
         if (!suffix.isEmpty() && suffix != QLatin1String("glb") && suffix != QLatin1String("gltf"))
             throw PellomarFileError(CorePath(name), FileStep::Export,
                                     "the name ends neither in .glb (binary glTF) nor in .gltf (glTF as JSON)");
         ExportOptions options;
         options.Format = suffix == QLatin1String("gltf") ? GltfFormat::Json : GltfFormat::Binary;
+        options.Rig = choice.Skin ? GltfRig::Skin : GltfRig::Nodes;
+        options.Animations = animations;
         const std::uint64_t inputBytes = Host_.RecordSession().InputBytes();
         options.RequireWithinBudget = [inputBytes](const std::string& what, std::uint64_t bytes) {
             RequireWithinBudget(what, bytes, inputBytes);
@@ -80,7 +95,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         });
         Written_.Remember(name);
         QString done = QStringLiteral("Exported %1 to %2")
-                           .arg(QString::fromStdString(ExportObjectName(*object)), QFileInfo(name).fileName());
+                           .arg(QString::fromStdString(ExportObjectName(wad, *object)), QFileInfo(name).fileName());
         if (!file.Warnings.empty())
             done += QStringLiteral(" (%1 left out, such as: %2)")
                         .arg(file.Warnings.size())

@@ -8,6 +8,7 @@
 #include "tree/OutlineView.h"
 #include "window/WadFileName.h"
 #include "outline/OutlineText.h"
+#include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -30,16 +31,19 @@ bool WindowCommands::SaveRecord() {
         return false;
     save.SetFileName(*chosen);
     const QString name = SaveNameFor(*chosen);
-    // The open file is saved over without a question; any other is kept unless the user says so.
-    // A WAD that only its edits make savable is written over, as extract
-    // and merge write over it, only when the user says so.
-    const bool overShown = SameFile(name, open.FileName()) || SameFile(name, Host_.FileShown());
-    if (!overShown && !MayReplace(name))
+    // The open file is saved over without a question unless another program
+    // changed it; any other is kept unless the user says so. A WAD that only
+    // its edits make savable is written over, as extract and merge write
+    // over it, only when the user says so.
+    const bool shown = SameFile(name, open.FileName()) || SameFile(name, Host_.FileShown());
+    const bool overEdited = shown && !Host_.RecordEditable() &&
+                            !Host_.Platform().AskReplace(
+                                &Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it with the edited WAD?")
+                                                     .arg(QFileInfo(name).fileName()));
+    if (overEdited || (shown ? !MayReplaceShown(name) : !MayReplace(name, FileStep::Save))) {
+        ReportDone(QStringLiteral("Not saved: %1 kept as it was").arg(QFileInfo(name).fileName()));
         return false;
-    if (overShown && !Host_.RecordEditable() &&
-        !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it with the edited WAD?")
-                                                          .arg(QFileInfo(name).fileName())))
-        return false;
+    }
     // The label names the saved file only once it is written.
     return Attempt([&] {
         InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Host_.Record(), CorePath(name)); });
@@ -50,9 +54,29 @@ bool WindowCommands::SaveRecord() {
     });
 }
 
-bool WindowCommands::MayReplace(const QString& path) {
+bool WindowCommands::Replaceable(const QString& path, FileStep step) {
+    return Attempt([&] { InFileStep(CorePath(path), step, [&] { RequireReplaceable(CorePath(path)); }); });
+}
+
+bool WindowCommands::MayReplaceShown(const QString& path) {
+    if (!Replaceable(path, FileStep::Save))
+        return false;
+    if (!Host_.FileShownChangedOnDisk())
+        return true;
     const QFileInfo file(path);
-    if (!file.exists() || Written_.Wrote(path))
+    return Host_.Platform().AskReplace(
+        &Host_.Window(), QStringLiteral("%1 was changed on disk by another program since it was opened or saved "
+                                        "here.\nReplace it with the WAD shown?")
+                             .arg(file.fileName()));
+}
+
+bool WindowCommands::MayReplace(const QString& path, FileStep step) {
+    const QFileInfo file(path);
+    if (!file.exists())
+        return true;
+    if (!Replaceable(path, step))
+        return false;
+    if (Written_.Wrote(path))
         return true;
     return Host_.Platform().AskReplace(&Host_.Window(),
                                        QStringLiteral("%1 already exists in %2.\nReplace it?")
@@ -61,7 +85,7 @@ bool WindowCommands::MayReplace(const QString& path) {
 
 void WindowCommands::DumpCommand() {
     const QString name = DumpNameFor(Host_.OpenFileDialog().FileName());
-    if (!MayReplace(name)) {
+    if (!MayReplace(name, FileStep::Dump)) {
         ReportDone(QStringLiteral("Not dumped: %1 kept as it was").arg(QFileInfo(name).fileName()));
         return;
     }
@@ -73,7 +97,10 @@ void WindowCommands::WriteOutline(const QString& name) {
     Attempt([&] {
         InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(store, CorePath(name)); });
         Written_.Remember(name);
-        ReportDone(QStringLiteral("Dumped %1 lines to %2").arg(store.Count()).arg(QFileInfo(name).fileName()));
+        ReportDone(QStringLiteral("Dumped %1 lines to %2%3")
+                       .arg(store.Count())
+                       .arg(QFileInfo(name).fileName(),
+                            Host_.QuickLoadFormShown() ? QStringLiteral(" (quick-load form)") : QString()));
     });
 }
 
@@ -93,7 +120,7 @@ void WindowCommands::ExportOutlineCommand() {
         return;
     const QString name = QFileInfo(*chosen).suffix().isEmpty() ? *chosen + QStringLiteral(".txt") : *chosen;
     ExportDialog->SetFileName(name);
-    if (MayReplace(name))
+    if (MayReplace(name, FileStep::Dump))
         WriteOutline(name);
 }
 

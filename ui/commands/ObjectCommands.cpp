@@ -1,9 +1,14 @@
-// Extract Object and Merge Objects from WAD: thin faces of the object mover
-// (objects/ObjectMove.h). Each works on copies and writes a new file through
-// a save dialog, then opens it; the WAD shown is never changed in place.
+// Extract Object and Merge Objects from WAD: thin faces of the session's
+// extract and merge (session/ExtractOperation.h, session/MergeOperation.h),
+// the very calls of pellomar-cli extract and merge, so both faces write the
+// same bytes within the same budget. Each writes a new file chosen in a save
+// dialog through the one output writer, then opens it; the WAD shown is
+// never changed in place. The merge's source is read in a session of its own.
 #include "commands/WindowCommands.h"
 
 #include "commands/CommandHost.h"
+#include "session/ExtractOperation.h"
+#include "session/MergeOperation.h"
 #include "session/WadSession.h"
 
 #include "objects/ObjectFileNames.h"
@@ -31,9 +36,10 @@ namespace {
 
 QString Text(const std::string& s) { return QString::fromLocal8Bit(s.data(), qsizetype(s.size())); }
 
-QString WarningsText(const MoveReport& report) {
+QString WarningsText(const std::vector<FileWarnings>& warnings) {
     QStringList lines;
-    for (const std::string& warning : report.Warnings) lines << Text(warning);
+    for (const FileWarnings& file : warnings)
+        for (const std::string& warning : file.Texts) lines << Text(warning);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -49,26 +55,29 @@ void WindowCommands::CreateObjectCommands() {
     PopupMenu->addAction(ExtractObjectItem);
 }
 
-bool WindowCommands::SaveAndOpen(const TWad& wad, const QString& name, const QString& done) {
+std::optional<QString> WindowCommands::ChooseObjectFile(const QString& name, bool mayBeShown) {
     ObjectDialog->SetFileName(QFileInfo(Host_.FileShown()).dir().filePath(name));
     const std::optional<QString> chosen = Host_.Platform().RunFileDialog(*ObjectDialog);
     if (!chosen)
-        return false;
+        return std::nullopt;
     const QString path = SaveNameFor(*chosen);
     ObjectDialog->SetFileName(path);
-    // The file shown is written over only when the user says so, like any other.
+    // The file shown is written over only when the user says so, like any
+    // other; an extract never (the extract refuses it: it is its input).
     const bool shown = QFileInfo(path).exists() && QFileInfo(path) == QFileInfo(Host_.FileShown());
-    if (shown ? !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
-              : !MayReplace(path))
-        return false;
-    if (!Attempt([&] {
-            InFileStep(CorePath(path), FileStep::Save, [&] { SaveWad(wad, CorePath(path)); });
-            Written_.Remember(path);
-        }))
-        return false;
+    if (shown && !mayBeShown)
+        return path;
+    if (shown ? !Replaceable(path, FileStep::Save) ||
+                    !Host_.Platform().AskReplace(&Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it?").arg(QFileInfo(path).fileName()))
+              : !MayReplace(path, FileStep::Save))
+        return std::nullopt;
+    return path;
+}
+
+void WindowCommands::OpenWritten(const QString& path, const QString& done) {
+    Written_.Remember(path);
     Host_.Open(path);
     ReportDone(done + QStringLiteral(" into ") + QFileInfo(path).fileName());
-    return true;
 }
 
 void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
@@ -85,17 +94,18 @@ void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
         ReportUnavailable(command, QStringLiteral("select the line of a movable or a static mesh"));
         return;
     }
-    TWad extract;
-    MoveReport report;
-    if (!Attempt([&] {
-            extract = InFileStep(CorePath(Host_.FileShown()), FileStep::Extract,
-                                 [&] { return ExtractObject(wad, *object, report); });
-        }))
-        return;
     const QString name = Text(ObjectFileName(wad, *object, ".wad"));
     const QString what = QStringLiteral("Extracted ") + Text(ObjectName(wad, *object));
-    if (SaveAndOpen(extract, name, what) && !report.Warnings.empty())
-        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Extracted with warnings"), WarningsText(report));
+    const std::optional<QString> path = ChooseObjectFile(name, false);
+    if (!path)
+        return;
+    ExtractResult result;
+    if (!Attempt([&] { result = Extract(Host_.RecordSession(), {*object, CorePath(*path)}, OutputWriter()); }))
+        return;
+    OpenWritten(*path, what);
+    const QString warnings = WarningsText(result.Warnings);
+    if (!warnings.isEmpty())
+        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Extracted with warnings"), warnings);
 }
 
 void WindowCommands::MergeObjectsCommand() {
@@ -109,9 +119,12 @@ void WindowCommands::MergeObjectsCommand() {
     const std::optional<QString> sourcePath = Host_.Platform().RunFileDialog(Host_.OpenFileDialog());
     if (!sourcePath)
         return;
-    TWad source;
-    if (!Attempt([&] { InFileStep(CorePath(*sourcePath), FileStep::Open, [&] { LoadWad(source, CorePath(*sourcePath)); }); }))
+    // The source is read as every command reads a WAD: in a session, with
+    // its own size for the budget, seen as the commands see it.
+    std::optional<WadSession> sourceSession;
+    if (!Attempt([&] { sourceSession.emplace(CorePath(*sourcePath)); }))
         return;
+    const TWad& source = sourceSession->CommandRecord();
     const std::vector<ObjectRef> all = ObjectsOf(source);
     if (all.empty()) {
         ReportDone(QFileInfo(*sourcePath).fileName() + QStringLiteral(" holds no object to merge"));
@@ -131,19 +144,24 @@ void WindowCommands::MergeObjectsCommand() {
     std::vector<ObjectRef> chosen;
     for (int row : *picked) chosen.push_back(all[std::size_t(row)]);
 
-    TWad merged;
-    MoveReport report;
-    MoveOptions options;
-    options.Replace = true; // the user has seen what is replaced
-    if (!Attempt([&] {
-            InFileStep(CorePath(*sourcePath), FileStep::Merge, [&] {
-                CopyWad(wad, merged);
-                MergeObjects(merged, source, chosen, options, report);
-            });
-        }))
-        return;
     const QString name = QFileInfo(Host_.FileShown()).completeBaseName() + QStringLiteral("-merged.wad");
     const QString what = QStringLiteral("Merged %1 objects of %2").arg(chosen.size()).arg(QFileInfo(*sourcePath).fileName());
-    if (SaveAndOpen(merged, name, what) && !report.Warnings.empty())
-        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Merged with warnings"), WarningsText(report));
+    const std::optional<QString> path = ChooseObjectFile(name, true);
+    if (!path)
+        return;
+    MergeRequest request;
+    request.Target = &Host_.RecordSession();
+    request.Sources = {MergeSource{&*sourceSession, chosen}};
+    request.Replace = true; // the user has seen what is replaced
+    request.Output = CorePath(*path);
+    MergeResult result;
+    if (!Attempt([&] {
+            result = Merge(request, OutputWriter());
+            if (result.Failure) throw *result.Failure;
+        }))
+        return;
+    OpenWritten(*path, what);
+    const QString warnings = WarningsText(result.Warnings);
+    if (!warnings.isEmpty())
+        Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Merged with warnings"), warnings);
 }

@@ -9,6 +9,7 @@
 #include "window/WindowSettings.h"
 #include "window/WrittenFiles.h"
 #include "objects/ObjectMove.h"
+#include "wad/PellomarError.h"
 
 #include <QHash>
 #include <QKeySequence>
@@ -112,12 +113,22 @@ private:
     static void ShowKeyOnly(QAction* action, const QKeySequence& key); // shown in the menu, answered elsewhere
     QString WhyNotEditable() const;
     // True when `path` may be written: it does not exist, this window wrote
-    // it, or the user agrees to replace it.
-    bool MayReplace(const QString& path);
+    // it and nobody changed it since, or the user agrees to replace it. A
+    // target the writer would refuse (write-protected) is refused at once,
+    // in the error box, as `step` of that file.
+    bool MayReplace(const QString& path, FileStep step);
+    // The same for the file shown: written over without a question unless
+    // another program changed it since the window read or saved it.
+    bool MayReplaceShown(const QString& path);
+    // False, with the error box, when the writer would refuse `path`.
+    bool Replaceable(const QString& path, FileStep step);
     void WriteOutline(const QString& path);
-    // Saves `wad` to a file chosen in ObjectDialog (proposing `name` beside
-    // the shown file) and opens it; false when nothing was written.
-    bool SaveAndOpen(const TWad& wad, const QString& name, const QString& done);
+    // The file an extract or a merge goes to, chosen in ObjectDialog
+    // (proposing `name` beside the shown file); none when the user gave up.
+    // The shown file is offered for replacing only when `mayBeShown`.
+    std::optional<QString> ChooseObjectFile(const QString& name, bool mayBeShown);
+    // Opens the file an extract or a merge wrote and says so (`done`).
+    void OpenWritten(const QString& path, const QString& done);
     void ReportDone(const QString& text);
     // Runs `work`; when it throws, runs `undo` and then shows the error's
     // text in the error box. True when `work` finished.

@@ -15,6 +15,13 @@ class WadFileDialog;
 // The answer to "save the changes first?".
 enum class UnsavedChoice { Save, Discard, Cancel };
 
+// The choices of a movable's glTF export: which of its animations (a list as
+// export --animations reads it; empty: every one) and whether its rig is a skin.
+struct GltfExportChoice {
+    QString Animations;
+    bool Skin = false;
+};
+
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
@@ -37,6 +44,9 @@ public:
     // Asks whether an edit may change other animations too (the keyframe
     // words they share); true for "Change all".
     virtual bool AskChangeShared(QWidget*, const QString&) { return false; }
+    // Asks whether to read the file shown again after another program
+    // changed it; true for "Reload".
+    virtual bool AskReload(QWidget*, const QString&) { return false; }
     // Asks what to do with changes not saved: Save, Discard or Cancel.
     virtual UnsavedChoice AskSaveChanges(QWidget*, const QString&) { return UnsavedChoice::Cancel; }
     // Lets the user pick some of `items` (all picked at first), with `note`
@@ -44,6 +54,10 @@ public:
     // for Cancel.
     virtual std::optional<QList<int>> ChooseItems(QWidget*, const QString&, const QStringList&, const QString&) {
         return std::nullopt;
+    }
+    // What a movable's glTF export writes, starting from `proposed`; nothing for Cancel.
+    virtual std::optional<GltfExportChoice> AskGltfExportChoice(QWidget*, const QString&, const GltfExportChoice& proposed) {
+        return proposed;
     }
     // A box of information (the keys, About) with an OK button.
     virtual void ShowInformation(QWidget*, const QString&, const QString&) {}

@@ -4,10 +4,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QToolTip>
 #include <QMessageBox>
@@ -60,6 +62,15 @@ bool QtPlatformServices::AskChangeShared(QWidget* parent, const QString& text) {
     return box.clickedButton() == all;
 }
 
+bool QtPlatformServices::AskReload(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, parent);
+    QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep the WAD shown"), QMessageBox::RejectRole);
+    box.setDefaultButton(keep);
+    box.exec();
+    return box.clickedButton() == reload;
+}
+
 UnsavedChoice QtPlatformServices::AskSaveChanges(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
@@ -104,6 +115,32 @@ std::optional<QList<int>> QtPlatformServices::ChooseItems(QWidget* parent, const
         if (list->item(row)->checkState() == Qt::Checked)
             picked.append(row);
     return picked;
+}
+
+std::optional<GltfExportChoice> QtPlatformServices::AskGltfExportChoice(QWidget* parent, const QString& title,
+                                                                        const GltfExportChoice& proposed) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(QStringLiteral("&Animations, counted from the movable's first (0), such as 0,5,100-110; "
+                                            "empty for every one:"),
+                             &dialog);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* animations = new QLineEdit(proposed.Animations, &dialog);
+    animations->setPlaceholderText(QStringLiteral("every animation"));
+    label->setBuddy(animations);
+    layout->addWidget(animations);
+    auto* skin = new QCheckBox(QStringLiteral("&Skin rig: the node tree as the bones of one armature, for Blender"), &dialog);
+    skin->setChecked(proposed.Skin);
+    layout->addWidget(skin);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return GltfExportChoice{animations->text().trimmed(), skin->isChecked()};
 }
 
 void QtPlatformServices::Beep() { QApplication::beep(); }

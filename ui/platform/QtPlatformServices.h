@@ -9,9 +9,12 @@ public:
     bool AskOpenAnyway(QWidget* parent, const QString& text) override;
     bool AskReplace(QWidget* parent, const QString& text) override;
     bool AskChangeShared(QWidget* parent, const QString& text) override;
+    bool AskReload(QWidget* parent, const QString& text) override;
     UnsavedChoice AskSaveChanges(QWidget* parent, const QString& text) override;
     void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QList<int>> ChooseItems(QWidget* parent, const QString& title, const QStringList& items,
                                           const QString& note) override;
+    std::optional<GltfExportChoice> AskGltfExportChoice(QWidget* parent, const QString& title,
+                                                        const GltfExportChoice& proposed) override;
     void Beep() override;
 };

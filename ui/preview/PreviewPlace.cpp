@@ -3,8 +3,8 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlineView.h"
 #include "preview/PreviewDock.h"
-#include "preview/PreviewSubject.h"
-#include "preview/PreviewTarget.h"
+#include "scene/PreviewSubject.h"
+#include "scene/PreviewTarget.h"
 #include "preview/PreviewWindow.h"
 
 #include <QGuiApplication>

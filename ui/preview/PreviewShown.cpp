@@ -4,6 +4,7 @@
 
 #include "preview/PlaybackTexts.h"
 #include "preview/PreviewView.h"
+#include "scene/PreviewFraming.h"
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
@@ -240,17 +241,7 @@ void PreviewWindow::Follow(const PreviewTarget& target) {
 
 
 void PreviewWindow::FrameView() {
-    // Framed around the animation's first keyframe, so playing does not sway the view.
-    std::optional<PreviewCamera> framed;
-    if (const DecodedMesh* mesh = Subject_.StaticMesh()) {
-        PreviewPicture picture;
-        picture.StaticMesh = mesh;
-        picture.StaticRecord = Subject_.StaticRecord();
-        framed = FramePicture(picture);
-    } else if (const PreviewFrame first = Subject_.HasRig() ? Subject_.KeyframeAt(0) : PreviewFrame{}; first.Posed) {
-        framed = FrameCamera(*first.Posed, Subject_.Meshes());
-    }
-    if (framed) {
+    if (const std::optional<PreviewCamera> framed = FrameSubject(Subject_)) {
         View->Camera().Target = framed->Target;
         View->Camera().Radius = framed->Radius;
     }

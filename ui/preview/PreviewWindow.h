@@ -12,8 +12,8 @@
 // record may change under it in between. The main window docks it.
 // Its definitions sit in three files by job: PreviewWindow.cpp builds the
 // controls, PreviewShown.cpp fills and shows, PreviewPlayback.cpp plays.
-#include "preview/PreviewSubject.h"
-#include "preview/PreviewTarget.h"
+#include "scene/PreviewSubject.h"
+#include "scene/PreviewTarget.h"
 #include "preview/PreviewViewOptions.h"
 
 #include "wad/OutlineRepairs.h"

@@ -3,11 +3,11 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "window/Attempt.h"
-#include "preview/PreviewTarget.h"
+#include "scene/PreviewTarget.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"
 #include "outline/SubtreeLevels.h"
-#include "pose/MovableRig.h"
+#include "wad/MovableAnimations.h"
 #include "wad/ByteSink.h"
 
 #include <QApplication>
@@ -286,9 +286,8 @@ std::optional<ObjectRef> OutlineView::SelectedObject(const TWad& wad) const {
     if (target.What == PreviewTarget::Kind::Movable) return ObjectRef{ObjectKind::Movable, target.Index};
     if (target.What == PreviewTarget::Kind::Static) return ObjectRef{ObjectKind::Static, target.Index};
     if (target.What == PreviewTarget::Kind::Animation || target.What == PreviewTarget::Kind::Keyframe) {
-        for (std::size_t m = 0; m < wad.Movables.size(); ++m)
-            if (MovableAnimations(wad, std::int64_t(m)).Contains(target.Index))
-                return ObjectRef{ObjectKind::Movable, std::int64_t(m)};
+        const std::int64_t owner = AnimationOwner(wad, target.Index);
+        if (owner >= 0) return ObjectRef{ObjectKind::Movable, owner};
         return std::nullopt;
     }
     // A field line of a movable or a static mesh.

@@ -4,6 +4,7 @@
 #include "window/Pellomar_Main.h"
 
 #include "commands/CommandHost.h"
+#include "window/ShownFileWatch.h"
 
 #include <QToolButton>
 
@@ -25,6 +26,8 @@ public:
     bool RecordEditable() const override { return W_.WadEditable; }
     bool EditsUnsaved() const override { return W_.EditsUnsaved(); }
     const QString& FileShown() const override { return W_.ShownFile_; }
+    bool FileShownChangedOnDisk() const override { return W_.Watch_->ChangedOnDisk(); }
+    bool QuickLoadFormShown() const override { return W_.QuickLoadShown_; }
     bool IsBusy() const override { return W_.Busy_; }
     bool KeepsSettings() const override { return W_.KeepSettings_; }
     void AskAndOpen() override { W_.LoadDialog(); }

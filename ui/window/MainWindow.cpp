@@ -15,6 +15,7 @@
 #include "window/CommandSide.h"
 #include "window/PanelStatusBar.h"
 #include "window/Pictures.h"
+#include "window/ShownFileWatch.h"
 #include "window/WadFileName.h"
 
 #include <QApplication>
@@ -120,6 +121,8 @@ void TPellomarMain::CreateComponents() {
     connect(LoadFileSB, &QToolButton::clicked, this, [this] { LoadDialog(); });
     QuickLoadSB = SpeedButton(Client_, QuickLoadButtonPicture(), QStringLiteral("Quick Wad Load"));
     QuickLoadSB->setCheckable(true);
+    connect(QuickLoadSB, &QToolButton::toggled, this, [this](bool on) { QuickLoadSwitched(on); });
+    QuickLoadSwitched(false);
 
     InFileG = new QGroupBox(QStringLiteral("Input Wad File"), Client_);
     PaintWith(InFileG, QPalette::Base);
@@ -149,6 +152,9 @@ void TPellomarMain::CreateComponents() {
     SaveDialog = new WadFileDialog(this, QFileDialog::AcceptSave, programFolder);
     for (WadFileDialog* dialog : {OpenDialog, SaveDialog})
         connect(dialog, &QFileDialog::directoryEntered, this, [this](const QString& folder) { FolderChange(folder); });
+
+    Watch_ = new ShownFileWatch(this);
+    connect(Watch_, &ShownFileWatch::Changed, this, [this] { ShownFileChanged(); });
 
     CommandSide_ = std::make_unique<CommandSide>(*this);
     Commands_ = new WindowCommands(*CommandSide_);

@@ -11,17 +11,23 @@
 #include "platform/PlatformServices.h"
 #include "session/WadSession.h"
 #include "tree/OutlineView.h"
+#include "window/ShownFileWatch.h"
+#include "wad/ByteSink.h"
 #include "window/WadFileName.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 void TPellomarMain::FormCreate(const QStringList& arguments) {
@@ -107,7 +113,9 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
             } else {
                 WadEditable = false;
                 ShowStatus(StatusCode::MultipleObjects);
+                OpeningName_ = QFileInfo(path).fileName();
                 QuickLoadSB->setChecked(true);
+                OpeningName_.clear();
             }
             outlining = true;
             BuildMeasuredOutline(QuickLoadSB->isChecked(), fullOutline);
@@ -130,15 +138,76 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
 void TPellomarMain::SetShownFile(const QString& path) {
     ShownFile_ = path;
     RecordDiffers_ = false;
+    Watch_->Track(path);
     ShowTitle();
 }
 
+void TPellomarMain::ShownFileChanged() {
+    // Never in the middle of an outline build or over another question: once
+    // the window is free again.
+    if (Busy_ || QApplication::activeModalWidget()) {
+        QTimer::singleShot(250, this, [this] {
+            if (Watch_->ChangedOnDisk())
+                ShownFileChanged();
+        });
+        return;
+    }
+    if (!Watch_->ChangedOnDisk() || ShownFile_.isEmpty())
+        return;
+    Watch_->Acknowledge();
+    const QString name = QFileInfo(ShownFile_).fileName();
+    if (!QFileInfo::exists(ShownFile_)) {
+        ReportDone(QStringLiteral("%1 was removed or renamed on disk; Save writes it again").arg(name));
+        return;
+    }
+    ReportDone(QStringLiteral("%1 was changed on disk by another program").arg(name));
+    const QString lost = Unsaved() ? QStringLiteral(" and its unsaved changes") : QString();
+    if (Platform_.AskReload(this, QStringLiteral("%1 was changed on disk by another program.\n"
+                                                 "Reload it? The WAD shown%2 would be replaced by the file's.")
+                                      .arg(name, lost)))
+        OpenConfirmedWad(ShownFile_);
+}
+
+void TPellomarMain::QuickLoadSwitched(bool on) {
+    // Turned on by an open keeps that file's name; by hand, says so.
+    if (!on)
+        QuickLoadReason_.clear();
+    else if (!OpeningName_.isEmpty())
+        QuickLoadReason_ = QStringLiteral("set by opening %1").arg(OpeningName_);
+    else if (QuickLoadReason_.isEmpty())
+        QuickLoadReason_ = QStringLiteral("switched on by hand");
+    QuickLoadSB->setToolTip(
+        on ? QStringLiteral("Quick Wad Load is on (%1): the next WAD opens in quick-load form, only its section "
+                            "headers, movables and static meshes, and Save writes it as read. Click to open the "
+                            "next one in full.")
+                 .arg(QuickLoadReason_)
+           : QStringLiteral("Quick Wad Load is off: the next WAD opens with its full outline and its repairs, "
+                            "unless it cannot be edited (that switches it on). Click to open the next one in "
+                            "quick-load form."));
+}
+
+bool TPellomarMain::SaveWouldChangeFile() const {
+    MemorySink sink;
+    SaveWad(Wad, sink);
+    QFile file(ShownFile_);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != static_cast<qint64>(sink.Bytes().size()))
+        return true;
+    const QByteArray held = file.readAll();
+    return held.size() != static_cast<qsizetype>(sink.Bytes().size()) ||
+           !std::equal(held.begin(), held.end(), reinterpret_cast<const char*>(sink.Bytes().data()));
+}
+
 void TPellomarMain::ShowTitle() {
-    // The mark only where Save can keep the changes.
+    // The mark only where Save can keep the changes; the form of the outline
+    // when it is the quick-load one, and why.
     const QString caption = QStringLiteral("Pellomar v1.0");
+    const QString form = QuickLoadShown_ && !ShownFormReason_.isEmpty()
+                             ? QStringLiteral(" (quick-load form: %1)").arg(ShownFormReason_)
+                             : QString();
     setWindowTitle(ShownFile_.isEmpty() || !Wad.Loaded
                        ? caption
-                       : QFileInfo(ShownFile_).fileName() + QStringLiteral("[*] \u2014 ") + caption);
+                       : QFileInfo(ShownFile_).fileName() + QStringLiteral("[*]") + form + QStringLiteral(" \u2014 ") +
+                             caption);
     setWindowModified(Unsaved());
     ShowUndoItems();
 }
@@ -146,7 +215,8 @@ void TPellomarMain::ShowTitle() {
 bool TPellomarMain::Unsaved() const { return Wad.Loaded && ((WadEditable && RecordDiffers_) || EditsUnsaved()); }
 
 void TPellomarMain::RecordChanged() {
-    RecordDiffers_ = true;
+    // A rebuild of a WAD packed already writes the very bytes of the file.
+    RecordDiffers_ = SaveWouldChangeFile();
     ShowTitle();
 }
 

@@ -47,6 +47,8 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
         return;
     }
     QuickLoadShown_ = quickLoad;
+    ShownFormReason_ = quickLoad ? (QuickLoadReason_.isEmpty() ? QStringLiteral("Quick Wad Load is on") : QuickLoadReason_)
+                                 : QString();
     // The quick-load form repairs nothing; the first full outline of the
     // record makes them all (up to where it stops, as the list says).
     if (!quickLoad && Inspector_->StartRepairs())
@@ -66,6 +68,9 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
     KeepCounters(Session_->Counters());
     Inspector_->MarkRepairedLines();
     Outline_->ShowFocusNode(FocusNodeIndex);
+    // `*` exactly when Save would write other bytes than the file's.
+    if (RecordDiffers_ && WadEditable && !ShownFile_.isEmpty())
+        RecordDiffers_ = SaveWouldChangeFile();
     ShowTitle();
 }
 

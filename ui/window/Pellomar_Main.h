@@ -45,6 +45,7 @@ class QModelIndex;
 class QSplitter;
 class QToolButton;
 class QTreeView;
+class ShownFileWatch;
 class WadFileDialog;
 class WadSession;
 class WindowCommands;
@@ -194,6 +195,13 @@ private:
     // With unsaved changes, asks Save / Discard / Cancel `before` ("closing");
     // true when the window may go on.
     bool KeepOrDropChanges(const QString& before);
+    // Another program wrote or removed the file shown: says so and offers to
+    // read it again (once the window is free to ask).
+    void ShownFileChanged();
+    // The switch was turned on or off, by hand or by an open: its tool tip says what the next open does.
+    void QuickLoadSwitched(bool on);
+    // True when Save would write bytes other than the file's (an editable record only).
+    bool SaveWouldChangeFile() const;
     void ReportDone(const QString& text); // a command's outcome in the message panel
     void CreateEditCommands();            // Edit > Undo and Redo, the tree's editing
     std::optional<QString> EditStartText(std::uint32_t node) const;
@@ -220,10 +228,16 @@ private:
     std::unique_ptr<CommandSide> CommandSide_;
     WindowCommands* Commands_ = nullptr;
     PreviewPlace* PreviewPlace_ = nullptr;
+    ShownFileWatch* Watch_ = nullptr; // the file shown, against other programs writing it
     bool Busy_ = false;
     bool QuickLoadShown_ = false;
     QString ShownFile_;
     bool RecordDiffers_ = false;
+    // Why the quick-load switch is on ("set by opening tut1.wad"; empty while
+    // off), and why the outline shown is in quick-load form.
+    QString QuickLoadReason_;
+    QString ShownFormReason_;
+    QString OpeningName_; // the file an open is reading, which may set the switch
     bool KeepSettings_ = false;
     QAction* UndoItem_ = nullptr;
     QAction* RedoItem_ = nullptr;

@@ -13,6 +13,9 @@ bool SameFile(const QString& a, const QString& b) {
     return !a.isEmpty() && !b.isEmpty() && CanonicalPath(a) == CanonicalPath(b);
 }
 
-void WrittenFiles::Remember(const QString& path) { Paths_.insert(CanonicalPath(path)); }
+void WrittenFiles::Remember(const QString& path) { Stamps_.insert(CanonicalPath(path), FileStamp::Of(path)); }
 
-bool WrittenFiles::Wrote(const QString& path) const { return Paths_.contains(CanonicalPath(path)); }
+bool WrittenFiles::Wrote(const QString& path) const {
+    const auto found = Stamps_.constFind(CanonicalPath(path));
+    return found != Stamps_.constEnd() && *found == FileStamp::Of(path);
+}

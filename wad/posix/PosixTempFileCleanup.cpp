@@ -49,16 +49,34 @@ void InstallHandlers() {
     }
 }
 
-} // namespace
-
-int WatchTempFile(const std::string& path) noexcept {
+bool EnsureHandlers() noexcept {
     static std::once_flag installed;
     try {
         std::call_once(installed, InstallHandlers);
     } catch (...) {
-        return -1;
+        return false;
     }
+    return true;
+}
+
+} // namespace
+
+int WatchTempFile(const std::string& path) noexcept {
+    if (!EnsureHandlers()) return -1;
     return g_watched.Watch(path);
+}
+
+TempFileCreation::TempFileCreation() noexcept {
+    static_assert(sizeof(sigset_t) <= sizeof saved_, "the saved mask fits");
+    EnsureHandlers();
+    sigset_t cleaned;
+    sigemptyset(&cleaned);
+    for (const int signal : kCleanedSignals) sigaddset(&cleaned, signal);
+    held_ = ::pthread_sigmask(SIG_BLOCK, &cleaned, reinterpret_cast<sigset_t*>(saved_)) == 0;
+}
+
+TempFileCreation::~TempFileCreation() {
+    if (held_) ::pthread_sigmask(SIG_SETMASK, reinterpret_cast<sigset_t*>(saved_), nullptr);
 }
 
 void UnwatchTempFile(int slot) noexcept { g_watched.Unwatch(slot); }

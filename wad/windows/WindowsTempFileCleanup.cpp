@@ -43,6 +43,18 @@ int WatchTempFile(const std::string& path) noexcept {
 
 void UnwatchTempFile(int slot) noexcept { g_watched.Unwatch(slot); }
 
+// The console handler runs on a thread of its own, which nothing here can
+// hold back; the guard only makes sure that it is installed.
+TempFileCreation::TempFileCreation() noexcept {
+    static std::once_flag installed;
+    try {
+        std::call_once(installed, InstallHandler);
+    } catch (...) {
+    }
+}
+
+TempFileCreation::~TempFileCreation() = default;
+
 void RemoveStaleTempFiles(const std::string& target) noexcept {
     try {
         const std::string prefix = FolderPrefix(target);

@@ -1,4 +1,4 @@
-#include "preview/PreviewTarget.h"
+#include "PreviewTarget.h"
 
 #include "outline/OutlineLayout.h"
 

@@ -1,4 +1,4 @@
-#include "preview/PreviewSubject.h"
+#include "PreviewSubject.h"
 
 #include "pose/Subjects.h"
 #include "wad/PellomarError.h"
@@ -16,12 +16,7 @@ std::int32_t PreviewSubject::StaticCount(const TWad& wad) {
 }
 
 std::int32_t PreviewSubject::OwnerOf(const TWad& wad, std::int64_t a) {
-    // Each movable's range ends at the next one that has animations, so the
-    // walk reads every movable about once.
-    const std::int32_t count = MovableCount(wad);
-    for (std::int32_t m = 0; m < count; ++m)
-        if (MovableAnimations(wad, m).Contains(a)) return m;
-    return -1;
+    return wad.Loaded ? std::int32_t(AnimationOwner(wad, a)) : -1;
 }
 
 std::vector<std::int32_t> PreviewSubject::MeshDonors(const TWad& wad, std::int32_t m) {

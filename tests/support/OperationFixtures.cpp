@@ -1,0 +1,32 @@
+#include "OperationFixtures.h"
+
+#include "support/MeshBytes.h"
+
+WadFixture ManyStaticsFixture(int statics) {
+    WadFixture f;
+    f.TextureBitmap.assign(196608, 40); // one page of 256 x 256 texels
+    f.Textures = {TWadTexture{{0, 0, 0, 0, 0xFF, 15, 0xFF, 15}}};
+    f.MeshData = TriangleMesh(1024);
+    f.MeshPointers = {0};
+    for (int i = 0; i < statics; ++i) {
+        TWadStaticMesh s{};
+        s.IdObj = std::uint32_t(i);
+        f.StaticMeshes.push_back(s);
+    }
+    return f;
+}
+
+WadFixture LongAnimationFixture(int meshes) {
+    WadFixture f;
+    f.MeshData = TriangleMesh(1024);
+    f.MeshPointers.assign(std::size_t(meshes), 0);
+    TWadMovable m = MovableRec(1, std::uint16_t(meshes));
+    m.Animation = 0;
+    f.Movables = {m};
+    for (int i = 1; i < meshes; ++i) f.MeshTree.insert(f.MeshTree.end(), {0, 0, 100, 0});
+    // One keyframe: box, offset, then one two-word rotation entry a mesh.
+    f.Frames.assign(9, 0);
+    for (int i = 0; i < meshes; ++i) f.Frames.insert(f.Frames.end(), {0, 0});
+    f.Animations = {Anim().Frames(0, 65534).Rate(1).Size(0)};
+    return f;
+}
