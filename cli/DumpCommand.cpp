@@ -3,13 +3,19 @@
 #include "OutputOption.h"
 #include "StandardStreams.h"
 
+#include "outline/MeshTreeNesting.h"
+#include "outline/OutlineLayout.h"
 #include "outline/OutlineMeasure.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"
 #include "session/EditLines.h"
+#include "wad/MeshTree.h"
 #include "wad/PellomarError.h"
+#include "wad/WadOffsets.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 #include <ostream>
 #include <string>
 
@@ -23,22 +29,53 @@ struct DumpOptions {
 };
 
 // "@<offset>:<size> " before every line that shows one value of the file:
-// where the file holds it and how many bytes it takes.
+// where the file holds it and how many bytes it takes. The dump walks the
+// lines in order, so the section of each is known from the last line below
+// the root; the mesh tree's lines, which nest as deep as the meshes hang,
+// are told their group from one walk over the tree instead of a climb each.
 class OffsetPrefix {
 public:
-    explicit OffsetPrefix(const WadSession& session) : session_(session) {}
+    explicit OffsetPrefix(const WadSession& session) : session_(session), offsets_(session.Wad()) {}
     std::string_view operator()(OutlineStore::NodeIndex node) {
         const OutlineStore& store = session_.Outline();
+        if (node == 0) return {};
+        if (store.Parent(node) == 0) {
+            rootLine_ = node;
+            inMeshTree_ = store.Row(node) == RootRowOf(RootItems::MeshTree);
+        }
+        if (inMeshTree_ && node != rootLine_) return MeshTreeLine(node - rootLine_);
         if (!EditPathOfLine(store, session_.Wad(), node)) return {};
         const LineValue value = ValueOfLine(store, session_.Wad(), node);
-        if (value.Size == 0) return {};
-        text_ = "@" + std::to_string(value.Offset) + ":" + std::to_string(value.Size) + " ";
-        return text_;
+        return value.Size == 0 ? std::string_view() : Prefix(value.Offset, value.Size);
     }
 
 private:
+    // The line `after` lines past the mesh tree's header: "Mesh 00", then the groups' lines.
+    std::string_view MeshTreeLine(std::uint64_t after) {
+        if (after < 2) return {};
+        if (!groupOfLine_) {
+            groupOfLine_.emplace();
+            const TWad& wad = session_.Wad();
+            MeshTreeLines::Walk(wad.MeshTree, [&](std::int64_t group, std::int64_t) {
+                groupOfLine_->push_back(group);
+                return true;
+            });
+        }
+        if (after - 2 >= groupOfLine_->size()) return {};
+        const auto group = static_cast<std::uint64_t>((*groupOfLine_)[after - 2]);
+        return Prefix(offsets_.Element(WadSection::MeshTree, MeshGroupFirstWord(group)), 4 * kMeshGroupWords);
+    }
+    std::string_view Prefix(std::uint64_t offset, std::uint64_t size) {
+        text_ = "@" + std::to_string(offset) + ":" + std::to_string(size) + " ";
+        return text_;
+    }
+
     const WadSession& session_;
+    TWadOffsets offsets_;
     std::string text_;
+    OutlineStore::NodeIndex rootLine_ = 0;
+    bool inMeshTree_ = false;
+    std::optional<std::vector<std::int64_t>> groupOfLine_;
 };
 
 // The longest prefix: a 64-bit offset and a size of two digits.

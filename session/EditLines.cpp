@@ -13,13 +13,13 @@ namespace {
 
 using NodeIndex = OutlineStore::NodeIndex;
 
-// Rows from the root down to `node` (at most `max`), and how many.
+// Rows from the root down to `node`: the first `max` of them, and the depth.
 int RowsOf(const OutlineStore& store, NodeIndex node, std::uint32_t* rows, int max) {
     int depth = 0;
     for (NodeIndex up = node; store.Parent(up) != OutlineStore::kNoNode; up = store.Parent(up)) ++depth;
-    if (depth > max) return depth;
     int at = depth;
-    for (NodeIndex up = node; store.Parent(up) != OutlineStore::kNoNode; up = store.Parent(up)) rows[--at] = store.Row(up);
+    for (NodeIndex up = node; store.Parent(up) != OutlineStore::kNoNode; up = store.Parent(up))
+        if (--at < max) rows[at] = store.Row(up);
     return depth;
 }
 
@@ -39,8 +39,10 @@ EditPath LinePathOf(EditPath path) {
 std::optional<EditPath> EditPathOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node) {
     if (!store.Sealed() || node == 0 || node >= store.Count()) return std::nullopt;
     std::uint32_t rows[5] = {};
+    // Mesh-tree lines nest as deep as the meshes hang; the rows below the
+    // fifth matter to no line.
     const int depth = RowsOf(store, node, rows, 5);
-    if (depth > 5 || rows[0] >= kRootLineCount) return std::nullopt;
+    if (rows[0] >= kRootLineCount) return std::nullopt;
     const OutlineRootLine& line = OutlineRootLines()[rows[0]];
     EditPath path;
     if (depth == 1) {
