@@ -86,7 +86,7 @@ int ReportCheck(const std::string& in, WadSeverity minSeverity, CliStreams io, J
         WriteJson(*json, in, findings, t, minSeverity);
     } else {
         for (const WadFinding& f : findings)
-            if (Weight(f.Severity) >= Weight(minSeverity)) io.out << FormatFinding(f) << '\n';
+            if (Weight(f.Severity) >= Weight(minSeverity)) io.out << FormatFinding(f, session.Wad()) << '\n';
         // Every finding counted, the ones left out too.
         io.out << ShownInputName(in) << ": " << Counted(t.errors, "error") << ", " << Counted(t.warnings, "warning")
                << ", " << Counted(t.notes, "note");

@@ -10,7 +10,3 @@ WorkLimits CliLimits() {
     limits.WayOn = kLiftLimits;
     return limits;
 }
-
-void ReportRepairs(std::ostream& err, const WadSession& session) {
-    err << "Counted repairs: " << session.Counters().FixCount << '\n';
-}

@@ -1,7 +1,7 @@
 #pragma once
 // The command line's side of a session (session/WadSession.h): every command
 // opens its input with the run's limits (--no-limits lifts the budget; a
-// refusal says so) and reports the counted repairs the same way.
+// refusal says so).
 #include "session/WadSession.h"
 
 #include <iosfwd>
@@ -12,6 +12,3 @@ WorkLimits CliLimits();
 
 // A session on `path` ("-": standard input) with the run's limits.
 inline WadSession OpenInput(const std::string& path) { return WadSession(path, CliLimits()); }
-
-// "Counted repairs: N" on its own line.
-void ReportRepairs(std::ostream& err, const WadSession& session);

@@ -4,8 +4,7 @@
 #include "StandardStreams.h"
 
 #include "outline/DiffReport.h"
-#include "outline/OutlineDiff.h"
-#include "outline/OutlineMeasure.h"
+#include "session/DiffOperation.h"
 #include "wad/PellomarError.h"
 
 #include <memory>
@@ -19,48 +18,19 @@ struct DiffOptions {
     bool quick = false;
 };
 
-// Both outlines show every value as the files have it: with the repairs, a
-// repaired FrameEnd would read the same on both sides. The budget is that of
-// both inputs together; what the outlines, the differ and the report take is
-// worked out from the counts and refused before any of it is built.
 int RunDiff(const DiffOptions& options, CliStreams io) {
     WadSession first = OpenInput(options.first);
     WadSession second = OpenInput(options.second);
-    const std::uint64_t inputBytes = first.InputBytes() + second.InputBytes();
-    const bool same = InFileStep(first.Name(), FileStep::Diff, [&] { return SameRecords(first.Wad(), second.Wad()); });
-    const OutlineNeed a = InFileStep(first.Name(), FileStep::Outline,
-                                     [&] { return MeasureOutline(first.Wad(), options.quick, OutlineRepairs::Omit); });
-    const OutlineNeed b = same ? OutlineNeed{} : InFileStep(second.Name(), FileStep::Outline, [&] {
-        return MeasureOutline(second.Wad(), options.quick, OutlineRepairs::Omit);
-    });
-    InFileStep(first.Name(), FileStep::Diff, [&] {
-        const OutlineDiffNeed diff = same ? OutlineDiffNeed{} : MeasureOutlineDiff(a, b);
-        const std::string lines = same ? std::to_string(a.Lines) + " lines"
-                                       : std::to_string(a.Lines) + " and " + std::to_string(b.Lines) + " lines";
-        RequireWithinLimits(CliLimits(), "comparing outlines of " + lines,
-                            inputBytes + a.MemoryBytes + b.MemoryBytes + diff.MemoryBytes, inputBytes);
-        RequireWithinLimits(CliLimits(), "the report on outlines of " + lines, diff.OutputBytes, inputBytes);
-    });
-    // Within the budget of both inputs together, which is what binds here.
-    first.SetLimits(WorkLimits{true, "", 0});
-    second.SetLimits(WorkLimits{true, "", 0});
-    first.BuildOutline(options.quick, OutlineRepairs::Omit);
-    // The same record gives the same outline: built once, it shows any
-    // trouble, and there is nothing to report.
-    if (same) return kExitOk;
-    second.BuildOutline(options.quick, OutlineRepairs::Omit);
     DiffReportWriter writer(io.out);
     // A reader that went away, a full disk: stop at once, as trouble.
     const auto lost = [&] { return PellomarFileError(kStandardOutputName, FileStep::Write, OutputFailure(io.out)); };
-    const std::uint64_t changes = InFileStep(first.Name(), FileStep::Diff, [&] {
-        const std::uint64_t n =
-            DiffOutlines(first.Outline(), first.Wad(), second.Outline(), second.Wad(), [&](const OutlineChange& c) {
-                writer.Write(c);
-                if (!io.out) throw lost();
-            });
+    const std::uint64_t changes = Diff(first, second, {options.quick}, [&](const OutlineChange& c) {
+        writer.Write(c);
+        if (!io.out) throw lost();
+    });
+    InFileStep(first.Name(), FileStep::Diff, [&] {
         io.out.flush();
         if (!io.out) throw lost();
-        return n;
     });
     return changes == 0 ? kExitOk : kExitDifferent;
 }

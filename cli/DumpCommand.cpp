@@ -3,6 +3,7 @@
 #include "OutputOption.h"
 #include "StandardStreams.h"
 
+<<<<<<< HEAD
 #include "outline/MeshTreeNesting.h"
 #include "outline/OutlineLayout.h"
 #include "outline/OutlineMeasure.h"
@@ -12,6 +13,9 @@
 #include "wad/MeshTree.h"
 #include "wad/PellomarError.h"
 #include "wad/WadOffsets.h"
+=======
+#include "session/DumpOperation.h"
+>>>>>>> main
 
 #include <memory>
 #include <optional>
@@ -82,8 +86,10 @@ private:
 constexpr std::uint64_t kLongestOffsetPrefix = 1 + 20 + 1 + 2 + 1;
 
 int RunDump(const DumpOptions& options, CliStreams io) {
-    RefuseOutputOverInput(options.in, options.out);
+    const std::string out = options.out.empty() ? std::string("-") : options.out;
+    RefuseDumpOverInput(options.in, out);
     WadSession session = OpenInput(options.in);
+<<<<<<< HEAD
     session.RequireDumpWithinBudget(options.quick);
     if (options.offsets)
         InFileStep(session.Name(), FileStep::Dump, [&] {
@@ -107,6 +113,11 @@ int RunDump(const DumpOptions& options, CliStreams io) {
         }
     });
     ReportRepairs(io.err, session);
+=======
+    StandardOutputSink standardOutput(io.out);
+    const DumpResult result = Dump(session, {options.quick, out}, OutputWriter(&standardOutput));
+    io.err << "Counted repairs: " << result.CountedRepairs << '\n';
+>>>>>>> main
     return kExitOk;
 }
 

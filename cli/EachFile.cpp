@@ -52,14 +52,14 @@ int ReportJson(const std::vector<std::string>& files, CliStreams io, const FileR
             continue;
         }
         io.err << Printable(error) << '\n';
-        if (!array) continue;
+        // --json always prints JSON: a file that failed has its object too.
         json.BeginObject();
         json.Key("file"); json.String(file);
         json.Key("error"); json.String(error);
         json.EndObject();
     }
     if (array) json.EndArray();
-    if (array || worst != kExitError) io.out << '\n';
+    io.out << '\n';
     return worst;
 }
 

@@ -2,7 +2,8 @@
 // Commands that take several files (check, info): each file's output headed
 // by its name, or one JSON object per file in an array; a file that fails
 // does not stop the others, and the exit status is the worst of them
-// (1 beats 3 beats 0). With one file the output is as it always was.
+// (1 beats 3 beats 0). With one file the output is as it always was, but
+// that with --json a file that failed is a JSON object naming its error.
 #include "CliCommands.h"
 #include "JsonWriter.h"
 

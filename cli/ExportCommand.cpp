@@ -9,6 +9,7 @@
 #include "StandardStreams.h"
 
 #include "session/ExportOperation.h"
+#include "session/ObjectNaming.h"
 #include "wad/PellomarError.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ namespace {
 struct ExportCommandOptions {
     std::string in;
     std::string out;
-    std::optional<std::int64_t> movable, staticMesh, meshesFrom;
+    std::optional<std::string> movable, staticMesh, meshesFrom; // an index or a slot name
     bool all = false;
     std::string scale;  // empty: 1/1024
     std::string format; // empty: by the extension, or glb
@@ -43,6 +44,7 @@ std::optional<GltfFormat> FormatOption(const std::string& text) {
 
 int ReportExport(const WadSession& session, const ExportResult& result, bool all, CliStreams io) {
     DrawProgress(io.err, "");
+    if (!result.MeshesNote.empty()) io.err << Printable(session.Name()) << ": " << result.MeshesNote << '\n';
     for (const ExportedObject& object : result.Objects) {
         for (const std::string& warning : object.Warnings)
             io.err << Printable(session.Name()) << ": warning: " << object.Name << ": " << warning << '\n';
@@ -71,9 +73,14 @@ int RunExport(const ExportCommandOptions& o, CliStreams io) {
     }
     const WadSession session = OpenInput(o.in);
     ExportRequest request;
-    if (o.movable) request.Object = ObjectRef{ObjectKind::Movable, *o.movable};
-    if (o.staticMesh) request.Object = ObjectRef{ObjectKind::Static, *o.staticMesh};
-    request.MeshesFrom = o.meshesFrom;
+    if (o.movable || o.staticMesh) {
+        const ObjectChoice chosen = o.movable ? ChooseSessionObject(session, ObjectKind::Movable, *o.movable, FileStep::Export)
+                                              : ChooseSessionObject(session, ObjectKind::Static, *o.staticMesh, FileStep::Export);
+        request.Object = chosen.Object;
+        request.ChosenByName = chosen.ByName;
+    }
+    if (o.meshesFrom)
+        request.MeshesFrom = ChooseSessionObject(session, ObjectKind::Movable, *o.meshesFrom, FileStep::Export).Object.Index;
     request.Rig = o.rig == "skin" ? GltfRig::Skin : GltfRig::Nodes;
     if (o.animations) request.Animations = ParseAnimationChoice(*o.animations); // checked by the option
     request.Scale = ScaleOf(o.scale);
@@ -95,9 +102,13 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
                   "for Blender and other programs; --all writes every object into a folder");
     command->add_option("IN", o->in, "WAD file to read (version 129)")->required();
     CLI::Option* movable =
-        command->add_option("--movable", o->movable, "Movable index (from 0)")->check(IndexNumber());
+        command->add_option("--movable", o->movable,
+                            "Movable: its index (from 0) or its slot name in any case (lara_skin); LARA by name comes "
+                            "with the meshes of the WAD's LARA_SKIN")
+            ->check(IndexOrSlotName());
     CLI::Option* staticMesh =
-        command->add_option("--static", o->staticMesh, "Static mesh index (from 0)")->check(IndexNumber());
+        command->add_option("--static", o->staticMesh, "Static mesh: its index (from 0) or its slot name (plant1)")
+            ->check(IndexOrSlotName());
     CLI::Option* all = command->add_flag("--all", o->all,
                                          "Every movable and static mesh, one file each, into the folder -o names "
                                          "(made when missing): movable-018-object-041-BADDY_1.glb, static-004-object-012-FURNITURE2.glb; "
@@ -105,9 +116,10 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
     movable->excludes(staticMesh)->excludes(all);
     staticMesh->excludes(all);
     command->add_option("--meshes-from", o->meshesFrom,
-                        "Show the movable's rig and animations with the meshes of this movable (same mesh count)")
+                        "Show the movable's rig and animations with the meshes of this movable (same mesh count; "
+                        "an index or a slot name)")
         ->needs(movable)
-        ->check(IndexNumber());
+        ->check(IndexOrSlotName());
     command->add_option("--rig", o->rig,
                         "nodes (the default): each mesh on its node of the node tree; skin: the node tree as the "
                         "joints of a skin, each mesh weighted wholly to its joint (Blender makes an armature of it)")

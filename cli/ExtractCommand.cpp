@@ -8,6 +8,7 @@
 #include "StandardStreams.h"
 
 #include "session/ExtractOperation.h"
+#include "session/ObjectNaming.h"
 
 #include <memory>
 #include <optional>
@@ -19,16 +20,18 @@ namespace {
 struct ExtractOptions {
     std::string in;
     std::string out;
-    std::optional<std::int64_t> movable;
-    std::optional<std::int64_t> staticMesh;
+    std::optional<std::string> movable;    // an index or a slot name
+    std::optional<std::string> staticMesh; // an index or a slot name
     bool all = false;
 };
 
 int RunExtract(const ExtractOptions& options, CliStreams io) {
     const WadSession session = OpenInput(options.in);
     ExtractRequest request;
-    if (options.movable) request.Object = ObjectRef{ObjectKind::Movable, *options.movable};
-    if (options.staticMesh) request.Object = ObjectRef{ObjectKind::Static, *options.staticMesh};
+    if (options.movable)
+        request.Object = ChooseSessionObject(session, ObjectKind::Movable, *options.movable, FileStep::Extract).Object;
+    if (options.staticMesh)
+        request.Object = ChooseSessionObject(session, ObjectKind::Static, *options.staticMesh, FileStep::Extract).Object;
     request.Output = options.out;
     StandardOutputSink standardOutput(io.out);
     const ExtractResult result = Extract(session, request, OutputWriter(&standardOutput));
@@ -45,11 +48,11 @@ void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "extract", "Take one movable or static mesh, with everything it uses, into a WAD of its own");
     command->add_option("IN", options->in, "WAD file to read")->required();
     CLI::Option* movable =
-        command->add_option("--movable", options->movable, "Movable to take (element index, from 0)")
-            ->check(IndexNumber());
+        command->add_option("--movable", options->movable, "Movable to take: its element index (from 0) or its slot name (lara_skin)")
+            ->check(IndexOrSlotName());
     CLI::Option* staticMesh =
-        command->add_option("--static", options->staticMesh, "Static mesh to take (element index, from 0)")
-            ->check(IndexNumber());
+        command->add_option("--static", options->staticMesh, "Static mesh to take: its element index (from 0) or its slot name (plant1)")
+            ->check(IndexOrSlotName());
     CLI::Option* all = command->add_flag(
         "--all", options->all, "Take every object, one WAD each, into the folder named by -o "
                                             "(movable-018-object-041-BADDY_1.wad, static-004-object-012-FURNITURE2.wad)");

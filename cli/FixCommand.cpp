@@ -2,7 +2,9 @@
 #include "CliSession.h"
 #include "OutputOption.h"
 
-#include "wad/OutlineRepairs.h"
+#include "StandardStreams.h"
+
+#include "session/FixOperation.h"
 
 #include <memory>
 #include <ostream>
@@ -24,18 +26,13 @@ void WriteRepair(std::ostream& out, const WadRepair& repair) {
 
 int RunFix(const FixOptions& options, CliStreams io) {
     WadSession session = OpenInput(options.in);
-    // Listed from the record as loaded, before the outline changes it.
-    const std::vector<WadRepair> repairs = options.dryRun ? ListOutlineRepairs(session.Wad()) : std::vector<WadRepair>{};
-    // The full outline makes the repairs, in the record, exactly as opening
-    // the WAD in the window does; a WAD whose outline stops is refused by
-    // both forms alike.
-    session.BuildOutline(false);
+    StandardOutputSink standardOutput(io.out);
+    const FixResult result = Fix(session, {options.dryRun, options.out}, OutputWriter(&standardOutput));
     if (options.dryRun) {
-        for (const WadRepair& repair : repairs) WriteRepair(io.out, repair);
+        for (const WadRepair& repair : result.Repairs) WriteRepair(io.out, repair);
         return kExitOk;
     }
-    SaveWadTo(session.Wad(), options.out, io.out);
-    ReportRepairs(io.err, session);
+    io.err << "Counted repairs: " << result.CountedRepairs << '\n';
     return kExitOk;
 }
 

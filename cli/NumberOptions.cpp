@@ -1,6 +1,7 @@
 #include "NumberOptions.h"
 
 #include "session/ExportOperation.h"
+#include "wad/SlotNames.h"
 
 #include <charconv>
 #include <cmath>
@@ -41,6 +42,19 @@ std::string IndexProblem(std::string_view text) {
 
 CLI::Validator IndexNumber() {
     return CLI::Validator([](const std::string& text) { return IndexProblem(text); }, "INDEX");
+}
+
+std::string ObjectProblem(std::string_view text) {
+    const bool letter = !text.empty() && ((text.front() >= 'A' && text.front() <= 'Z') ||
+                                          (text.front() >= 'a' && text.front() <= 'z'));
+    if (!letter) return IndexProblem(text);
+    if (HasSlotNameShape(text)) return {};
+    return "'" + std::string(text) +
+           "' is neither an index nor a slot name (a letter, then letters, digits and underscores)";
+}
+
+CLI::Validator IndexOrSlotName() {
+    return CLI::Validator([](const std::string& text) { return ObjectProblem(text); }, "INDEX|NAME");
 }
 
 namespace {

@@ -14,6 +14,13 @@ std::string IndexProblem(std::string_view text);
 // The check of an index option, for ->check(): "--movable: an empty value".
 CLI::Validator IndexNumber();
 
+// What is wrong with `text` as an object (an index, or a slot name: a
+// letter, then letters, digits and underscores), or "" when nothing is. Text
+// that starts as an index would is judged as one, with IndexProblem's words.
+std::string ObjectProblem(std::string_view text);
+// The check of an option that takes an index or a slot name ("8", "lara_skin").
+CLI::Validator IndexOrSlotName();
+
 // A scale: a positive decimal number ("2", "0.5", ".25") or a fraction p/q
 // of two ("1/1024", "0.5/512"). Nothing, with `problem` filled, otherwise.
 std::optional<double> ParseScale(std::string_view text, std::string& problem);

@@ -6,12 +6,8 @@
 #include "NumberOptions.h"
 #include "PrintableText.h"
 
-#include "pose/MeshDecode.h"
-#include "pose/MovableRig.h"
-#include "pose/Pose.h"
-#include "pose/PoseBounds.h"
-#include "wad/RepairedWad.h"
-#include "wad/PellomarError.h"
+#include "session/ObjectNaming.h"
+#include "session/PoseOperation.h"
 
 #include <cstdio>
 #include <optional>
@@ -23,7 +19,8 @@ namespace {
 
 struct PoseOptions {
     std::string in;
-    std::int64_t movable = 0, animation = 0, frame = 0;
+    std::string movable; // an index or a slot name
+    std::int64_t animation = 0, frame = 0;
 };
 
 // Three decimals; a value that rounds to zero is written without a sign.
@@ -38,36 +35,35 @@ void WriteVec(JsonWriter& json, Vec3 v) {
     for (double c : {v.X, v.Y, v.Z}) json.Raw(Number(c));
 }
 
-void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, const Pose& pose,
-               const std::optional<PoseBox>& box) {
+void WritePose(std::ostream& out, const PoseOptions& o, std::int64_t movable, const PoseResult& pose) {
     JsonWriter json(out);
     json.BeginObject();
     json.Key("movable");
-    json.Int(o.movable);
+    json.Int(movable);
     json.Key("animation");
     json.Int(o.animation);
     json.Key("frame");
     json.Int(o.frame);
     json.Key("meshes");
     json.BeginArray();
-    for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
+    for (std::size_t i = 0; i < pose.Meshes.size(); ++i) {
         json.BeginObject();
         json.Key("mesh");
         json.UInt(i);
         json.Key("parent");
-        json.Int(rig.Meshes[i].Parent);
+        json.Int(pose.Meshes[i].Parent);
         json.Key("pivot");
         json.BeginArray();
-        WriteVec(json, pose.Pivot(i));
+        WriteVec(json, pose.Meshes[i].Pivot);
         json.EndArray();
         json.EndObject();
     }
     json.EndArray();
     json.Key("bounds");
-    if (box) {
+    if (pose.Bounds) {
         json.BeginArray();
-        WriteVec(json, box->Min);
-        WriteVec(json, box->Max);
+        WriteVec(json, pose.Bounds->Min);
+        WriteVec(json, pose.Bounds->Max);
         json.EndArray();
     } else {
         json.Null(); // no mesh decoded
@@ -77,19 +73,12 @@ void WritePose(std::ostream& out, const PoseOptions& o, const MovableRig& rig, c
 }
 
 int RunPose(const PoseOptions& o, CliStreams io) {
-    WadSession session = OpenInput(o.in);
-    InFileStep(session.Name(), FileStep::Pose, [&] {
-        // The record as the commands see it, as the preview and the screenshot tool pose it too.
-        const RepairedWad repaired(session.Wad());
-        const RecordView wad = repaired.View();
-        const MovableRig rig = BuildRig(wad, o.movable);
-        RequireOwnAnimation(rig, o.animation);
-        const Pose pose = PoseRig(rig, ReadKeyframe(wad, o.animation, o.frame, std::int64_t(rig.Meshes.size())));
-        const RigMeshes meshes = DecodeRigMeshes(wad.Wad, rig);
-        for (const std::string& problem : meshes.Problems)
-            io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
-        WritePose(io.out, o, rig, pose, PosedBounds(pose, meshes));
-    });
+    const WadSession session = OpenInput(o.in);
+    const std::int64_t movable = ChooseSessionObject(session, ObjectKind::Movable, o.movable, FileStep::Pose).Object.Index;
+    const PoseResult pose = PoseKeyframe(session, {movable, o.animation, o.frame});
+    for (const std::string& problem : pose.Problems)
+        io.err << ShownInputName(o.in) << ": " << Printable(problem) << "; left out of the bounds\n";
+    WritePose(io.out, o, movable, pose);
     return kExitOk;
 }
 
@@ -101,7 +90,9 @@ void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action) {
         "pose", "Print one keyframe of a movable as JSON: each mesh's parent and posed pivot, and the box "
                 "around every decoded vertex (three decimals; X right, Y down, Z forward)");
     command->add_option("IN", o->in, "WAD file to read")->required();
-    command->add_option("--movable", o->movable, "Movable index (from 0)")->required()->check(IndexNumber());
+    command->add_option("--movable", o->movable, "Movable: its index (from 0) or its slot name (lara_skin)")
+        ->required()
+        ->check(IndexOrSlotName());
     command->add_option("--animation", o->animation, "Animation index in the whole WAD; one of the movable's")
         ->required()
         ->check(IndexNumber());

@@ -2,9 +2,9 @@
 #include "CliSession.h"
 #include "OutputOption.h"
 
-#include "outline/RebuiltOutlineMeasure.h"
-#include "wad/PellomarError.h"
-#include "wad/WorkBudget.h"
+#include "StandardStreams.h"
+
+#include "session/RebuildOperation.h"
 
 #include <memory>
 #include <ostream>
@@ -18,40 +18,12 @@ struct RebuildOptions {
     bool force = false;
 };
 
-// The rebuild moves keyframes while every movable keeps its FrameOffset and
-// MeshTree, so in a WAD of several objects all but one would point at the
-// wrong data afterwards.
-void RefuseUnlessEditable(const WadSession& session, bool force) {
-    if (force || session.Editable()) return;
-    const TWad& wad = session.Wad();
-    throw PellomarError("it holds " + std::to_string(wad.MovableCount) +
-                        " movables and " + std::to_string(wad.StaticMeshCount) +
-                        " static meshes; the rebuild moves keyframes but leaves every movable's FrameOffset "
-                        "and MeshTree as they are, so it is safe only for exactly one movable and no static "
-                        "mesh. Use --force to rebuild anyway.");
-}
-
 int RunRebuild(const RebuildOptions& options, CliStreams io) {
     WadSession session = OpenInput(options.in);
-    InFileStep(session.Name(), FileStep::Rebuild, [&] { RefuseUnlessEditable(session, options.force); });
-    // The window's sequence: open (full outline), Rebuild (re-pack, outline
-    // again), Save; the repairs of both outlines end up in the file.
-    session.BuildOutline(false);
-    const TRebuildReport report = InFileStep(session.Name(), FileStep::Rebuild, [&] {
-        const std::uint64_t rebuiltBytes = RebuiltWadBytes(session.Wad());
-        // The re-packed sections are held beside the record, then written.
-        session.RequireWithinBudget("the rebuilt WAD", session.InputBytes() + rebuiltBytes);
-        // The outline that follows is measured now, so that a rebuild whose
-        // outline would not fit does none of its work.
-        const OutlineNeed after = MeasureRebuiltOutline(session.Wad());
-        session.RequireWithinBudget("the outline of the rebuilt WAD, " + std::to_string(after.Lines) + " lines,",
-                                    session.InputBytes() + after.MemoryBytes);
-        return RebuildWad(session.Wad());
-    });
-    session.BuildOutline(false);
-    SaveWadTo(session.Wad(), options.out, io.out);
-    ReportRepairs(io.err, session);
-    io.err << "Filled keyframe words: " << report.FilledFrameWords << '\n';
+    StandardOutputSink standardOutput(io.out);
+    const RebuildResult result = Rebuild(session, {options.force, options.out}, OutputWriter(&standardOutput));
+    io.err << "Counted repairs: " << result.CountedRepairs << '\n';
+    io.err << "Filled keyframe words: " << result.FilledFrameWords << '\n';
     return kExitOk;
 }
 

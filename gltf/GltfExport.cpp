@@ -1,6 +1,7 @@
 #include "GltfExport.h"
 
 #include "AnimationSamples.h"
+#include "RigNodeNames.h"
 #include "MeshGeometry.h"
 #include "PageImages.h"
 
@@ -137,10 +138,8 @@ private:
 
 // The samples an animation will have at most, from its fields alone.
 std::uint64_t SamplesBound(const TWadAnimation& a) {
-    const std::uint64_t stored = FrameCountDefined(a) ? std::uint64_t(StoredKeyframeCount(a)) : 1;
-    const std::uint64_t rate = std::max<std::uint64_t>(1, a.FrameRate);
-    const std::uint64_t span = a.FrameEnd > a.FrameStart ? std::uint64_t(a.FrameEnd - a.FrameStart) : 0;
-    return std::min(stored, span / rate + 1) + 1;
+    const std::int64_t stored = FrameCountDefined(a) ? StoredKeyframeCount(a) : 1;
+    return std::uint64_t(KeyframesWithin(a, stored)) + 1;
 }
 
 // What the work would hold at most: the document's buffer, its JSON, the
@@ -298,7 +297,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
     doc.Buffer.reserve(std::size_t(buffer));
     for (std::size_t i = 0; i < rig.Meshes.size(); ++i) {
         GltfNode node;
-        node.Name = "Mesh " + Padded(std::int64_t(i), 2);
+        node.Name = RigNodeName(std::int64_t(i));
         const RigMesh& r = rig.Meshes[i];
         if (r.Parent >= 0) {
             node.Translation = options.Space.Point(r.Offset);
@@ -332,7 +331,7 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
             const SkinBinding binding{std::uint16_t(i), rest[i]};
             GltfNode node;
             node.Name = "Skinned mesh " + Padded(std::int64_t(i), 2);
-            node.Mesh = builder.AddMesh(meshes.Distinct[std::size_t(d)], "Mesh " + Padded(std::int64_t(i), 2),
+            node.Mesh = builder.AddMesh(meshes.Distinct[std::size_t(d)], RigNodeName(std::int64_t(i)),
                                         out.Warnings, &binding);
             if (node.Mesh < 0) continue;
             node.Skin = 0;

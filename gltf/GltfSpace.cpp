@@ -8,15 +8,22 @@ std::array<float, 3> GltfSpace::Direction(Vec3 d) {
     return {float(-d.X / length + 0.0), float(-d.Y / length + 0.0), float(d.Z / length + 0.0)};
 }
 
-std::array<float, 4> GltfSpace::Rotation(const Transform& t) {
-    // The half turn H = diag(-1, -1, 1) is its own inverse; the rotation in
-    // glTF's axes is H R H, which flips the sign of the entries that mix z
-    // with x or y.
-    auto r = t.Rotation;
+Transform GltfSpace::HalfTurned(const Transform& t) {
+    // The half turn H = diag(-1, -1, 1) is its own inverse; H R H flips the
+    // sign of the entries that mix z with x or y.
+    Transform out;
+    out.Rotation = t.Rotation;
+    auto& r = out.Rotation;
     r[0][2] = -r[0][2];
     r[1][2] = -r[1][2];
     r[2][0] = -r[2][0];
     r[2][1] = -r[2][1];
+    return out;
+}
+
+std::array<float, 4> GltfSpace::Rotation(const Transform& t) {
+    // The rotation in glTF's axes is H R H.
+    const auto r = HalfTurned(t).Rotation;
     // The matrix to a quaternion by its largest component, for accuracy.
     double x, y, z, w;
     const double trace = r[0][0] + r[1][1] + r[2][2];

@@ -17,4 +17,16 @@ struct GltfSpace {
     static std::array<float, 3> Direction(Vec3 d);
     // The rotation part of `t` as a unit quaternion (x, y, z, w) in glTF's axes.
     static std::array<float, 4> Rotation(const Transform& t);
+
+    // The way back, for the import: a point of glTF's axes in the WAD's
+    // axes and units, and a rotation (the rotation part of `t`) likewise.
+    // The half turn is its own inverse, so both directions flip the same signs.
+    Vec3 WadPoint(const std::array<double, 3>& p) const {
+        return {-p[0] / Scale + 0.0, -p[1] / Scale + 0.0, p[2] / Scale + 0.0};
+    }
+    static Transform WadRotation(const Transform& t) { return HalfTurned(t); }
+
+private:
+    // H R H for the half turn H = diag(-1, -1, 1): the rotation part only.
+    static Transform HalfTurned(const Transform& t);
 };

@@ -1,5 +1,7 @@
 #include "ObjectMove.h"
 
+#include "AnimationShift.h"
+
 #include "MeshPool.h"
 #include "TexturePool.h"
 #include "TextureWords.h"
@@ -86,33 +88,6 @@ template <class T>
 void Append(std::vector<T>& to, const std::vector<T>& from, const Run& run) {
     to.insert(to.end(), from.begin() + std::ptrdiff_t(run.Lo), from.begin() + std::ptrdiff_t(run.Hi));
 }
-
-// What the merge must do with the target's absolute animation indexes: the
-// replaced movable's animations [RemovedFirst, RemovedEnd) go, and
-// `Inserted` animations come at `Place` (counted once they have gone).
-struct AnimationShift {
-    std::int64_t RemovedFirst = 0, RemovedEnd = 0;
-    std::int64_t Place = 0;
-    std::int64_t Inserted = 0;
-    std::int64_t OldCount = 0;
-
-    std::int64_t AfterRemoval(std::int64_t v) const {
-        if (v < RemovedFirst) return v;
-        if (v >= RemovedEnd) return v - (RemovedEnd - RemovedFirst);
-        return RemovedFirst;
-    }
-    bool IntoRemoved(std::int64_t v) const { return v >= RemovedFirst && v < RemovedEnd; }
-    // An index held before the change, as it reads after: one into the
-    // removed animations keeps its distance from their first, or names the
-    // first inserted when there are fewer. An index past the end names nothing yet (a reference an object brought into animations
-    // still to come) and stays.
-    std::int64_t Map(std::int64_t v, bool shiftAtPlace = true) const {
-        if (v >= OldCount) return v;
-        if (IntoRemoved(v)) return v - RemovedFirst < Inserted ? Place + v - RemovedFirst : Place;
-        const std::int64_t w = AfterRemoval(v);
-        return w > Place || (w == Place && shiftAtPlace) ? w + Inserted : w;
-    }
-};
 
 // Source-to-destination maps that hold for one source within one call, so
 // that what several of its objects share is copied once.

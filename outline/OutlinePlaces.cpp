@@ -119,6 +119,58 @@ bool Holds(const Array& array, std::int64_t index) {
     return index >= 0 && static_cast<std::uint64_t>(index) < array.size();
 }
 
+// The word `field` names in Frames ("Frames[868]": word 868 of the whole
+// array), or -1 when it names none.
+std::int64_t FramesWordOf(std::string_view field) {
+    constexpr std::string_view kPrefix = "Frames[";
+    if (!field.starts_with(kPrefix) || !field.ends_with("]")) return -1;
+    std::int64_t word = 0;
+    const std::string_view digits = field.substr(kPrefix.size(), field.size() - kPrefix.size() - 1);
+    if (digits.empty() || digits.size() > 12) return -1;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        word = word * 10 + (c - '0');
+    }
+    return word;
+}
+
+// The line of Frames word `word` of animation `animation` in the keyframe
+// section: the animation's line there, its keyframe, the keyframe's group
+// (box, offset, rotations) and the word or rotation entry that starts at it;
+// as deep as the outline shown goes (a quick-load outline has none of it).
+NodeIndex KeyframeWordLine(const OutlineStore& store, const TWad& wad, std::int64_t animation, std::int64_t word) {
+    const std::uint32_t row = RootRowOf(RootItems::Keyframes);
+    const NodeIndex root = 0;
+    if (row >= store.ChildCount(root) || !Holds(wad.Animations, animation)) return OutlineStore::kNoNode;
+    const NodeIndex header = store.Child(root, row);
+    if (static_cast<std::uint64_t>(animation) >= store.ChildCount(header)) return OutlineStore::kNoNode;
+    const NodeIndex animationLine = store.Child(header, static_cast<std::uint32_t>(animation));
+    const TWadAnimation& a = wad.Animations[std::size_t(animation)];
+    const std::int64_t first = KeyframeStartWord(a, 0);
+    if (a.FrameSize == 0 || word < first) return animationLine;
+    const std::int64_t keyframe = (word - first) / a.FrameSize;
+    if (static_cast<std::uint64_t>(keyframe) >= store.ChildCount(animationLine)) return animationLine;
+    const NodeIndex keyframeLine = store.Child(animationLine, static_cast<std::uint32_t>(keyframe));
+    const std::int64_t start = first + keyframe * a.FrameSize;
+    const std::int64_t within = word - start;
+    // Box (6 words), offset (3 words), then the rotation entries.
+    const std::uint32_t group = within < 6 ? 0 : within < 9 ? 1 : 2;
+    if (group >= store.ChildCount(keyframeLine)) return keyframeLine;
+    const NodeIndex groupLine = store.Child(keyframeLine, group);
+    std::int64_t entry = group == 0 ? within : group == 1 ? within - 6 : -1;
+    if (group == 2) {
+        std::int64_t q = start + 9;
+        std::int64_t m = 0;
+        while (q < word && Holds(wad.Frames, q) && m < std::int64_t{store.ChildCount(groupLine)}) {
+            q += RotationEntryLength(wad.Frames[std::size_t(q)]);
+            ++m;
+        }
+        if (q == word) entry = m;
+    }
+    if (entry < 0 || static_cast<std::uint64_t>(entry) >= store.ChildCount(groupLine)) return groupLine;
+    return store.Child(groupLine, static_cast<std::uint32_t>(entry));
+}
+
 } // namespace
 
 std::span<const OutlineField> OutlineFieldsOf(std::string_view record) {
@@ -140,6 +192,13 @@ NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_vi
                                                                 : root;
     }
     if (record == "Mesh") record = "MeshPointer";
+    // A keyframe word of an animation is on its line in the keyframe section.
+    if (record == "Animation" && index >= 0) {
+        if (const std::int64_t word = FramesWordOf(field); word >= 0) {
+            const NodeIndex line = KeyframeWordLine(store, wad, index, word);
+            if (line != OutlineStore::kNoNode) return line;
+        }
+    }
     const int row = record == "WAD" ? RootRowOfCount(field) : RootRowOfRecord(record);
     if (row < 0 || static_cast<std::uint32_t>(row) >= rootLines) return root;
     const NodeIndex header = store.Child(root, static_cast<std::uint32_t>(row));
@@ -240,7 +299,8 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         }
         v.Record = "Animation";
         v.Index = item;
-        v.Field = depth >= 3 ? "Frames[" + std::to_string(word - first) + "]" : "Frames";
+        // Named as the check names keyframe words: by their index in the whole of Frames.
+        v.Field = depth >= 3 ? "Frames[" + std::to_string(word) + "]" : "Frames";
         v.Offset = offsets.Element(section, std::uint64_t(std::max<std::int64_t>(word, 0)));
         if (depth >= 3 && word >= 0 && std::uint64_t(word) + words <= wad.Frames.size()) {
             v.Size = 2 * words;

@@ -75,7 +75,7 @@ void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int
         } catch (const PellomarError&) {
             info.Keyframes = 0;
         }
-        info.FrameRate = std::max<std::int32_t>(1, animation.FrameRate);
+        info.FrameRate = KeyframeRate(animation);
         info.FrameStart = animation.FrameStart;
         info.FrameEnd = animation.FrameEnd;
         info.NextAnimation = animation.NextAnimation;
@@ -126,7 +126,12 @@ std::int32_t PreviewSubject::LastFrame() const {
 
 std::int32_t PreviewSubject::FrameOfKeyframe(std::int32_t k) const {
     const PreviewAnimationInfo* info = Animation();
-    return info ? info->FrameStart + k * info->FrameRate : 0;
+    return info ? std::int32_t(::FrameOfKeyframe(k, info->FrameStart, info->FrameRate)) : 0;
+}
+
+KeyframePlace PreviewSubject::PlaceOf(std::int32_t frame) const {
+    const PreviewAnimationInfo* info = Animation();
+    return info ? PlaceOfFrame(frame, info->FrameStart, info->FrameRate) : KeyframePlace{};
 }
 
 PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
@@ -159,17 +164,16 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
 PreviewFrame PreviewSubject::FrameAt(std::int32_t frame) const {
     const PreviewAnimationInfo* info = Animation();
     if (!info || Keyframes_.empty()) return KeyframeAt(-1);
-    const std::int32_t rate = info->FrameRate;
-    const std::int32_t tick = std::max(0, frame - FirstFrame());
+    const KeyframePlace place = PlaceOf(frame);
     const std::int32_t last = std::int32_t(Keyframes_.size()) - 1;
-    const std::int32_t k = std::min(tick / rate, last), step = tick % rate;
-    if (step == 0 || k == last) return KeyframeAt(k);
+    const auto k = std::int32_t(std::min<std::int64_t>(place.Keyframe, last));
+    if (place.OnKeyframe() || k == last) return KeyframeAt(k);
     const Keyframe& from = Keyframes_[std::size_t(k)];
     const Keyframe& to = Keyframes_[std::size_t(k + 1)];
     // Towards a keyframe that cannot be read the earlier one stays until it is reached.
     if (!from.Values || !to.Values) return KeyframeAt(k);
     PreviewFrame out;
-    out.Values = Interpolate(*from.Values, *to.Values, double(step) / rate);
+    out.Values = Interpolate(*from.Values, *to.Values, place.Between());
     out.Posed = PoseRig(*Rig_, *out.Values);
     return out;
 }

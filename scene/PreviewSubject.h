@@ -4,6 +4,7 @@
 // of one of its animations; or one static mesh with its record (for its two
 // boxes); and the record's textures. The record may be reloaded or rebuilt
 // while the preview is open; nothing here points into it.
+#include "pose/AnimationClock.h"
 #include "pose/KeyframeValues.h"
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
@@ -112,6 +113,9 @@ public:
     std::int32_t KeyframeCount() const { return std::int32_t(Keyframes_.size()); }
     // The frame number of keyframe `k`.
     std::int32_t FrameOfKeyframe(std::int32_t k) const;
+    // Where frame number `frame` lies among the loaded animation's keyframes
+    // (AnimationClock.h); keyframe 0 without an animation.
+    KeyframePlace PlaceOf(std::int32_t frame) const;
     // The pose at frame number `frame`, between two keyframes when it lies
     // between them; past the last keyframe read, that keyframe.
     PreviewFrame FrameAt(std::int32_t frame) const;

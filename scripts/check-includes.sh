@@ -8,7 +8,9 @@
 #   png      includes nothing of the others
 #   gltf     includes wad, pose, objects and png
 #   ui       includes wad, outline, pose, render, scene, objects, session, png and gltf
-#   cli      includes wad, outline, pose, objects, session, png and gltf
+#   cli      includes wad, outline and session: a face parses, calls the session's operation and
+#            presents its result, so it includes what it lists (the record, the outline, its text) and
+#            not the libraries that do the commands (pose, objects, png, gltf, render)
 # and wad, outline, pose, render, scene, objects, session, png and gltf include nothing of Qt. System headers of POSIX
 # (unistd.h, fcntl.h, sys/...) and of Windows (windows.h, io.h, ...) appear
 # only in files under a posix/ or windows/ folder, the few system calls'
@@ -32,7 +34,7 @@ declare -A allowed=(
   [png]="png"
   [gltf]="wad pose objects png gltf"
   [ui]="wad outline pose render scene objects session png gltf ui"
-  [cli]="wad outline pose objects session png gltf cli"
+  [cli]="wad outline session cli"
 )
 qt_free=" wad outline pose render scene objects session png gltf "
 posix_headers='(unistd|fcntl|dirent|poll|pthread|termios|dlfcn|pwd|grp|sched|spawn|libgen|strings|syslog)\.h|(sys|netinet|arpa)/.*'

@@ -37,8 +37,8 @@ for _ in $(seq 3600); do
   kill -0 "$run" 2>/dev/null || break
   sleep 1
 done
-window=$(xdotool search --onlyvisible --name 'demo.wad' 2>/dev/null | head -1 || true)
-[ -n "$window" ] && xdotool windowclose "$window" 2>/dev/null || true
+# run.sh became the window (exec): ending it closes the window.
+kill "$run" 2>/dev/null || true
 wait "$run" 2>/dev/null || true
 echo "run.sh: $(seconds "$start") s to the window"
 check "run.sh showed the window" "$shown"

@@ -144,9 +144,19 @@ check "after the save the title has no mark" $? "title '$(title)'"
 cp "$work/levels/demo.wad" "$work/levels/clean.wad"
 
 # 2. F10 then Down moves the selection: the tree has the keys after the rebuild.
+# The mark means that Save would write other bytes than the file's: after a
+# rebuild that re-packs nothing (the command line's rebuild of the saved file
+# gives its very bytes) the title stays unmarked.
+"$root/$build/cli/pellomar-cli" rebuild "$work/levels/demo.wad" -o "$work/rebuilt.wad" 2>/dev/null
 key F10
-wait_for 20 sh -c "xdotool getwindowname $window | grep -q '^demo.wad\*'"
-check "after a rebuild the title has the mark" $? "title '$(title)'"
+if cmp -s "$work/rebuilt.wad" "$work/levels/demo.wad"; then
+  ready
+  [[ "$(title)" == "demo.wad "*"Pellomar v1.0" ]]
+  check "after a rebuild that re-packs nothing the title has no mark" $? "title '$(title)'"
+else
+  wait_for 20 sh -c "xdotool getwindowname $window | grep -q '^demo.wad\*'"
+  check "after a rebuild the title has the mark" $? "title '$(title)'"
+fi
 ready
 key Down
 line=$(copied)
@@ -387,7 +397,7 @@ stop
 source scripts/window-check-preview.sh
 
 # 11. tut1's movable 18: found with Ctrl+F, extracted with Ctrl+E (the save
-# dialog proposes movable-018-object-041.wad beside tut1), opened editable,
+# dialog proposes movable-018-object-041-BADDY_1.wad beside tut1), opened editable,
 # rebuilt (F10) and saved (Ctrl+S); then merged back with Ctrl+M into a copy
 # of tut1 opened with F3, as a new file: the others pose as in tut1. Each
 # step waits for what the one before shows: a dialog, the title, a file.
@@ -397,7 +407,7 @@ if [ -f "$tut1" ]; then
   mkdir -p "$work/objects"
   cp "$tut1" "$work/objects/tut1.wad"
   cp "$tut1" "$work/objects/copy.wad"
-  extract="$work/objects/movable-018-object-041.wad"
+  extract="$work/objects/movable-018-object-041-BADDY_1.wad"
   start "$work/objects" tut1.wad
   ready 60
   key ctrl+f
@@ -411,18 +421,18 @@ if [ -f "$tut1" ]; then
   shot extract-dialog
   key Return
   # The extract, once written, is opened in its place.
-  await_title '^movable-018-object-041\.wad [^*]' 60
+  await_title '^movable-018-object-041-BADDY_1\.wad [^*]' 60
   [ -f "$extract" ] && "$cli" info "$extract" | grep -q "Editable: yes"
   check "Ctrl+E writes movable 18 alone, an editable WAD" $? "$(ls "$work/objects"), title '$(title)'"
   written=$(stat -c %y "$extract" 2>/dev/null || true) # to the nanosecond
   ready
   key F10
-  await_title '^movable-018-object-041\.wad\*'
+  await_title '^movable-018-object-041-BADDY_1\.wad\*'
   key ctrl+s
   await_window 'Save'
   key Return
   wait_for 20 sh -c "[ \"\$(stat -c %y '$extract')\" != '$written' ]" &&
-    await_title '^movable-018-object-041\.wad [^*]'
+    await_title '^movable-018-object-041-BADDY_1\.wad [^*]'
   check "the extract opens editable: rebuilt and saved over itself" $? "not saved again, title '$(title)'"
   key F3
   await_window 'Open'

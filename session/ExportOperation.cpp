@@ -2,6 +2,7 @@
 
 #include "gltf/GltfExport.h"
 #include "gltf/PageImages.h"
+#include "ObjectNaming.h"
 #include "objects/ObjectFileNames.h"
 #include "wad/PellomarError.h"
 
@@ -62,9 +63,18 @@ ExportResult ExportOne(const WadSession& session, const ExportRequest& request, 
     OutputWriter::RefuseOverInput(session.Path(), request.Output, FileStep::Export, kWhat);
     const RecordView view = session.CommandView();
     PageImages pages(view.Wad);
-    const ExportOptions options = OptionsOf(session, request);
-    ExportedFile file = InFileStep(session.Name(), FileStep::Export, [&] { return ExportObject(view, object, options, pages); });
+    ExportOptions options = OptionsOf(session, request);
     ExportResult result;
+    // Asked for by name, the player's animation slot comes with the body the game shows on it.
+    if (!options.MeshesFrom) {
+        if (const std::optional<std::int32_t> body = DefaultMeshesFrom(view.Wad, {object, request.ChosenByName})) {
+            options.MeshesFrom = *body;
+            result.MeshesNote = ObjectName(view.Wad, object) + " is exported with the meshes of " +
+                                ObjectName(view.Wad, {ObjectKind::Movable, *body}) + ", as the game shows it; by its index, " +
+                                std::to_string(object.Index) + ", it keeps its own";
+        }
+    }
+    ExportedFile file = InFileStep(session.Name(), FileStep::Export, [&] { return ExportObject(view, object, options, pages); });
     ExportedObject& done = result.Objects.emplace_back();
     done.Name = ExportObjectName(view.Wad, object);
     done.Warnings = std::move(file.Warnings);

@@ -16,6 +16,9 @@
 struct ExportRequest {
     std::optional<ObjectRef> Object;       // none: every object, into the folder Output names
     std::optional<std::int64_t> MeshesFrom; // a movable whose meshes replace the object's (same count)
+    // The object was named by its slot name: without MeshesFrom, LARA comes
+    // with the meshes of the WAD's LARA_SKIN (DefaultMeshesFrom, ObjectNaming.h).
+    bool ChosenByName = false;
     GltfRig Rig = GltfRig::Nodes;
     std::optional<AnimationChoice> Animations; // of a movable; none: every one
     double Scale = 1.0 / 1024;             // glTF units per WAD unit
@@ -35,6 +38,9 @@ struct ExportedObject {
 struct ExportResult {
     std::vector<ExportedObject> Objects; // in the WAD's order
     std::size_t Failed = 0;
+    // What the export chose by itself and the face says: "movable 0 (ObjectId
+    // 0, LARA) is exported with the meshes of movable 8 (...), ..."; empty for none.
+    std::string MeshesNote;
 };
 
 // Whether every coordinate of every export at `scale` stays a finite number

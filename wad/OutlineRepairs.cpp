@@ -34,6 +34,10 @@ WadRepair AnimationRepair(WadRepairKind kind, const TWadOffsets& offsets, std::s
 
 } // namespace
 
+std::uint64_t RepairedValueSize(const WadRepair& repair) {
+    return repair.Kind == WadRepairKind::MeshTreeFlag ? sizeof(std::int32_t) : sizeof(TWadAnimation::FrameEnd);
+}
+
 bool RepairFrameEndBeforeStart(TWadAnimation& animation) {
     if (animation.FrameStart <= animation.FrameEnd) return false;
     animation.FrameEnd = animation.FrameStart;

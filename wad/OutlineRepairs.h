@@ -48,6 +48,10 @@ struct WadRepair {
 // only; linear in its animations and mesh-tree words.
 std::vector<WadRepair> ListOutlineRepairs(const TWad& wad);
 
+// The bytes the repaired value takes in the file: a FrameEnd's two, a
+// mesh-tree word's four.
+std::uint64_t RepairedValueSize(const WadRepair& repair);
+
 // Writes the repair's new value into the record. The record must be the one
 // the repair was listed for (or a copy); a repair that does not fit it is a
 // programming error.

@@ -56,6 +56,7 @@ enum class FileStep {
     Extract, // "cannot extract": taking an object out of a WAD
     Merge,   // "cannot merge": putting a WAD's objects into another
     Edit,    // "cannot edit": setting a value of the record
+    Import,  // "cannot import": an animation read from glTF into a movable
 };
 
 constexpr std::string_view FileStepText(FileStep step) {
@@ -73,6 +74,7 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Extract: return "cannot extract";
     case FileStep::Merge: return "cannot merge";
     case FileStep::Edit: return "cannot edit";
+    case FileStep::Import: return "cannot import";
     }
     return "failed";
 }

@@ -42,3 +42,17 @@ constexpr std::uint32_t OutlineSingleAxisField(const RotationEntry& entry) { ret
 // outline's), and bits 11..0 of a single-axis word in 1/4096 turn.
 constexpr double GameFieldTurns(std::uint32_t field10) { return field10 / 1024.0; }
 constexpr double GameSingleAxisTurns(const RotationEntry& entry) { return (entry.First & 0x0FFF) / 4096.0; }
+
+// The entries as written: a single-axis entry holds its axis in bits 15..14
+// and the angle in bits 11..0 at 1/4096 turn, bits 13..12 clear; a
+// three-axis entry the three 10-bit fields at 1/1024 turn. Each angle field
+// is taken modulo its range, so a negative step count is the same turn.
+constexpr RotationEntry SingleAxisEntry(RotationAxis axis, std::int64_t steps4096) {
+    const std::uint16_t first = std::uint16_t((std::uint32_t(axis) << 14) | (std::uint64_t(steps4096) & 0x0FFF));
+    return {axis, first, 0};
+}
+constexpr RotationEntry ThreeAxisEntry(std::int64_t x1024, std::int64_t y1024, std::int64_t z1024) {
+    const std::uint32_t value = ((std::uint64_t(x1024) & 0x3FF) << 20) | ((std::uint64_t(y1024) & 0x3FF) << 10) |
+                                (std::uint64_t(z1024) & 0x3FF);
+    return {RotationAxis::All, std::uint16_t(value >> 16), std::uint16_t(value & 0xFFFF)};
+}

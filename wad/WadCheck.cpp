@@ -5,6 +5,7 @@
 #include "PellomarError.h"
 #include "RecordInvariants.h"
 #include "RepairedWad.h"
+#include "SlotNames.h"
 #include "WadRules.h"
 
 #include <algorithm>
@@ -63,12 +64,33 @@ std::string FindingSubject(const WadFinding& finding) {
     return finding.Index < 0 ? finding.Record : finding.Record + " " + Num(finding.Index);
 }
 
-std::string FormatFinding(const WadFinding& finding) {
-    std::string line = std::string(SeverityName(finding.Severity)) + ": " + FindingSubject(finding) + ": " +
+namespace {
+
+std::string FormatFindingAs(const WadFinding& finding, const std::string& subject) {
+    std::string line = std::string(SeverityName(finding.Severity)) + ": " + subject + ": " +
                        finding.Text + " (at offset " + std::to_string(finding.Offset) + ")";
     if (finding.BlocksOutline) line += " (stops the outline)";
     else if (finding.BlocksRebuild) line += " (the rebuild refuses it)";
     return line;
+}
+
+} // namespace
+
+std::string FormatFinding(const WadFinding& finding) { return FormatFindingAs(finding, FindingSubject(finding)); }
+
+std::string FormatFinding(const WadFinding& finding, const TWad& wad) {
+    std::string subject = FindingSubject(finding);
+    const auto named = [&](const char* field, std::int64_t number, std::string_view name) {
+        subject += std::string(" (") + field + " " + Num(number) + (name.empty() ? "" : ", " + std::string(name)) + ")";
+    };
+    if (finding.Record == "Movable" && finding.Index >= 0 && std::size_t(finding.Index) < wad.Movables.size()) {
+        const std::int64_t id = wad.Movables[std::size_t(finding.Index)].ObjectId;
+        named("ObjectId", id, MovableSlotName(id));
+    } else if (finding.Record == "StaticMesh" && finding.Index >= 0 && std::size_t(finding.Index) < wad.StaticMeshes.size()) {
+        const std::int64_t id = wad.StaticMeshes[std::size_t(finding.Index)].IdObj;
+        named("IdObj", id, StaticSlotName(id));
+    }
+    return FormatFindingAs(finding, subject);
 }
 
 std::vector<WadFinding> CheckWad(const TWad& wad) {

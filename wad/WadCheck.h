@@ -42,6 +42,10 @@ std::string FindingSubject(const WadFinding& finding);
 // "error: Animation 12: FrameOffset -2 is below 0 (at offset 1234) (the rebuild refuses it)":
 // a finding that stops the outline ends in "(stops the outline)" instead.
 std::string FormatFinding(const WadFinding& finding);
+// The same, with a movable or static mesh named by its number and slot name
+// as well ("error: Movable 1 (ObjectId 1, PISTOLS_ANIM): ..."), from `wad`,
+// the record checked.
+std::string FormatFinding(const WadFinding& finding, const TWad& wad);
 
 // Every finding, in file order of the values they name. Throws
 // std::logic_error when the record's counts and arrays are out of step (a

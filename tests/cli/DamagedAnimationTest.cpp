@@ -33,7 +33,7 @@ TEST(DamagedAnimation, RefusesTheTwoMovablesItDecidesAndLeavesTheOthers) {
     const std::string reason = "Animation -45 is neither -1 (no animations) nor one of the 731 animations";
 
     const CliRun check = Cli({"check", damaged});
-    EXPECT_THAT(check.out, HasSubstr("error: Movable 1: " + reason)) << check.out;
+    EXPECT_THAT(check.out, HasSubstr("error: Movable 1 (ObjectId 1, PISTOLS_ANIM): " + reason)) << check.out;
     EXPECT_THAT(check.out, HasSubstr("refuse both " + offset));
     EXPECT_EQ(Cli({"check", Tut1WadPath()}).out.find("error:"), std::string::npos);
 

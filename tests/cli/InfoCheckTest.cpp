@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,7 +67,63 @@ TEST_F(InfoCheck, InfoPrintsEveryCountInFileOrderThenEditable) {
               "FrameWordCount: 12\n"
               "MovableCount: 1\n"
               "StaticMeshCount: 0\n"
-              "Editable: yes\n");
+              "Editable: yes\n"
+              "movable 0 (ObjectId 0, LARA)\n");
+}
+
+// The objects close the report, one line each, by index, number and slot
+// name; a number past the slot names shows alone.
+TEST_F(InfoCheck, InfoListsTheObjectsByTheirSlotNames) {
+    WadFixture f;
+    f.Movables = {MovableRec(8), MovableRec(470)};
+    f.StaticMeshes.resize(2);
+    f.StaticMeshes[0].IdObj = 1;
+    f.StaticMeshes[1].IdObj = 60;
+    const std::string in = Write(f);
+    const std::vector<std::string> lines = Lines(Cli({"info", in}).out);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+              (std::vector<std::string>{"movable 0 (ObjectId 8, LARA_SKIN)", "movable 1 (ObjectId 470)",
+                                        "static 0 (IdObj 1, PLANT1)", "static 1 (IdObj 60)"}));
+    EXPECT_THAT(Cli({"info", "--json", in}).out,
+                EndsWith(",\"objects\":[{\"kind\":\"movable\",\"index\":0,\"ObjectId\":8,\"name\":\"LARA_SKIN\"},"
+                         "{\"kind\":\"movable\",\"index\":1,\"ObjectId\":470,\"name\":null},"
+                         "{\"kind\":\"static\",\"index\":0,\"IdObj\":1,\"name\":\"PLANT1\"},"
+                         "{\"kind\":\"static\",\"index\":1,\"IdObj\":60,\"name\":null}]}\n"));
+}
+
+// tut1's objects are named as the engine's tables name their numbers.
+TEST_F(InfoCheck, InfoNamesTut1sObjectsAsTheSharedTablesDo) {
+    SKIP_WITHOUT_TUT1();
+    const auto table = [](const std::string& file) {
+        std::map<long long, std::string> names;
+        std::ifstream in(std::string(PELLOMAR_SHARED_SLOTS) + "/" + file);
+        std::string line;
+        std::getline(in, line);
+        while (std::getline(in, line))
+            if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
+                names[std::stoll(line.substr(0, tab))] = line.substr(tab + 1);
+        return names;
+    };
+    const std::map<long long, std::string> movables = table("tr4-movables.tsv"), statics = table("tr4-statics.tsv");
+    if (movables.empty() || statics.empty()) GTEST_SKIP() << "the slot tables in " << PELLOMAR_SHARED_SLOTS << " are absent";
+    const TWad wad = LoadedWad(Tut1WadPath());
+    ASSERT_EQ(wad.Movables.size(), 109u);
+    ASSERT_EQ(wad.StaticMeshes.size(), 11u);
+    std::string expected = ",\"objects\":[";
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m) {
+        const long long id = wad.Movables[m].ObjectId;
+        ASSERT_TRUE(movables.count(id)) << "movable " << m;
+        expected += (m ? "," : "") + std::string("{\"kind\":\"movable\",\"index\":") + std::to_string(m) +
+                    ",\"ObjectId\":" + std::to_string(id) + ",\"name\":\"" + movables.at(id) + "\"}";
+    }
+    for (std::size_t s = 0; s < wad.StaticMeshes.size(); ++s) {
+        const long long id = wad.StaticMeshes[s].IdObj;
+        ASSERT_TRUE(statics.count(id)) << "static " << s;
+        expected += ",{\"kind\":\"static\",\"index\":" + std::to_string(s) + ",\"IdObj\":" + std::to_string(id) +
+                    ",\"name\":\"" + statics.at(id) + "\"}";
+    }
+    EXPECT_THAT(Cli({"info", "--json", Tut1WadPath()}).out, EndsWith(expected + "]}\n"));
 }
 
 TEST_F(InfoCheck, InfoEditableOnlyForExactlyOneMovableAndNoStaticMesh) {
@@ -77,7 +135,9 @@ TEST_F(InfoCheck, InfoEditableOnlyForExactlyOneMovableAndNoStaticMesh) {
         f.StaticMeshes.resize(std::size_t(c.statics));
         const CliRun r = Cli({"info", Write(f)});
         EXPECT_EQ(r.exit, 0);
-        EXPECT_EQ(Lines(r.out).back(), c.editable) << c.movables << " movables, " << c.statics << " static meshes";
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_GE(lines.size(), 14u);
+        EXPECT_EQ(lines[13], c.editable) << c.movables << " movables, " << c.statics << " static meshes";
     }
 }
 
@@ -274,6 +334,27 @@ TEST_F(InfoCheck, LoadErrorsGoToStderrAsOneLineNamingTheFile) {
     }
 }
 
+// --json always prints JSON: one file that fails to load is a document of
+// its own, naming the file and its error as standard error has it; the exit
+// status stays 1.
+TEST_F(InfoCheck, JsonOfOneFileThatFailsIsADocumentNamingItsError) {
+    WadFixture truncated = WadFixture::SingleObject(3);
+    truncated.OverrideCount(WadSection::Frames, 1000);
+    const std::string bad = Write(truncated, "truncated.wad");
+    const std::string missing = folder_ / "missing.wad";
+    for (const char* command : {"info", "check"}) {
+        for (const std::string& path : {bad, missing}) {
+            SCOPED_TRACE(std::string(command) + " " + path);
+            const CliRun text = Cli({command, path});
+            const CliRun json = Cli({command, "--json", path});
+            EXPECT_EQ(json.exit, 1);
+            EXPECT_EQ(json.err, text.err);
+            const std::string error = text.err.substr(0, text.err.size() - 1);
+            EXPECT_EQ(json.out, "{\"file\":" + JsonQuoted(path) + ",\"error\":" + JsonQuoted(error) + "}\n");
+        }
+    }
+}
+
 TEST_F(InfoCheck, InfoJsonHasTheTextFormsFieldsWithEditableAsABoolean) {
     WadFixture f = WadFixture::SingleObject(3);
     f.Version = -7;
@@ -286,12 +367,13 @@ TEST_F(InfoCheck, InfoJsonHasTheTextFormsFieldsWithEditableAsABoolean) {
     std::string expected = "{" + JsonQuoted("file") + ":" + JsonQuoted(in);
     for (const std::string& line : Lines(text.out)) {
         const std::size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue; // an object's line, in "objects" below
         std::string value = line.substr(colon + 2);
         if (value == "yes") value = "true";
         if (value == "no") value = "false";
         expected += ",\"" + line.substr(0, colon) + "\":" + value;
     }
-    EXPECT_EQ(json.out, expected + "}\n");
+    EXPECT_EQ(json.out, expected + ",\"objects\":[{\"kind\":\"movable\",\"index\":0,\"ObjectId\":0,\"name\":\"LARA\"}]}\n");
     EXPECT_THAT(json.out, HasSubstr("\"Version\":-7,\"TextureCount\":0,"));
     EXPECT_THAT(json.out, HasSubstr("\"CommandCount\":2,"));
 }

@@ -129,6 +129,33 @@ TEST(OutlinePlaces, KeyframeWordsAndRotationEntries) {
     EXPECT_EQ(word.Size, 2u);
 }
 
+// The check's findings on keyframe words ("Frames[868]", a word of the whole
+// array) land on the very rotation entry they name, in the keyframe section,
+// and that line names the same word at the same offset; a quick-load outline
+// has no such line and they land on the section's header.
+TEST(OutlinePlaces, KeyframeWordFindingsLandOnTheirRotationEntries) {
+    SKIP_WITHOUT_TUT1();
+    const TWad loaded = LoadedWad(Tut1WadPath());
+    const std::vector<WadFinding> findings = CheckWad(loaded);
+    OutlineRun run{LoadedWad(Tut1WadPath())};
+    run.Build();
+    int landed = 0;
+    for (const WadFinding& f : findings) {
+        if (f.Record != "Animation" || !f.Field.starts_with("Frames[")) continue;
+        const NodeIndex line = LineOfValue(run.store, run.wad, f.Record, f.Index, f.Field);
+        const LineValue value = ValueOfLine(run.store, run.wad, line);
+        EXPECT_EQ(value.Field, f.Field) << f.Text;
+        EXPECT_EQ(value.Offset, f.Offset) << f.Text;
+        EXPECT_TRUE(run.store.Text(line).starts_with("Mesh ")) << run.store.Text(line);
+        ++landed;
+    }
+    EXPECT_EQ(landed, 349);
+    OutlineRun quick{LoadedWad(Tut1WadPath())};
+    quick.Build(true);
+    EXPECT_EQ(quick.store.Text(LineOfValue(quick.store, quick.wad, "Animation", 1, "Frames[868]")),
+              "# Animations: 731");
+}
+
 // A group that pops and pushes at the top level gets no line of its own; the
 // groups after it are still found by their mesh numbers.
 TEST(OutlinePlaces, MeshGroupsAfterOneWithoutALine) {

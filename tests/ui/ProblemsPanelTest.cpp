@@ -104,6 +104,12 @@ private slots:
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameEnd: 76")));
         QCOMPARE(w.Inspector().Problems()->Details->text(),
                  QStringLiteral("Animation 4, FrameEnd: offset 0x6732 (26418), 2 bytes in the file: 4B 00, repaired to 4C 00"));
+        // A mesh-tree group whose flag was repaired: the file's 7 where the record now holds 0.
+        w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Mesh 07: (7,")));
+        QVERIFY2(w.Inspector().Problems()->Details->text().endsWith(
+                     QStringLiteral(", 16 bytes in the file: 07 00 00 00 00 00 00 00 00 00 00 00 B0 FF FF FF, repaired to "
+                                    "00 00 00 00 00 00 00 00 00 00 00 00 B0 FF FF FF")),
+                 qPrintable(w.Inspector().Problems()->Details->text()));
         // A line the outline did not repair shows the bytes as they are.
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("FrameStart: ")));
         QVERIFY2(w.Inspector().Problems()->Details->text().contains(QStringLiteral(", 2 bytes: ")),

@@ -454,3 +454,28 @@ TEST(CheckWad, RotationFindingsDoNotDependOnHowManyAnimationsShareTheKeyframes) 
 }
 
 } // namespace
+
+// A finding about a movable or a static mesh names it by its number and slot
+// name too; other records, and an index past the record, as they are.
+TEST(CheckWad, FindingsOfObjectsNameTheirSlots) {
+    WadFixture f;
+    f.Movables = {MovableRec(8), MovableRec(470)};
+    f.StaticMeshes.resize(1);
+    f.StaticMeshes[0].IdObj = 1;
+    const TWad wad = f.Wad();
+    const auto line = [&](const char* record, std::int64_t index) {
+        WadFinding finding;
+        finding.Severity = WadSeverity::Error;
+        finding.Record = record;
+        finding.Index = index;
+        finding.Text = "why";
+        finding.Offset = 7;
+        EXPECT_EQ(FormatFinding(finding, wad).substr(0, 7), FormatFinding(finding).substr(0, 7));
+        return FormatFinding(finding, wad);
+    };
+    EXPECT_EQ(line("Movable", 0), "error: Movable 0 (ObjectId 8, LARA_SKIN): why (at offset 7)");
+    EXPECT_EQ(line("Movable", 1), "error: Movable 1 (ObjectId 470): why (at offset 7)");
+    EXPECT_EQ(line("Movable", 2), "error: Movable 2: why (at offset 7)");
+    EXPECT_EQ(line("StaticMesh", 0), "error: StaticMesh 0 (IdObj 1, PLANT1): why (at offset 7)");
+    EXPECT_EQ(line("Animation", 0), "error: Animation 0: why (at offset 7)");
+}

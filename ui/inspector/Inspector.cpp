@@ -17,7 +17,9 @@
 #include <QTreeView>
 
 #include <cstdint>
+#include <algorithm>
 #include <optional>
+#include <vector>
 #include <utility>
 
 Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, ShowTexture showTexture)
@@ -124,6 +126,10 @@ QString Inspector::ValueDetails(const QModelIndex& node) const {
         const WadRepair& repair = Repairs_[repaired->second.FirstRepair];
         if (value.Record == repair.Record && value.Index == repair.Index && value.Field == repair.Field)
             return DescribeLineValue(value, repair.OldValue);
+        // A line of several values (a mesh-tree group): the file's bytes of all of them.
+        if (const std::optional<QString> file =
+                FileBytesOfLine(value, repair.Offset, RepairedValueSize(repair), repair.OldValue))
+            return DescribeRepairedLineValue(value, *file);
     }
     return DescribeLineValue(value);
 }
@@ -140,10 +146,21 @@ void Inspector::StepProblem(bool forward) {
         Problems_->Step(forward); // no lines to go by: the list's own order
         return;
     }
-    // Findings ordered by their line, then by their row. The step starts at
-    // the finding chosen on the selected line, else just past (before) the
+    // Findings ordered by their line as the tree shows it (the rows from the
+    // root down: the store's numbering is the order lines were made in, not
+    // the order they are shown), then by their row. The step starts at the
+    // finding chosen on the selected line, else just past (before) the
     // selected line's own findings; with no line selected, at the first (last).
-    using Place = std::pair<OutlineStore::NodeIndex, std::size_t>;
+    using Place = std::pair<std::vector<std::uint32_t>, std::size_t>;
+    const OutlineStore& store = Outline_.Store();
+    const auto shownOrder = [&store](OutlineStore::NodeIndex line) {
+        std::vector<std::uint32_t> rows;
+        for (OutlineStore::NodeIndex up = line; up < store.Count() && store.Parent(up) != OutlineStore::kNoNode;
+             up = store.Parent(up))
+            rows.push_back(store.Row(up));
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    };
     const auto& findings = Problems_->Findings();
     const QModelIndex current = Outline_.Current();
     std::optional<Place> from;
@@ -151,13 +168,13 @@ void Inspector::StepProblem(bool forward) {
         const OutlineStore::NodeIndex line = OutlineModel::NodeOf(current);
         const int row = Problems_->CurrentRow();
         if (row >= 0 && static_cast<std::size_t>(row) < count && LineOf(findings[std::size_t(row)]) == line)
-            from = Place{line, std::size_t(row)};
+            from = Place{shownOrder(line), std::size_t(row)};
         else
-            from = Place{line, forward ? SIZE_MAX : 0};
+            from = Place{shownOrder(line), forward ? SIZE_MAX : 0};
     }
     std::optional<Place> next, wrap;
     for (std::size_t i = 0; i < count; ++i) {
-        const Place place{LineOf(findings[i]), i};
+        const Place place{shownOrder(LineOf(findings[i])), i};
         const bool ahead = from && (forward ? place > *from : place < *from);
         if (ahead && (!next || (forward ? place < *next : place > *next)))
             next = place;

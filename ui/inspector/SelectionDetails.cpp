@@ -13,6 +13,29 @@ QString LittleEndianHex(std::int64_t value, std::uint64_t size) {
 }
 } // namespace
 
+std::optional<QString> FileBytesOfLine(const LineValue& value, std::uint64_t at, std::uint64_t size,
+                                       std::int64_t fileValue) {
+    if (value.Size == 0 || at < value.Offset || at + size > value.Offset + value.Size)
+        return std::nullopt;
+    // Two hex digits and a space per byte.
+    QString bytes = QString::fromStdString(value.Bytes);
+    const auto first = static_cast<qsizetype>(3 * (at - value.Offset));
+    const auto length = static_cast<qsizetype>(3 * size - 1);
+    if (first + length > bytes.size())
+        return std::nullopt;
+    bytes.replace(first, length, LittleEndianHex(fileValue, size));
+    return bytes;
+}
+
+QString DescribeRepairedLineValue(const LineValue& value, const QString& fileBytes) {
+    QString text = DescribeLineValue(value);
+    const QString plain = QStringLiteral(": %1").arg(QString::fromStdString(value.Bytes));
+    if (value.Size == 0 || !text.endsWith(plain))
+        return text;
+    text.chop(plain.size());
+    return text + QStringLiteral(" in the file: %1, repaired to %2").arg(fileBytes, QString::fromStdString(value.Bytes));
+}
+
 QString DescribeLineValue(const LineValue& value, std::optional<std::int64_t> fileValue) {
     if (value.Record.empty())
         return {};

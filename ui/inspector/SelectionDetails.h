@@ -13,3 +13,11 @@
 // holds where the record holds a repaired one: "2 bytes in the file: 4B 00,
 // repaired to 4C 00".
 QString DescribeLineValue(const LineValue& value, std::optional<std::int64_t> fileValue = std::nullopt);
+// The same with the file's bytes of the whole line given ("07 00 00 00 00 00 ..."
+// for a mesh-tree group whose flag was repaired).
+QString DescribeRepairedLineValue(const LineValue& value, const QString& fileBytes);
+// The bytes of `value` as the file holds them, where the record holds a
+// repaired value of `size` bytes at file offset `at` that the file holds as
+// `fileValue`; nothing when that value is not within the line's bytes.
+std::optional<QString> FileBytesOfLine(const LineValue& value, std::uint64_t at, std::uint64_t size,
+                                       std::int64_t fileValue);

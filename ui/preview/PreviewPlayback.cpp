@@ -24,10 +24,8 @@ void PreviewWindow::StepKeyframe(int delta) {
     SetPlaying(false);
     const PreviewAnimationInfo* a = Subject_.Animation();
     if (!a || Subject_.KeyframeCount() == 0) return;
-    const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
-    // From between two keyframes a step lands on the nearer one in its direction.
-    const std::int32_t k = delta > 0 ? tick / rate + 1 : (tick + rate - 1) / rate - 1;
-    SetFrame(Subject_.FrameOfKeyframe(std::clamp(k, 0, Subject_.KeyframeCount() - 1)));
+    const std::int64_t k = SteppedKeyframe(Subject_.PlaceOf(Frame_), delta);
+    SetFrame(Subject_.FrameOfKeyframe(std::int32_t(std::clamp<std::int64_t>(k, 0, Subject_.KeyframeCount() - 1))));
 }
 
 bool PreviewWindow::Playing() const { return Timer_->isActive(); }
@@ -53,7 +51,7 @@ void PreviewWindow::SetSpeed(double factor) {
     const auto row = std::find(std::begin(kSpeeds), std::end(kSpeeds), factor);
     if (row == std::end(kSpeeds)) return;
     SpeedPicker->setCurrentIndex(int(row - std::begin(kSpeeds)));
-    Timer_->setInterval(int(std::lround(1000.0 / (kTicksPerSecond * factor))));
+    Timer_->setInterval(int(std::lround(1000.0 / (kGameTicksPerSecond * factor))));
 }
 
 double PreviewWindow::Speed() const { return kSpeeds[std::max(0, SpeedPicker->currentIndex())]; }

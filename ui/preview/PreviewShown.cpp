@@ -263,9 +263,9 @@ void PreviewWindow::ShowFrame() {
         if (Subject_.MeshesFrom() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshesFrom());
         const PreviewAnimationInfo* a = Subject_.Animation();
         if (a) {
-            const std::int32_t rate = a->FrameRate, tick = Frame_ - Subject_.FirstFrame();
-            const std::int32_t k = tick / rate, step = tick % rate;
-            const QString at = step == 0 ? QStringLiteral("keyframe %1 of %2").arg(k).arg(a->Keyframes)
+            const KeyframePlace place = Subject_.PlaceOf(Frame_);
+            const auto k = place.Keyframe;
+            const QString at = place.OnKeyframe() ? QStringLiteral("keyframe %1 of %2").arg(k).arg(a->Keyframes)
                                          : QStringLiteral("between keyframes %1 and %2 of %3").arg(k).arg(k + 1).arg(a->Keyframes);
             caption += QStringLiteral("\nAnimation %1 (state %2), frame %3, %4").arg(a->Index).arg(a->StateId).arg(Frame_).arg(at);
             FrameLabel->setText(FrameText(Frame_, Subject_.FirstFrame(), Subject_.LastFrame()));

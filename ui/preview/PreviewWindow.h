@@ -40,7 +40,6 @@ class QToolButton;
 class PreviewWindow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kTicksPerSecond = 30;
     // What playing does on reaching FrameEnd: the rows of AtEndPicker.
     enum class AtEnd { Stop, Loop, NextAnimation };
 
