@@ -39,11 +39,8 @@ void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterMergeCommand(CLI::App& app, CliStreams io, CliAction& action);
-<<<<<<< HEAD
 void RegisterSetCommand(CLI::App& app, CliStreams io, CliAction& action);
-=======
 void RegisterImportAnimationCommand(CLI::App& app, CliStreams io, CliAction& action);
->>>>>>> main
 
 // Parses the arguments, runs the chosen command and maps errors to exit codes.
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
