@@ -33,6 +33,10 @@ public:
     // True when the row's text does not fit in the view's visible width.
     bool TextCutOff(const QModelIndex& index) const;
 
+    // An editor opened on a line covers its value only: the label stays in sight.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;
 
