@@ -421,9 +421,11 @@ void FuzzExport(FuzzBytes input) {
                                              : std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 |
                                                    std::uint32_t(b[at + 2]) << 16 | std::uint32_t(b[at + 3]) << 24;
                 };
-                Require(b.size() >= 28 && le32(0) == 0x46546C67 && le32(8) == b.size(), "a .glb's header is not its size");
+                Require(b.size() >= 20 && le32(0) == 0x46546C67 && le32(8) == b.size(), "a .glb's header is not its size");
                 const std::size_t json = le32(12);
-                Require(json % 4 == 0 && 20 + json + 8 + le32(20 + json) == b.size(), "a .glb's chunks do not add up");
+                // A file without data has no binary chunk.
+                Require(json % 4 == 0 && (20 + json == b.size() || 20 + json + 8 + le32(20 + json) == b.size()),
+                        "a .glb's chunks do not add up");
             } else {
                 Require(!b.empty() && b.front() == '{' && b.back() == '}', "a .gltf is not one JSON object");
             }

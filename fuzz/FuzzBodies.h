@@ -104,6 +104,13 @@ inline constexpr std::uint64_t kFuzzExportBytes = std::uint64_t{8} << 20;
 void FuzzPose(FuzzBytes input);
 inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
 
+// Open a session from the bytes and check it with the budget's findings
+// (SessionFuzzBody.cpp): the outline's, the dump's and the rebuild's budget
+// refusals happen exactly when a finding of check says so; a full outline
+// (dump) leaves the record as the session's view of its repairs showed it,
+// and none pending.
+void FuzzSessionCheck(FuzzBytes input);
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);

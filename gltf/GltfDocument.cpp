@@ -1,9 +1,12 @@
 #include "GltfDocument.h"
 
+#include "wad/PellomarError.h"
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +15,13 @@
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
+
+// glTF holds 32-bit floats: a value past their range is refused rather than written as inf.
+void RequireFinite(float v) {
+    if (!std::isfinite(v))
+        throw PellomarError(std::string("a coordinate of the file would be ") + (std::isnan(v) ? "nan" : "inf") +
+                            " at this scale: glTF stores 32-bit floats, and a smaller scale keeps every coordinate finite");
+}
 
 constexpr std::uint32_t kGlbMagic = 0x46546C67; // "glTF"
 constexpr std::uint32_t kGlbVersion = 2;
@@ -85,6 +95,7 @@ public:
     }
     // The shortest text that reads back as the same float.
     JsonText& Float(float v) {
+        RequireFinite(v);
         Comma();
         char buffer[32];
         const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
@@ -229,6 +240,12 @@ std::string DocumentJson(const GltfDocument& d, std::uint64_t bufferBytes, const
         j.Close(']');
     }
     WriteAnimations(j, d);
+    // glTF has no empty array and no empty buffer: a document without data (a
+    // movable whose meshes have no vertex and that has no clip) has neither.
+    if (bufferBytes == 0) {
+        j.Close('}');
+        return std::move(j.Text());
+    }
     j.Key("accessors").Array(d.Accessors, [&](const GltfAccessor& a) {
         j.Open('{').Key("bufferView").Int(a.View).Key("componentType").Int(a.ComponentType);
         j.Key("count").Int(std::int64_t(a.Count)).Key("type").String(a.Type);
@@ -264,6 +281,7 @@ void PutLittle32(std::vector<std::uint8_t>& out, std::uint64_t v) {
 } // namespace
 
 std::int32_t GltfDocument::AddView(std::span<const std::uint8_t> bytes, std::int32_t target) {
+    assert(!bytes.empty()); // glTF has no empty view
     PadTo4(Buffer, 0);
     Views.push_back({Buffer.size(), bytes.size(), target});
     Buffer.insert(Buffer.end(), bytes.begin(), bytes.end());
@@ -275,6 +293,7 @@ std::int32_t GltfDocument::AddFloats(std::span<const float> values, const char* 
     const std::string_view name = type;
     const std::size_t width = name == "SCALAR" ? 1 : name == "MAT4" ? 16 : std::size_t(type[3] - '0');
     assert(values.size() % width == 0);
+    for (const float v : values) RequireFinite(v);
     GltfAccessor accessor;
     accessor.View = AddView({reinterpret_cast<const std::uint8_t*>(values.data()), values.size_bytes()}, target);
     accessor.Count = values.size() / width;
@@ -292,6 +311,7 @@ std::int32_t GltfDocument::AddFloats(std::span<const float> values, const char* 
 }
 
 std::int32_t GltfDocument::AddIndices(std::span<const std::uint32_t> indices, std::uint32_t vertexCount) {
+    assert(std::all_of(indices.begin(), indices.end(), [&](std::uint32_t i) { return i < vertexCount; }));
     GltfAccessor accessor;
     accessor.Count = indices.size();
     if (vertexCount <= 0xFFFF) {
@@ -343,14 +363,17 @@ std::vector<std::uint8_t> EncodeGltf(const GltfDocument& d, GltfFormat format) {
     std::string json = DocumentJson(d, binBytes, imageViews, format);
     json.resize(std::size_t(Padded4(json.size())), ' ');
     const std::uint64_t binChunk = Padded4(binBytes);
+    // Without data the file has no binary chunk.
+    const std::uint64_t binChunkBytes = binChunk > 0 ? kChunkHeaderBytes + binChunk : 0;
     std::vector<std::uint8_t> out;
-    out.reserve(std::size_t(kGlbHeaderBytes + 2 * kChunkHeaderBytes + json.size() + binChunk));
+    out.reserve(std::size_t(kGlbHeaderBytes + kChunkHeaderBytes + json.size() + binChunkBytes));
     PutLittle32(out, kGlbMagic);
     PutLittle32(out, kGlbVersion);
-    PutLittle32(out, kGlbHeaderBytes + 2 * kChunkHeaderBytes + json.size() + binChunk);
+    PutLittle32(out, kGlbHeaderBytes + kChunkHeaderBytes + json.size() + binChunkBytes);
     PutLittle32(out, json.size());
     PutLittle32(out, kChunkJson);
     out.insert(out.end(), json.begin(), json.end());
+    if (binChunkBytes == 0) return out;
     PutLittle32(out, binChunk);
     PutLittle32(out, kChunkBin);
     const std::size_t binStart = out.size();

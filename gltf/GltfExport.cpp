@@ -372,6 +372,8 @@ ExportedFile ExportStatic(const TWad& wad, std::int64_t s, const ExportOptions& 
     GltfNode node;
     node.Name = name;
     node.Mesh = builder.AddMesh(mesh, name, out.Warnings);
+    // glTF has no empty mesh: the file holds the node alone (and, without data, no buffer).
+    if (node.Mesh < 0) out.Warnings.push_back("its mesh has no vertices; its node has no mesh");
     doc.Nodes.push_back(std::move(node));
     doc.SceneName = std::string(SlotNameOf(wad, {ObjectKind::Static, s}));
     doc.SceneNodes = {0};

@@ -85,12 +85,12 @@ void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int
 }
 
 void PreviewSubject::LoadAnimation(const RecordView& wad, std::int32_t a) {
-    Keyframes_.clear();
+    KeyframeCount_ = 0;
+    FrameWords_.reset();
     AnimationProblem_.clear();
     AnimationRow_ = -1;
     if (!Rig_ || !Rig_->Animations.Contains(a)) return;
     AnimationRow_ = a - Rig_->Animations.First;
-    const std::int64_t meshes = std::int64_t(Rig_->Meshes.size());
     std::int32_t count = 0;
     try {
         count = ::KeyframeCount(wad, a);
@@ -99,14 +99,21 @@ void PreviewSubject::LoadAnimation(const RecordView& wad, std::int32_t a) {
         return;
     }
     if (count == 0) AnimationProblem_ = "animation " + std::to_string(a) + " has no keyframes";
-    Keyframes_.resize(std::size_t(count));
-    for (std::int32_t k = 0; k < count; ++k) {
-        try {
-            Keyframes_[std::size_t(k)].Values = ReadKeyframe(wad, a, k, meshes);
-        } catch (const PellomarError& e) {
-            Keyframes_[std::size_t(k)].Problem = e.what();
-        }
+    auto words = std::make_shared<TWad>();
+    words->Frames = wad.Wad.Frames;
+    words->Animations.assign(wad.Animations.begin(), wad.Animations.end());
+    FrameWords_ = std::move(words);
+    KeyframeCount_ = count;
+}
+
+PreviewSubject::Keyframe PreviewSubject::ReadKeyframe(std::int32_t k) const {
+    Keyframe key;
+    try {
+        key.Values = ::ReadKeyframe(RecordView(*FrameWords_), Animation()->Index, k, std::int64_t(Rig_->Meshes.size()));
+    } catch (const PellomarError& e) {
+        key.Problem = e.what();
     }
+    return key;
 }
 
 const PreviewAnimationInfo* PreviewSubject::Animation() const {
@@ -120,7 +127,7 @@ std::int32_t PreviewSubject::FirstFrame() const {
 
 std::int32_t PreviewSubject::LastFrame() const {
     const PreviewAnimationInfo* info = Animation();
-    if (!info || Keyframes_.empty()) return FirstFrame();
+    if (!info || KeyframeCount_ == 0) return FirstFrame();
     return std::max<std::int32_t>(info->FrameStart, info->FrameEnd);
 }
 
@@ -147,11 +154,11 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
         frame.Posed = PoseRig(*Rig_, rest);
         return frame;
     }
-    if (k < 0 || std::size_t(k) >= Keyframes_.size()) {
+    if (k < 0 || k >= KeyframeCount_) {
         frame.Problem = AnimationProblem_.empty() ? "no animation chosen" : AnimationProblem_;
         return frame;
     }
-    const Keyframe& key = Keyframes_[std::size_t(k)];
+    const Keyframe key = ReadKeyframe(k);
     if (!key.Values) {
         frame.Problem = key.Problem;
         return frame;
@@ -163,13 +170,13 @@ PreviewFrame PreviewSubject::KeyframeAt(std::int32_t k) const {
 
 PreviewFrame PreviewSubject::FrameAt(std::int32_t frame) const {
     const PreviewAnimationInfo* info = Animation();
-    if (!info || Keyframes_.empty()) return KeyframeAt(-1);
+    if (!info || KeyframeCount_ == 0) return KeyframeAt(-1);
     const KeyframePlace place = PlaceOf(frame);
-    const std::int32_t last = std::int32_t(Keyframes_.size()) - 1;
+    const std::int32_t last = KeyframeCount_ - 1;
     const auto k = std::int32_t(std::min<std::int64_t>(place.Keyframe, last));
     if (place.OnKeyframe() || k == last) return KeyframeAt(k);
-    const Keyframe& from = Keyframes_[std::size_t(k)];
-    const Keyframe& to = Keyframes_[std::size_t(k + 1)];
+    const Keyframe from = ReadKeyframe(k);
+    const Keyframe to = ReadKeyframe(k + 1);
     // Towards a keyframe that cannot be read the earlier one stays until it is reached.
     if (!from.Values || !to.Values) return KeyframeAt(k);
     PreviewFrame out;

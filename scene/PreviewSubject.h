@@ -3,7 +3,10 @@
 // decoded meshes (or another movable's meshes on its rig), and the keyframes
 // of one of its animations; or one static mesh with its record (for its two
 // boxes); and the record's textures. The record may be reloaded or rebuilt
-// while the preview is open; nothing here points into it.
+// while the preview is open; nothing here points into it. Keyframes are read
+// when asked for, from a copy of the frame words and the animation table, so
+// that an animation of many keyframes over a few stored words (65,535 reading
+// one, or overlapping ones) costs the words, not keyframes times meshes.
 #include "pose/AnimationClock.h"
 #include "pose/KeyframeValues.h"
 #include "pose/MeshDecode.h"
@@ -79,7 +82,8 @@ public:
     // Loads static mesh `s` instead of a movable: its mesh and record, or in
     // RigProblem() why its mesh cannot be shown.
     void LoadStatic(const TWad& wad, std::int32_t s);
-    // Reads every keyframe of animation `a` (one of the movable's).
+    // Chooses animation `a` (one of the movable's): its keyframe count, and
+    // a copy of what its keyframes are read from.
     void LoadAnimation(const RecordView& wad, std::int32_t a);
     void Clear();
 
@@ -109,15 +113,15 @@ public:
     // lies before FrameStart), and 0 to 0 without an animation.
     std::int32_t FirstFrame() const;
     std::int32_t LastFrame() const;
-    // Keyframes read for the loaded animation.
-    std::int32_t KeyframeCount() const { return std::int32_t(Keyframes_.size()); }
+    // Keyframes of the loaded animation.
+    std::int32_t KeyframeCount() const { return KeyframeCount_; }
     // The frame number of keyframe `k`.
     std::int32_t FrameOfKeyframe(std::int32_t k) const;
     // Where frame number `frame` lies among the loaded animation's keyframes
     // (AnimationClock.h); keyframe 0 without an animation.
     KeyframePlace PlaceOf(std::int32_t frame) const;
     // The pose at frame number `frame`, between two keyframes when it lies
-    // between them; past the last keyframe read, that keyframe.
+    // between them; past the last keyframe, that keyframe.
     PreviewFrame FrameAt(std::int32_t frame) const;
     // The pose of keyframe `k` alone.
     PreviewFrame KeyframeAt(std::int32_t k) const;
@@ -137,6 +141,10 @@ private:
         std::optional<KeyframeValues> Values;
         std::string Problem;
     };
-    std::vector<Keyframe> Keyframes_;
+    Keyframe ReadKeyframe(std::int32_t k) const;
+    std::int32_t KeyframeCount_ = 0;
+    // What the loaded animation's keyframes are read from: the record's
+    // frame words and animation table, copied (no larger than the input).
+    std::shared_ptr<const TWad> FrameWords_;
     std::string AnimationProblem_;
 };

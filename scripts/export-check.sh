@@ -7,7 +7,10 @@
 #     every file and count the same nodes, meshes, materials and animations;
 #     Blender makes an armature of each skin, one bone per joint with the
 #     joint's name and parent, and each animation moves the nodes or bones
-#     its channels name.
+#     its channels name;
+#   - the Blender round trip of the skin rig (tut1 only): Blender turns the
+#     head of movable 0's animation 0 and exports it, import-animation brings
+#     it back, and the clip is the original with the head turned by 30 degrees.
 # Fails when any export, validation or load fails or a count differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,4 +54,26 @@ echo "== Blender's importer"
 blender -b --factory-startup --python-exit-code 1 --python scripts/export-check/blender_check.py -- "${files[@]}" |
     grep -Ev '^(Data are loaded|glTF import finished|Blender 3|Blender quit|$)' || true
 test "${PIPESTATUS[0]}" -eq 0
+if [ -f "$tut1" ]; then
+    # The round trip an animator makes: Blender (scene at 30 frames a second) imports the skin export's armature,
+    # turns the head (bone "Mesh 14") by 30 degrees about its own x axis on every keyframe of animation 0 and
+    # exports with its own exporter; import-animation --new brings that clip into a copy of tut1.
+    echo "== Blender round trip"
+    turned=$out/blender-turned-head.glb
+    blender -b --factory-startup --python-exit-code 1 --python scripts/export-check/blender_round_trip.py -- \
+        "$out/tut1-movable-0-meshes-8-skin.glb" "Mesh 14" 30 "$turned" |
+        grep -Ev '^(Data are loaded|glTF import finished|Blender 3|Blender quit|$)|\| (INFO|WARNING): |Draco mesh compression' || true
+    test "${PIPESTATUS[0]}" -eq 0
+    if "$cli" import-animation --help >/dev/null 2>&1; then
+        "$cli" import-animation "$tut1" --movable 0 --from "$turned" --new -o "$out/tut1-turned-head.wad"
+        # tut1's movable 0 has 445 animations: the new one is its own animation 445. Both clips, in WAD units,
+        # against each other: the head turned by 30 degrees (within 1), every other vertex within 0.5 units.
+        "$cli" export "$out/tut1-turned-head.wad" --movable 0 --meshes-from 8 --animations 0,445 --scale 1 \
+            -o "$out/turned-head-against-animation-0.glb" 2>/dev/null
+        python3 scripts/export-check/round_trip_check.py "$out/turned-head-against-animation-0.glb" "Mesh 14" 30 | tail -1
+        test "${PIPESTATUS[0]}" -eq 0
+    else
+        echo "pellomar-cli has no import-animation yet: the round trip stops at Blender's file"
+    fi
+fi
 echo "export check passed in $((SECONDS - start)) s"

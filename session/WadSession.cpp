@@ -27,6 +27,13 @@ WadSession::WadSession(const std::string& path, WorkLimits limits)
     inputBytes_ = Load(path_, name_, wad_);
 }
 
+WadSession::WadSession(ByteSource& source, const std::string& name, WorkLimits limits)
+    : name_(name), limits_(std::move(limits)), wad_(ownWad_), store_(ownStore_) {
+    InitWad(ownWad_);
+    inputBytes_ = source.Remaining();
+    InFileStep(name_, FileStep::Open, [&] { LoadWad(wad_, source); });
+}
+
 WadSession::WadSession(TWad& wad, OutlineStore& store, WorkLimits limits)
     : limits_(std::move(limits)), wad_(wad), store_(store) {
     InitWad(ownWad_);

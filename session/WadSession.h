@@ -23,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+class ByteSource;
+
 // The name that reads standard input, and how messages name it.
 inline constexpr const char* kStandardInputPath = "-";
 inline constexpr const char* kStandardInputName = "standard input";
@@ -50,6 +52,10 @@ public:
     // StandardInputLimit unless they are lifted). Throws PellomarFileError
     // "<name>: cannot open: <reason>".
     explicit WadSession(const std::string& path, WorkLimits limits = {});
+    // Loads from `source` (a block of memory, for the fuzz targets and the
+    // tests), named `name` in messages; the input's size is what the source
+    // held. Its Path() is empty: it names no file.
+    WadSession(ByteSource& source, const std::string& name, WorkLimits limits = {});
     // Over a record and an outline store that the caller owns and keeps
     // (the window's, which its views read): no input until Open.
     WadSession(TWad& wad, OutlineStore& store, WorkLimits limits = {});

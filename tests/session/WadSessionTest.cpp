@@ -159,6 +159,59 @@ TEST(Session, TheRepairedViewLeavesTheRecordAsLoaded) {
     EXPECT_EQ(&view.Wad, &session.Wad());
 }
 
+// The record as commands see it knows whether its repairs are made: the
+// same repaired values through every step of the window's and the command
+// line's life of a record, whether the record or a view holds them.
+TEST(Session, TheCommandViewKnowsWhetherTheRepairsAreMade) {
+    ScratchFolder folder;
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations[0].FrameStart = 5;
+    f.Animations[0].FrameEnd = 2;
+    f.MeshTree[0] = 9;
+    WriteFileBytes(folder / "damaged.wad", f.Bytes());
+    WriteFileBytes(folder / "clean.wad", WadFixture::SingleObject(3).Bytes());
+
+    struct Step {
+        const char* Name;
+        void (*Do)(WadSession& session);
+        bool Made;           // the record holds the repairs
+        bool RecordItself;   // the view reads the record's own arrays
+    };
+    const Step steps[] = {
+        {"as loaded", [](WadSession&) {}, false, false},
+        {"after a quick-load outline", [](WadSession& s) { s.BuildOutline(true); }, false, false},
+        {"after an outline without repairs", [](WadSession& s) { s.BuildOutline(false, OutlineRepairs::Omit); }, false, false},
+        {"after the full outline", [](WadSession& s) { s.BuildOutline(false); }, true, true},
+        {"after another full outline", [](WadSession& s) { s.BuildOutline(false); }, true, true},
+    };
+    WadSession session(folder / "damaged.wad");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.Name);
+        step.Do(session);
+        EXPECT_EQ(session.RepairsMade(), step.Made);
+        EXPECT_EQ(session.PendingRepairs().size(), step.Made ? 0u : 2u);
+        const RecordView view = session.CommandView();
+        EXPECT_EQ(view.Animations[0].FrameEnd, 5);
+        EXPECT_EQ(view.MeshTree[0], 0);
+        EXPECT_EQ(view.Animations.data() == session.Wad().Animations.data(), step.RecordItself);
+        const TWad& record = session.CommandRecord();
+        EXPECT_EQ(record.Animations[0].FrameEnd, 5);
+        EXPECT_EQ(record.MeshTree[0], 0);
+        EXPECT_EQ(&record == &session.Wad(), step.RecordItself);
+    }
+
+    // A record put in place as loaded has its repairs pending again.
+    session.Open(folder / "damaged.wad");
+    EXPECT_FALSE(session.RepairsMade());
+    EXPECT_EQ(session.CommandView().Animations[0].FrameEnd, 5);
+    EXPECT_EQ(session.Wad().Animations[0].FrameEnd, 2);
+
+    // Nothing to repair: the record itself, no copy.
+    const WadSession clean(folder / "clean.wad");
+    EXPECT_EQ(&clean.CommandRecord(), &clean.Wad());
+    EXPECT_TRUE(clean.PendingRepairs().empty());
+}
+
 TEST(Session, AFileThatCannotBeReadIsNamedOnce) {
     ScratchFolder folder;
     WriteFileBytes(folder / "short.wad", {1, 0, 0});

@@ -1,11 +1,13 @@
 // Export to glTF... (context menu and File menu): the object of the selected
-// line written as glTF 2.0 through the export core, as pellomar-cli export
-// writes it. The object is the one of the line (a movable's or a static
+// line written as glTF 2.0 by the session's export (session/ExportOperation.h),
+// the very call of pellomar-cli export, so both write the same bytes from the
+// record as commands see it, within the same budget. The object is the one of the line (a movable's or a static
 // mesh's line or one of their fields, a movable's animation or keyframe), or
 // the only movable of the WAD.
 #include "commands/WindowCommands.h"
 
 #include "commands/CommandHost.h"
+#include "session/ExportOperation.h"
 #include "session/WadSession.h"
 
 #include "platform/FileDialogs.h"
@@ -15,11 +17,8 @@
 #include "window/WadFileName.h"
 
 #include "gltf/GltfExport.h"
-#include "gltf/PageImages.h"
 #include "objects/ObjectFileNames.h"
-#include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
-#include "wad/WorkBudget.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -73,33 +72,27 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
     GltfDialog->SetFileName(name);
     if (!MayReplace(name, FileStep::Export)) return;
     Attempt([&] {
-        if (!suffix.isEmpty() && suffix != QLatin1String("glb") && suffix != QLatin1String("gltf"))
+        const std::optional<GltfFormat> format = suffix.isEmpty() ? GltfFormat::Binary : FormatOfName(CorePath(name));
+        if (!format)
             throw PellomarFileError(CorePath(name), FileStep::Export,
                                     "the name ends neither in .glb (binary glTF) nor in .gltf (glTF as JSON)");
-        ExportOptions options;
-        options.Format = suffix == QLatin1String("gltf") ? GltfFormat::Json : GltfFormat::Binary;
-        options.Rig = choice.Skin ? GltfRig::Skin : GltfRig::Nodes;
-        options.Animations = animations;
-        const std::uint64_t inputBytes = Host_.RecordSession().InputBytes();
-        options.RequireWithinBudget = [inputBytes](const std::string& what, std::uint64_t bytes) {
-            RequireWithinBudget(what, bytes, inputBytes);
-        };
-        const ExportedFile file = InFileStep(CorePath(Host_.OpenFileDialog().FileName()), FileStep::Export, [&] {
-            PageImages pages(wad);
-            return ExportObject(wad, *object, options, pages);
-        });
-        InFileStep(CorePath(name), FileStep::Export, [&] {
-            AtomicFileWriter writer(CorePath(name), SystemFileLayer(), AtomicFileStageWords::Named);
-            writer.Write(file.Bytes.data(), file.Bytes.size());
-            writer.Commit();
-        });
+        ExportRequest request;
+        request.Object = *object;
+        request.Format = *format;
+        request.Rig = choice.Skin ? GltfRig::Skin : GltfRig::Nodes;
+        request.Animations = animations;
+        request.Output = CorePath(name);
+        const ExportResult result = Export(Host_.RecordSession(), request, OutputWriter());
+        const ExportedObject& exported = result.Objects.front();
+        if (exported.Failure) throw *exported.Failure;
+        const std::vector<std::string>& warnings = exported.Warnings;
         Written_.Remember(name);
         QString done = QStringLiteral("Exported %1 to %2")
                            .arg(QString::fromStdString(ExportObjectName(wad, *object)), QFileInfo(name).fileName());
-        if (!file.Warnings.empty())
+        if (!warnings.empty())
             done += QStringLiteral(" (%1 left out, such as: %2)")
-                        .arg(file.Warnings.size())
-                        .arg(QString::fromStdString(file.Warnings.front()));
+                        .arg(warnings.size())
+                        .arg(QString::fromStdString(warnings.front()));
         ReportDone(done);
     });
 }

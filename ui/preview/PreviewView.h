@@ -16,6 +16,8 @@ public:
 
     // The picture must stay valid until the next SetPicture.
     void SetPicture(const PreviewPicture& picture);
+    // What the view draws now, as last set.
+    const PreviewPicture& Picture() const { return Picture_; }
     PreviewCamera& Camera() { return Camera_; }
     // Back to the home angles and zoom around the current target.
     void ResetView();
