@@ -74,7 +74,7 @@ ObjectChoice ChooseObject(const TWad& wad, ObjectKind kind, std::string_view tex
         return {{kind, index}, false};
     }
     if (!HasSlotNameShape(text))
-        throw PellomarError("'" + std::string(text) + "' is neither an index nor a slot name");
+        throw PellomarError(std::string("'").append(text).append("' is neither an index nor a slot name"));
     const std::string name = Upper(text);
     const std::optional<std::int64_t> number = SlotNumber(kind, text);
     if (!number) {

@@ -1,9 +1,12 @@
 #pragma once
 // Finding lines of an outline by a piece of their text, ignoring ASCII letter
-// case, over every line of the store (collapsed or not). The scan can be run
+// case, over every line of the store (collapsed or not); given the record,
+// an object's own line is found by its slot name too (ObjectLines.h). The scan can be run
 // in slices, so a caller on a GUI thread never waits for all of a large
 // outline at once; the matches found so far are kept in pre-order.
 #include "OutlineStore.h"
+
+#include "wad/Wad.h"
 
 #include <cstddef>
 #include <string>
@@ -22,7 +25,9 @@ public:
     // Lines a caller on a GUI thread scans at a time: a few milliseconds.
     static constexpr std::size_t kSliceLines = 200'000;
 
-    explicit OutlineSearch(const OutlineStore& store) : store_(store) {}
+    // With `names`, the record the store outlines (it must outlive the
+    // search), a movable's or static mesh's line also matches by its slot name.
+    explicit OutlineSearch(const OutlineStore& store, const TWad* names = nullptr) : store_(store), names_(names) {}
 
     // Starts a new search for `needle` from the first line; an empty needle
     // matches nothing and is done at once.
@@ -47,7 +52,10 @@ public:
 
 private:
     const OutlineStore& store_;
+    const TWad* names_;
     std::string needle_; // folded
+    std::vector<NodeIndex> named_; // the object lines whose slot name matches, in pre-order
+    std::size_t nextNamed_ = 0;    // the first of them not yet passed by the scan
     std::size_t next_ = 0;
     std::vector<NodeIndex> matches_;
 };

@@ -57,15 +57,19 @@ RebuildResult Rebuild(WadSession& session, const RebuildRequest& request, const 
     // The window's sequence: open (full outline), Rebuild (re-pack, outline
     // again), Save; the repairs of both outlines end up in the file.
     session.BuildCheckedOutline(false, OutlineRepairs::Apply, nullptr, nullptr);
-    const TRebuildReport report = InFileStep(session.Name(), FileStep::Rebuild, [&] {
+    const TRebuildReport report = RebuildRecord(session);
+    session.BuildOutline(false);
+    writer.Write(request.Output, FileStep::Save, OutputWriter::Words::Reason,
+                 [&](ByteSink& sink) { SaveWad(session.Wad(), sink); });
+    return {session.Counters().FixCount, report.FilledFrameWords};
+}
+
+TRebuildReport RebuildRecord(WadSession& session) {
+    return InFileStep(session.Name(), FileStep::Rebuild, [&] {
         RequireRebuiltWadWithinBudget(session, RebuiltWadBytes(session.Wad()));
         RequireRebuiltOutlineWithinBudget(session, MeasureRebuiltOutline(session.Wad()));
         TRebuildReport made = RebuildWad(session.Wad());
         session.RecordChanged();
         return made;
     });
-    session.BuildOutline(false);
-    writer.Write(request.Output, FileStep::Save, OutputWriter::Words::Reason,
-                 [&](ByteSink& sink) { SaveWad(session.Wad(), sink); });
-    return {session.Counters().FixCount, report.FilledFrameWords};
 }

@@ -22,3 +22,9 @@ struct RebuildResult {
 // Force) or one the re-pack refuses, "<file>: cannot outline: ..." and
 // "<output>: cannot save: ...".
 RebuildResult Rebuild(WadSession& session, const RebuildRequest& request, const OutputWriter& writer);
+
+// The window's Rebuild: the session's record re-packed in place, not saved,
+// once the re-packed WAD and the outline after it are measured against the
+// budget. The step Rebuild above makes after its first outline. Throws
+// "<file>: not rebuilt: ...".
+TRebuildReport RebuildRecord(WadSession& session);

@@ -69,6 +69,7 @@ void WadSession::Open(const std::string& path) {
     std::swap(wad_, read);
     FreeWad(read);
     repairsMade_ = false;
+    outlineWhole_ = true;
     path_ = path;
     name_ = name;
     inputBytes_ = bytes;
@@ -102,10 +103,12 @@ void WadSession::BuildOutline(bool quickLoad, OutlineRepairs repairs, OutlinePla
 void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, OutlinePlatform* platform,
                                      OutlineExtent* extent) {
     RecordChanged();
+    outlineWhole_ = false; // until it is done
     InFileStep(name_, FileStep::Outline, [&] {
         OutlinePlatform headless; // no message loop, no beep, no status bar
         ::BuildOutline(wad_, quickLoad, store_, counters_, platform ? *platform : headless, extent, repairs);
     });
+    outlineWhole_ = true;
     // Only a full outline with its repairs leaves the record repaired.
     if (!quickLoad && repairs == OutlineRepairs::Apply) repairsMade_ = true;
 }

@@ -70,6 +70,12 @@ public:
     // was opened); the budget is max(64 MiB, 256 x this).
     std::uint64_t InputBytes() const { return inputBytes_; }
     bool Editable() const { return IsEditable(wad_); }
+    // Whether the last outline asked for was built whole: false once one
+    // failed or the face gave it up over the budget (ForgoOutline), until
+    // the next file is opened or an outline is built. A record whose outline
+    // is not whole is neither saved, dumped nor rebuilt by the window.
+    bool OutlineWhole() const { return outlineWhole_; }
+    void ForgoOutline() { outlineWhole_ = false; }
 
     // Loads `path` as the constructor does, into a record of its own; once
     // it loaded, that record replaces the session's (the one read before is
@@ -184,6 +190,7 @@ private:
     // Writes the edit's bytes (forward: its new ones) and brings the outline along.
     EditOutcome Make(const FieldEdit& edit, bool forward);
     bool repairsMade_ = false;
+    bool outlineWhole_ = true;
     // Made on first use, dropped when the record changes.
     mutable std::unique_ptr<RepairedWad> view_;
     mutable std::optional<TWad> repairedCopy_;

@@ -52,7 +52,7 @@ constexpr RotationEntry SingleAxisEntry(RotationAxis axis, std::int64_t steps409
     return {axis, first, 0};
 }
 constexpr RotationEntry ThreeAxisEntry(std::int64_t x1024, std::int64_t y1024, std::int64_t z1024) {
-    const std::uint32_t value = ((std::uint64_t(x1024) & 0x3FF) << 20) | ((std::uint64_t(y1024) & 0x3FF) << 10) |
-                                (std::uint64_t(z1024) & 0x3FF);
+    const auto value = std::uint32_t(((std::uint64_t(x1024) & 0x3FF) << 20) | ((std::uint64_t(y1024) & 0x3FF) << 10) |
+                                     (std::uint64_t(z1024) & 0x3FF));
     return {RotationAxis::All, std::uint16_t(value >> 16), std::uint16_t(value & 0xFFFF)};
 }

@@ -77,14 +77,14 @@ private slots:
         w.StatusBar->SetPanelText(1, QStringLiteral("  earlier message"));
         const int beeps = f.Desktop.Beeps;
         RightClick(w, {});
-        QTRY_VERIFY(w.PopupMenu->isVisible());
+        QTRY_VERIFY(w.PopupMenu()->isVisible());
         QCOMPARE(f.Message(), QString()); // emptied, without a sound
         QCOMPARE(f.Desktop.Beeps, beeps);
         QVERIFY(f.MenuEnabled(1));
         QCOMPARE(f.MenuEnabled(2), editable);
         QCOMPARE(f.MenuEnabled(3), editable);
         QCOMPARE(f.MenuEnabled(9), editable);
-        w.PopupMenu->close();
+        w.PopupMenu()->close();
     }
 
     void RightClickSelectsTheNode() {
@@ -96,8 +96,8 @@ private slots:
         QVERIFY(version.isValid());
         QVERIFY(w.TreeView->currentIndex() != version);
         RightClick(w, version);
-        QTRY_VERIFY(w.PopupMenu->isVisible());
-        w.PopupMenu->close(); // no choice made
+        QTRY_VERIFY(w.PopupMenu()->isVisible());
+        w.PopupMenu()->close(); // no choice made
         QCOMPARE(w.TreeView->currentIndex(), version);
         QCOMPARE(w.Outline().PictureOf(version), 0);
     }
@@ -125,7 +125,7 @@ private slots:
         TPellomarMain& w = *f.Window;
         QVERIFY(f.ShowActive());
         const QString dump = f.PathOf(QStringLiteral("w.txt"));
-        const std::int32_t pumped = w.PumpCounter;
+        const std::int32_t pumped = w.PumpCounter();
         const int beeps = f.Desktop.Beeps;
 
         w.StatusBar->SetPanelText(1, QStringLiteral("  earlier message"));
@@ -146,7 +146,7 @@ private slots:
                                  : QString();
         QCOMPARE(f.Message(), done);
         QCOMPARE(f.Desktop.Beeps, beeps + (acts ? 0 : 1));
-        QVERIFY(!w.PopupMenu->isVisible());
+        QVERIFY(!w.PopupMenu()->isVisible());
         const bool dialogRan = !f.Desktop.DialogsRun.isEmpty();
         switch (key) {
         case Qt::Key_F3:
@@ -162,7 +162,7 @@ private slots:
             QVERIFY(!dialogRan);
             break;
         default: // F10: the rebuild builds the outline again, which pumps
-            QCOMPARE(w.PumpCounter != pumped, acts);
+            QCOMPARE(w.PumpCounter() != pumped, acts);
             QVERIFY(!dialogRan);
             break;
         }
@@ -175,12 +175,12 @@ private slots:
         StartWith(f, kEditable);
         TPellomarMain& w = *f.Window;
         w.PopupMenuPopup({});
-        w.MenuItem03->trigger();
+        w.MenuItem03()->trigger();
         QVERIFY(QFile::exists(f.PathOf(QStringLiteral("w.txt"))));
-        w.MenuItem02->trigger();
-        w.MenuItem01->trigger();
+        w.MenuItem02()->trigger();
+        w.MenuItem01()->trigger();
         QCOMPARE(f.Desktop.DialogsRun, (QList<const WadFileDialog*>{w.SaveDialog, w.OpenDialog}));
-        w.N1->trigger(); // the separator is no command
+        w.N1()->trigger(); // the separator is no command
         QCOMPARE(f.Desktop.DialogsRun.size(), 2);
     }
 
@@ -197,11 +197,11 @@ private slots:
         WindowFixture f;
         const QString source = f.Write(QStringLiteral("damaged.wad"), DamagedEditableWad());
         TPellomarMain& w = f.Start({source});
-        QCOMPARE(w.FixCount, 1);
+        QCOMPARE(w.FixCount(), 1);
         f.Desktop.DialogAnswers = {f.PathOf(chosen)};
         w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.DialogStartNames, QStringList{source}); // starts from the WAD shown
-        QCOMPARE(w.FixCount, 0);
+        QCOMPARE(w.FixCount(), 0);
         QCOMPARE(f.Message(), QStringLiteral("  Saved ") + written);
         QCOMPARE(f.FileLabel(), f.PathOf(written));
         QCOMPARE(f.FileLabelColour(), TPellomarMain::WindowTextColour());
@@ -230,7 +230,7 @@ private slots:
         w.Commands().SaveWadAs();
         QCOMPARE(f.Desktop.DialogsRun.size(), 1);
         QCOMPARE(QDir(f.Folder.path()).entryList(QDir::Files), before);
-        QCOMPARE(w.FixCount, 0);
+        QCOMPARE(w.FixCount(), 0);
         QCOMPARE(f.Message(), QString());
         QCOMPARE(f.FileLabel(), source);
     }
@@ -299,7 +299,7 @@ private slots:
         QVERIFY(f.Desktop.Errors.isEmpty());
         QVERIFY(!w.Busy());
         QVERIFY(w.isEnabled());
-        QVERIFY(w.WadEditable);
+        QVERIFY(w.WadEditable());
         QCOMPARE(w.Wad.MeshTreeCount, 8);
         QCOMPARE(Text(f.Find(QStringLiteral("# Mesh Tree: "))), QStringLiteral("# Mesh Tree: 8"));
         QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("Mesh 00"));

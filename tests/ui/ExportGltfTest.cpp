@@ -26,7 +26,7 @@ private slots:
         const QString demo = f.PathOf(QStringLiteral("demo.wad"));
         QVERIFY(QFile::copy(QString::fromStdString(DemoWadPath()), demo));
         TPellomarMain& w = f.Start({demo});
-        QVERIFY(w.PopupMenu->actions().contains(w.Commands().ExportGltfItem));
+        QVERIFY(w.PopupMenu()->actions().contains(w.Commands().ExportGltfItem));
         QVERIFY(w.Commands().FileMenu->actions().contains(w.Commands().ExportGltfItem));
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("winged"))};

@@ -136,6 +136,9 @@ QImage WindowPreviewPicture(WindowFixture& f, std::optional<std::int32_t> static
         preview.ShowStatic(*staticMesh);
     } else {
         preview.ShowMovable(movable);
+        // Its own meshes, as the screenshot tool draws a movable named by its
+        // index (the window shows LARA in LARA_SKIN's by default).
+        preview.ShowMeshesOf(-1);
         preview.ShowAnimation(animation, keyframe);
     }
     PreviewPicture picture = preview.View->Picture();

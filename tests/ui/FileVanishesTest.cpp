@@ -83,11 +83,11 @@ private slots:
         f.Window = std::make_unique<TPellomarMain>(desktop, QStringList{good});
         const auto closeFirst = qScopeGuard([&f] { f.Window.reset(); }); // before the desktop it uses
         TPellomarMain& w = *f.Window;
-        QVERIFY(w.WadEditable);
+        QVERIFY(w.WadEditable());
 
         desktop.AfterChoosing = [&](const QString& path) { Apply(static_cast<Change>(change), f, path); };
         f.Desktop.DialogAnswers = {chosen};
-        w.MenuItemClick(w.MenuItem01);
+        w.MenuItemClick(w.MenuItem01());
         QVERIFY(!desktop.AfterChoosing); // the dialog ran and the file was changed
 
         QVERIFY(!w.Busy());
@@ -97,7 +97,7 @@ private slots:
             QVERIFY(f.Desktop.Errors.isEmpty());
             QCOMPARE(f.FileLabel(), chosen);
             QVERIFY(w.Wad.Loaded);
-            QVERIFY(!w.WadEditable);
+            QVERIFY(!w.WadEditable());
             QCOMPARE(f.Message(), kNotSingle);
             QCOMPARE(w.Outline().Model().rowCount(f.Find(QStringLiteral("# Movables: "))), 2);
         } else {
@@ -109,15 +109,15 @@ private slots:
             QCOMPARE(w.OpenDialog->FileName(), good);
             QVERIFY(w.TreeView->model()->rowCount() > 0);
             QVERIFY(w.Wad.Loaded);
-            QVERIFY(w.WadEditable);
+            QVERIFY(w.WadEditable());
         }
 
         // Still usable: the next file opens as usual.
         const qsizetype errors = f.Desktop.Errors.size();
         f.Desktop.DialogAnswers = {good};
-        w.MenuItemClick(w.MenuItem01);
+        w.MenuItemClick(w.MenuItem01());
         QCOMPARE(f.FileLabel(), good);
-        QVERIFY(w.WadEditable);
+        QVERIFY(w.WadEditable());
         QVERIFY(w.TreeView->model()->rowCount() > 0);
         QCOMPARE(f.Desktop.Errors.size(), errors);
         w.PopupMenuPopup({});

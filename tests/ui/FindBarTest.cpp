@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -91,10 +93,10 @@ private slots:
     void CopySubtreeCopiesTheDumpTextBelowTheSelection() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
-        const QList<QAction*> items = w.PopupMenu->actions();
+        const QList<QAction*> items = w.PopupMenu()->actions();
         // After the designed items and the preview, behind a separator of its own.
-        QCOMPARE(items.indexOf(w.Commands().CopySubtreeItem), items.indexOf(w.MenuItem10) + 2);
-        QVERIFY(items[items.indexOf(w.MenuItem10) + 1]->isSeparator());
+        QCOMPARE(items.indexOf(w.Commands().CopySubtreeItem), items.indexOf(w.MenuItem10()) + 2);
+        QVERIFY(items[items.indexOf(w.MenuItem10()) + 1]->isSeparator());
         QCOMPARE(w.Commands().CopySubtreeItem->text(), QStringLiteral("Copy &Subtree"));
 
         w.TreeView->setCurrentIndex(f.Find(QStringLiteral("Frame 00")));
@@ -109,6 +111,36 @@ private slots:
                                 "\t\tMesh 01: $4000      - X=000            \r\n"
                                 "\t\tMesh 02: $4000      - X=000            \r\n"));
         QVERIFY(f.Desktop.Errors.isEmpty());
+    }
+
+    // tut1's objects by their slot names: beside the line, never in its
+    // text; the find bar finds the line by the name, a copy holds the text alone.
+    void ObjectsAreFoundByTheirSlotNames() {
+        if (!QFile::exists(QString::fromStdString(Tut1WadPath()))) QSKIP("tut1.wad not found");
+        WindowFixture f;
+        TPellomarMain& w = f.Start();
+        w.QuickLoadSB->setChecked(true);
+        w.OpenWad(QString::fromStdString(Tut1WadPath()));
+        FindBar& find = *w.Inspector().Find();
+        find.Open();
+        find.FindText(QStringLiteral("lara_skin_j"));
+        const QModelIndex line = w.TreeView->currentIndex();
+        QCOMPARE(Text(line), QStringLiteral("Movable 9"));
+        QCOMPARE(line.data(OutlineModel::SlotNameRole).toString(), QStringLiteral("LARA_SKIN_JOINTS"));
+        QCOMPARE(find.Count->text(), QStringLiteral("1 of 1"));
+        QCOMPARE(line.parent().data(OutlineModel::SlotNameRole).toString(), QString()); // "# Movables: 109"
+        QCOMPARE(w.Outline().Model().index(0, 0, line).data(OutlineModel::SlotNameRole).toString(), QString()); // its ObjectId
+        w.Outline().CopyLine();
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Movable 9"));
+        w.Outline().CopySubtree();
+        QVERIFY(!QApplication::clipboard()->text().contains(QStringLiteral("LARA")));
+        find.FindText(QStringLiteral("PLANT"));
+        QCOMPARE(Text(w.TreeView->currentIndex()), QStringLiteral("StaticMesh 0")); // PLANT1, PLANT8, PLANT9
+        QCOMPARE(find.Count->text(), QStringLiteral("1 of 3"));
+        // The names fit in the tree's column beside the lines.
+        const QFontMetrics metrics(w.TreeView->font());
+        QVERIFY(w.TreeView->columnWidth(0) >=
+                w.TreeView->visualRect(line).left() + metrics.horizontalAdvance(QStringLiteral("Movable 9  LARA_SKIN_JOINTS")));
     }
 };
 

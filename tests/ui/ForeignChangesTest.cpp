@@ -84,7 +84,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(f.Desktop.ReloadQuestions.size(), 1, 5000);
         QVERIFY(!f.Desktop.ReloadQuestions.front().contains(QStringLiteral("unsaved")));
         // The two movables' WAD is shown now, not editable.
-        QTRY_VERIFY(!w.WadEditable);
+        QTRY_VERIFY(!w.WadEditable());
         QCOMPARE(w.Wad.Movables.size(), std::size_t(2));
         QCOMPARE(w.ShownFile(), path);
     }

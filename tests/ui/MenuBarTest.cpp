@@ -57,7 +57,7 @@ private slots:
             inBar << menu->menu()->actions();
         }
         QCOMPARE(titles, QStringList({"&File", "&Edit", "&View", "&Tools", "&Help"}));
-        for (QAction* item : w.PopupMenu->actions())
+        for (QAction* item : w.PopupMenu()->actions())
             QVERIFY2(item->isSeparator() || inBar.contains(item), qPrintable(item->text()));
 
         const QString keys = w.Commands().KeysText();
@@ -82,7 +82,7 @@ private slots:
         QVERIFY(!w.QuickLoadShown());
         QVERIFY(w.QuickLoadSB->isChecked()); // the next open follows the switch
         QCOMPARE(w.Wad.Animations[0].FrameEnd, 1); // its repairs are in the record...
-        QVERIFY(!w.WadEditable);                    // ...which still cannot be saved
+        QVERIFY(!w.WadEditable());                    // ...which still cannot be saved
         QVERIFY(w.Inspector().Repaired(f.Find(QStringLiteral("FrameEnd"))));
 
         w.OpenWad(path);
@@ -105,8 +105,8 @@ private slots:
 
         w.TreeView->setFocus();
         QTest::keyClick(&w, Qt::Key_F10, Qt::ShiftModifier);
-        QTRY_VERIFY(w.PopupMenu->isVisible());
-        w.PopupMenu->close();
+        QTRY_VERIFY(w.PopupMenu()->isVisible());
+        w.PopupMenu()->close();
     }
 
     void Tut1sFullOutlineLeadsEveryFindingToItsOwnLine() {

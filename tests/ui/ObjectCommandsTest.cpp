@@ -54,7 +54,7 @@ private slots:
                                                                                      : "static-000-object-003-PLANT3.wad"));
         QCOMPARE(w.ShownFile(), out);
         QCOMPARE(w.Wad.MovableCount + w.Wad.StaticMeshCount, 1);
-        QCOMPARE(w.WadEditable, editable);
+        QCOMPARE(w.WadEditable(), editable);
         QCOMPARE(f.Desktop.Information.contains(QStringLiteral("Extracted with warnings")), warned);
     }
 

@@ -93,7 +93,7 @@ private slots:
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), WadFixture::SingleObject(5))});
         const QModelIndex focus = w.TreeView->currentIndex();
         QCOMPARE(focus.data().toString(), QStringLiteral("Mesh 00"));
-        QCOMPARE(OutlineModel::NodeOf(focus), OutlineStore::NodeIndex(w.FocusNodeIndex));
+        QCOMPARE(OutlineModel::NodeOf(focus), OutlineStore::NodeIndex(w.FocusNodeIndex()));
         QVERIFY(w.TreeView->selectionModel()->isSelected(focus));
         for (QModelIndex up = focus.parent(); up.isValid(); up = up.parent())
             QVERIFY(w.TreeView->isExpanded(up));

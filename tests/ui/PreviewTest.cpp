@@ -130,7 +130,7 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});
         QVERIFY(f.ShowActive());
-        QCOMPARE(w.MenuItem10->text(), QStringLiteral("&Preview"));
+        QCOMPARE(w.MenuItem10()->text(), QStringLiteral("&Preview"));
         QCOMPARE(w.Commands().ShortcutActions().back()->shortcut(), QKeySequence(Qt::Key_F5));
         // Made with the window, hidden until asked for.
         QVERIFY(w.Preview && w.PreviewPane->isHidden());
@@ -141,14 +141,15 @@ private slots:
         QCOMPARE(p.parentWidget(), w.PreviewPane);
         QVERIFY(!w.PreviewPane->isFloating());
         QCOMPARE(w.dockWidgetArea(w.PreviewPane), Qt::RightDockWidgetArea);
-        const QStringList objects = {QStringLiteral("Movable 0 (object 9, 2 meshes)"),
-                                     QStringLiteral("Movable 1 (object 11, 2 meshes)"),
-                                     QStringLiteral("Static 00 (object 12)")};
+        // By index, slot name (ObjectId 9 LARA_SKIN_JOINTS, 11 LARA_CROSSBOW_LASER, IdObj 12 FURNITURE2) and number.
+        const QStringList objects = {QStringLiteral("Movable 0 LARA_SKIN_JOINTS (object 9, 2 meshes)"),
+                                     QStringLiteral("Movable 1 LARA_CROSSBOW_LASER (object 11, 2 meshes)"),
+                                     QStringLiteral("Static 00 FURNITURE2 (object 12)")};
         for (int row = 0; row < objects.size(); ++row) QCOMPARE(p.ObjectPicker->itemText(row), objects[row]);
         QCOMPARE(p.AnimationPicker->count(), 3);
         QCOMPARE(p.AnimationPicker->itemText(0), QStringLiteral("Animation 0 (state 3, 3 keyframes)"));
         QVERIFY2(p.Problem().isEmpty(), qPrintable(p.Problem()));
-        w.MenuItemClick(w.MenuItem10); // a second time: the same dock
+        w.MenuItemClick(w.MenuItem10()); // a second time: the same dock
         QCOMPARE(w.Preview, &p);
     }
 
@@ -179,7 +180,7 @@ private slots:
         PreviewWindow& p = Opened(w);
         w.TreeView->setCurrentIndex(w.Outline().Model().index(0, 0, f.Find(QStringLiteral("# StaticMesh: "))));
         QVERIFY(p.Subject().IsStatic());
-        QCOMPARE(p.ObjectPicker->currentText(), QStringLiteral("Static 00 (object 12)"));
+        QCOMPARE(p.ObjectPicker->currentText(), QStringLiteral("Static 00 FURNITURE2 (object 12)"));
         w.TreeView->setCurrentIndex(w.Outline().Model().index(1, 0, f.Find(QStringLiteral("# Movables: "))));
         QCOMPARE(p.Subject().Movable(), 1);
         QCOMPARE(p.Subject().Animation()->Index, 3);
@@ -378,7 +379,7 @@ private slots:
         PreviewWindow p(wad);
         // Meshes from: movable 1 has as many meshes; they are twice the size.
         QCOMPARE(p.MeshesPicker->count(), 2);
-        QCOMPARE(p.MeshesPicker->itemText(1), QStringLiteral("Movable 1 (object 11, 2 meshes)"));
+        QCOMPARE(p.MeshesPicker->itemText(1), QStringLiteral("LARA_CROSSBOW_LASER (movable 1)"));
         QCOMPARE(p.Subject().Meshes().At(0)->Vertices[1].X, 100);
         p.MeshesPicker->setCurrentIndex(1);
         QCOMPARE(p.Subject().MeshesFrom(), 1);
@@ -481,7 +482,8 @@ private slots:
         PreviewWindow p(wad);
         const int objects = p.ObjectPicker->count();
         QCOMPARE(objects, 109 + 11);
-        QCOMPARE(p.ObjectPicker->itemText(objects - 1), QStringLiteral("Static 10 (object 50)"));
+        QCOMPARE(p.ObjectPicker->itemText(objects - 1), QStringLiteral("Static 10 SHATTER0 (object 50)"));
+        QCOMPARE(p.ObjectPicker->itemText(8), QStringLiteral("Movable 8 LARA_SKIN (object 8, 15 meshes)"));
         // Movable 0 holds the animations, movable 8 the body, with as many meshes.
         p.ShowAnimation(103, 0);
         QCOMPARE(p.Subject().Movable(), 0);
@@ -492,6 +494,30 @@ private slots:
         QCOMPARE(p.FrameSlider->minimum(), int(wad.Animations[103].FrameStart));
         QCOMPARE(p.FrameSlider->maximum(), int(wad.Animations[103].FrameEnd));
         QVERIFY2(p.Problem().isEmpty(), qPrintable(p.Problem()));
+        FreeWad(wad);
+    }
+
+    // LARA comes with LARA_SKIN's meshes where the preview is told to (the
+    // window's), and keeps her own otherwise (the screenshot tool by index).
+    void Tut1sLaraWearsLaraSkinByDefault() {
+        if (!QFile::exists(QString::fromStdString(Tut1WadPath()))) QSKIP("tut1.wad not found");
+        TWad wad = LoadedWad(Tut1WadPath());
+        PreviewWindow p(wad);
+        p.ShowMovable(0);
+        QCOMPARE(p.Subject().MeshesFrom(), -1);
+        p.SetPlayerBodyByDefault(true);
+        p.ShowMovable(8);
+        QCOMPARE(p.Subject().MeshesFrom(), -1); // LARA_SKIN is the body itself
+        p.ShowAnimation(103, 0);
+        QCOMPARE(p.Subject().Movable(), 0);
+        QCOMPARE(p.Subject().MeshesFrom(), 8);
+        QCOMPARE(p.MeshesPicker->currentText(), QStringLiteral("LARA_SKIN (movable 8)"));
+        QCOMPARE(p.ObjectPicker->currentText(), QStringLiteral("Movable 0 LARA (object 0, 15 meshes)"));
+        // Her own meshes when chosen, also after the record is shown anew.
+        p.ShowMeshesOf(-1);
+        p.WadChanged();
+        QCOMPARE(p.Subject().MeshesFrom(), -1);
+        QCOMPARE(p.MeshesPicker->currentText(), QStringLiteral("its own"));
         FreeWad(wad);
     }
 

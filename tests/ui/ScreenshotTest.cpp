@@ -7,6 +7,7 @@
 
 #include "support/FileBytes.h"
 #include "support/ScratchFolder.h"
+#include "support/SharedWads.h"
 #include "support/WadFixture.h"
 
 #include <QImage>
@@ -83,6 +84,11 @@ private slots:
             {{"--preview", "0", "0", "1", wad, out}, 1,
              "cannot pose: animation 0 keyframe 1 does not exist: the animation has 1 keyframes"},
             {{"--preview", "0", "0", "-1", wad, out}, 1, "cannot pose: animation 0 keyframe -1 does not exist"},
+            // Objects named by their slots: the one movable is LARA (ObjectId 0).
+            {{"--preview", "lara_skin", "0", "0", wad, out}, 1, "cannot pose: no movable of the WAD is LARA_SKIN (ObjectId 8)"},
+            {{"--static", "plant1", wad, out}, 1, "cannot pose: no static mesh of the WAD is PLANT1 (IdObj 1)"},
+            {{"--preview", "0", "0", "0", wad, out, "--meshes-from", "nobody"}, 1, "cannot pose: NOBODY is no movable's slot name"},
+            {{"--preview", "0", "0", "0", wad, out, "--meshes-from", "-"}, 2, "--meshes-from needs a movable number or slot name"},
         };
         for (const auto& c : cases) {
             const Shot shot = Run(c.Arguments);
@@ -90,6 +96,26 @@ private slots:
             QVERIFY2(shot.Error.contains(QString::fromUtf8(c.Says)), qPrintable(shot.Error));
             QVERIFY(!QFile::exists(out));
         }
+    }
+
+    // A movable and its meshes by their slot names draw the very pixels of
+    // their indexes; LARA named comes with the meshes of LARA_SKIN.
+    void NamesDrawAsTheirIndexes() {
+        if (!QFile::exists(QString::fromStdString(Tut1WadPath()))) QSKIP("tut1.wad not found");
+        ScratchFolder folder;
+        const QString wad = QString::fromStdString(Tut1WadPath());
+        const auto shot = [&](const char* name, QStringList objects, QStringList options = {}) {
+            const QString out = QString::fromStdString(folder / name);
+            const Shot run = Run(objects << wad << out << options);
+            if (run.Exit != 0) qWarning("%s", qPrintable(run.Error));
+            return QImage(out);
+        };
+        const QImage named = shot("named.png", {"--preview", "LARA", "103", "0"});
+        QVERIFY(!named.isNull());
+        QCOMPARE(named, shot("dressed.png", {"--preview", "0", "103", "0"}, {"--meshes-from", "8"}));
+        QVERIFY(named != shot("own.png", {"--preview", "0", "103", "0"}));
+        QCOMPARE(shot("skin.png", {"--preview", "0", "103", "0"}, {"--meshes-from", "Lara_Skin"}), named);
+        QCOMPARE(shot("plant.png", {"--static", "plant1"}), shot("zero.png", {"--static", "0"}));
     }
 
     void BareLeavesTheCaptionGridAndSkeletonOut() {

@@ -73,7 +73,7 @@ private slots:
             QTRY_VERIFY(again.PreviewPane->isVisible());
             QCOMPARE(again.dockWidgetArea(again.PreviewPane), Qt::RightDockWidgetArea);
             QCOMPARE(again.Preview->ObjectPicker->count(), 1);
-            QCOMPARE(again.Preview->ObjectPicker->currentText(), QStringLiteral("Movable 0 (object 0, 3 meshes)"));
+            QCOMPARE(again.Preview->ObjectPicker->currentText(), QStringLiteral("Movable 0 LARA (object 0, 3 meshes)"));
             again.PreviewPane->close();
             QVERIFY(again.close());
         }

@@ -36,9 +36,9 @@ private slots:
         QCOMPARE(w.InFileG->title(), QStringLiteral("Input Wad File"));
         QCOMPARE(w.TreeView->model()->rowCount(), 0);
         QVERIFY(!w.Wad.Loaded);
-        QVERIFY(!w.WadEditable);
-        QCOMPARE(w.FixCount, 0);
-        QCOMPARE(w.PumpCounter, 0);
+        QVERIFY(!w.WadEditable());
+        QCOMPARE(w.FixCount(), 0);
+        QCOMPARE(w.PumpCounter(), 0);
         QVERIFY(!w.QuickLoadSB->isChecked());
         QVERIFY(w.QuickLoadSB->isCheckable());
         QCOMPARE(w.LoadFileSB->toolTip(), QStringLiteral("Load Wad File"));
@@ -50,16 +50,16 @@ private slots:
         QVERIFY(f.Desktop.Errors.isEmpty());
         QCOMPARE(f.Desktop.Beeps, 0);
 
-        QVERIFY(w.MenuItem01->isEnabled());
-        for (QAction* item : {w.MenuItem02, w.MenuItem03, w.MenuItem09})
+        QVERIFY(w.MenuItem01()->isEnabled());
+        for (QAction* item : {w.MenuItem02(), w.MenuItem03(), w.MenuItem09()})
             QVERIFY(!item->isEnabled());
         // The designed items first; anything added comes after a separator,
         // the preview first.
-        const QList<QAction*> items = w.PopupMenu->actions();
-        QCOMPARE(items.mid(0, 7), (QList<QAction*>{w.MenuItem01, w.MenuItem02, w.MenuItem03, w.N1, w.MenuItem09, w.N2,
-                                                   w.MenuItem10}));
-        QVERIFY(w.N1->isSeparator());
-        QVERIFY(w.N2->isSeparator());
+        const QList<QAction*> items = w.PopupMenu()->actions();
+        QCOMPARE(items.mid(0, 7), (QList<QAction*>{w.MenuItem01(), w.MenuItem02(), w.MenuItem03(), w.N1(), w.MenuItem09(), w.N2(),
+                                                   w.MenuItem10()}));
+        QVERIFY(w.N1()->isSeparator());
+        QVERIFY(w.N2()->isSeparator());
     }
 
     void DialogsStartInTheProgramFolderWithTheWadFilter() {
@@ -93,7 +93,7 @@ private slots:
         TPellomarMain& w = f.Start({first, second});
         QVERIFY(!w.isVisible());
         QVERIFY(w.Wad.Loaded);
-        QVERIFY(w.WadEditable);
+        QVERIFY(w.WadEditable());
         QCOMPARE(w.Wad.MovableCount, 1); // the second argument was not opened
         QCOMPARE(f.FileLabel(), first);
         QCOMPARE(f.FileLabelColour(), TPellomarMain::WindowTextColour());

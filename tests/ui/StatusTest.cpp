@@ -5,6 +5,8 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 
+#include "session/WadSession.h"
+
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
@@ -107,7 +109,7 @@ private slots:
         w.QuickLoadSB->setChecked(true);
         w.OpenWad(path); // quick-load form: no fix, message 2 stays
         QCOMPARE(f.Message(), QStringLiteral(" This version do not support multiple objects WADs"));
-        QCOMPARE(w.FixCount, 0);
+        QCOMPARE(w.FixCount(), 0);
 
         const QString single = f.Write(QStringLiteral("s.wad"), DamagedEditableWad());
         w.QuickLoadSB->setChecked(false);
@@ -119,7 +121,7 @@ private slots:
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("w.wad"), EditableWad())});
         Snapshot during;
-        w.PumpCounter = 500; // the build's first pump runs the message loop
+        w.Session().Counters().PumpCounter = 500; // the build's first pump runs the message loop
         QTimer::singleShot(0, &w, [&] { during = Take(w); });
         w.Commands().RebuildCommand();
         QVERIFY(during.Taken);
@@ -137,11 +139,11 @@ private slots:
         QTimer::singleShot(0, &w, [&] { ran = true; });
         for (int call = 0; call < 500; ++call)
             w.PumpMessages();
-        QCOMPARE(w.PumpCounter, 500);
+        QCOMPARE(w.PumpCounter(), 500);
         QVERIFY(!ran);
         w.PumpMessages();
         QVERIFY(ran);
-        QCOMPARE(w.PumpCounter, 0);
+        QCOMPARE(w.PumpCounter(), 0);
     }
 
     void CountQuickFixShowsTheCountWithABeep() {
@@ -150,7 +152,7 @@ private slots:
         w.CountQuickFix();
         w.CountQuickFix();
         w.CountQuickFix();
-        QCOMPARE(w.FixCount, 3);
+        QCOMPARE(w.FixCount(), 3);
         QCOMPARE(f.Message(), QStringLiteral("  Quick Fix applied (3)"));
         QCOMPARE(f.Desktop.Beeps, 3);
     }

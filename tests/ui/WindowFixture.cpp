@@ -98,10 +98,10 @@ QColor WindowFixture::FileLabelColour() const { return Window->InFileT->palette(
 
 bool WindowFixture::MenuEnabled(int item) const {
     switch (item) {
-    case 1: return Window->MenuItem01->isEnabled();
-    case 2: return Window->MenuItem02->isEnabled();
-    case 3: return Window->MenuItem03->isEnabled();
-    case 9: return Window->MenuItem09->isEnabled();
+    case 1: return Window->MenuItem01()->isEnabled();
+    case 2: return Window->MenuItem02()->isEnabled();
+    case 3: return Window->MenuItem03()->isEnabled();
+    case 9: return Window->MenuItem09()->isEnabled();
     default: return false;
     }
 }

@@ -19,6 +19,8 @@
 #include "platform/QtPlatformServices.h"
 #include "app/ShotFile.h"
 #include "app/StartWindow.h"
+#include "session/ObjectNaming.h"
+#include "wad/SlotNames.h"
 #include "scene/PreviewFraming.h"
 #include "scene/PreviewSubject.h"
 #include "session/WadSession.h"
@@ -50,7 +52,9 @@ const char* Usage() {
            "options: --meshes-from MOVABLE (a movable with as many meshes; --preview only)\n"
            "         --view textured|flat|wire   --yaw DEG   --pitch DEG (0 and 0: the front view)\n"
            "         --bare (the object alone: no grid, skeleton, boxes, caption or problem)\n"
-           "         --textures (the preview's texture view instead: the pages, the object's rectangles outlined)\n";
+           "         --textures (the preview's texture view instead: the pages, the object's rectangles outlined)\n"
+           "MOVABLE and STATIC: an index or a slot name in any case (lara_skin); LARA named comes with the meshes\n"
+           "of the WAD's LARA_SKIN unless --meshes-from names others\n";
 }
 
 // --help: the window's form first, then the preview's.
@@ -81,6 +85,7 @@ void DrawOffscreenWithoutDisplay() {
 
 struct ShotOptions {
     std::optional<int> MeshesFrom;
+    QString MeshesFromName; // a slot name for --meshes-from, resolved once the WAD is read
     RenderOptions Render;
     std::optional<double> Yaw, Pitch; // degrees
     bool Bare = false;
@@ -118,7 +123,12 @@ bool ParseShot(const QStringList& arguments, ShotOptions& out) {
             out.Textures = true;
         } else if (a == QStringLiteral("--meshes-from")) {
             const auto v = value();
-            if (!v || !(out.MeshesFrom = WholeNumber(*v))) return bad("needs a movable number");
+            if (v && HasSlotNameShape(v->toStdString())) {
+                out.MeshesFromName = *v;
+                out.MeshesFrom = -1; // named: found once the WAD is read
+            } else if (!v || !(out.MeshesFrom = WholeNumber(*v))) {
+                return bad("needs a movable number or slot name");
+            }
         } else if (a == QStringLiteral("--yaw") || a == QStringLiteral("--pitch")) {
             const auto v = value();
             std::optional<double> d = v ? Degrees(*v) : std::nullopt;
@@ -225,6 +235,9 @@ int PreviewShot(const QStringList& arguments) {
     const qsizetype numbers = isStatic ? 1 : 3;
     std::optional<int> n[3];
     for (qsizetype i = 0; i < numbers && i < args.size(); ++i) n[i] = WholeNumber(args[i]);
+    // The object may be named by its slot name: found once the WAD is read.
+    const bool objectNamed = !n[0] && !args.isEmpty() && HasSlotNameShape(args[0].toStdString());
+    if (objectNamed) n[0] = -1;
     if (args.size() != numbers + 2 || !n[0] || (!isStatic && (!n[1] || !n[2])) || (isStatic && options.MeshesFrom)) {
         std::fprintf(stderr, "%s", Usage());
         return 2;
@@ -241,6 +254,23 @@ int PreviewShot(const QStringList& arguments) {
         return 1;
     }
     const TWad& wad = session->Wad();
+    // Named objects, in any case; LARA named comes with LARA_SKIN's meshes, as export gives her.
+    try {
+        const ObjectKind kind = isStatic ? ObjectKind::Static : ObjectKind::Movable;
+        if (objectNamed) {
+            const ObjectChoice chosen = ChooseSessionObject(*session, kind, args[0].toStdString(), FileStep::Pose);
+            n[0] = int(chosen.Object.Index);
+            if (!options.MeshesFrom)
+                if (const std::optional<std::int32_t> body = DefaultMeshesFrom(wad, chosen)) options.MeshesFrom = *body;
+        }
+        if (!options.MeshesFromName.isEmpty())
+            options.MeshesFrom = int(ChooseSessionObject(*session, ObjectKind::Movable, options.MeshesFromName.toStdString(),
+                                                         FileStep::Pose)
+                                         .Object.Index);
+    } catch (const PellomarError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     // An object, animation or keyframe the WAD does not have is an error;
     // one it has but cannot draw whole is drawn with its problem, as the
     // window shows it.

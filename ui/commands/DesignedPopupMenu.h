@@ -1,7 +1,8 @@
 #pragma once
 // The context menu as designed: the menu and its items by their designed
-// names. The commands make them (WindowCommands); the window shows the same
-// pointers under the same names (TPellomarMain).
+// names. The commands make and own them (WindowCommands); the window reaches
+// them through accessors of the same names (TPellomarMain::MenuItem01()),
+// never a copy, so a command that replaces one is seen at once.
 class QAction;
 class QMenu;
 

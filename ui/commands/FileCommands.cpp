@@ -3,6 +3,7 @@
 #include "commands/WindowCommands.h"
 
 #include "commands/CommandHost.h"
+#include "session/RebuildOperation.h"
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
@@ -128,8 +129,8 @@ void WindowCommands::RebuildCommand() {
     Host_.StartBusy(BusyKind::Rebuilding);
     const bool rebuilt = Attempt(
         [&] {
-            const TRebuildReport report = InFileStep(CorePath(Host_.OpenFileDialog().FileName()), FileStep::Rebuild,
-                                                     [&] { return RebuildWad(Host_.Record()); });
+            // Measured against the budget first, as pellomar-cli rebuild measures it.
+            const TRebuildReport report = RebuildRecord(Host_.RecordSession());
             Host_.RecordRebuilt();
             // Not saved yet: the message says what the rebuild made up.
             if (report.FilledFrameWords > 0)

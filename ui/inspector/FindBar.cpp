@@ -11,8 +11,8 @@
 #include <QToolButton>
 #include <QTreeView>
 
-FindBar::FindBar(QWidget* parent, const OutlineStore& store, OutlineModel& model, QTreeView& tree)
-    : QWidget(parent), Store_(store), Model_(model), Tree_(tree), Search_(store) {
+FindBar::FindBar(QWidget* parent, const OutlineStore& store, OutlineModel& model, QTreeView& tree, const TWad* names)
+    : QWidget(parent), Store_(store), Model_(model), Tree_(tree), Search_(store, names) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->addWidget(new QLabel(QStringLiteral("Find:"), this));

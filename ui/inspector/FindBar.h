@@ -18,7 +18,10 @@ class QTreeView;
 class FindBar final : public QWidget {
     Q_OBJECT
 public:
-    FindBar(QWidget* parent, const OutlineStore& store, OutlineModel& model, QTreeView& tree);
+    // `names`: the record the store outlines, so that an object's line is
+    // found by its slot name too (none: by its text alone).
+    FindBar(QWidget* parent, const OutlineStore& store, OutlineModel& model, QTreeView& tree,
+            const TWad* names = nullptr);
 
     // Shows the bar with its text selected and the keyboard in it.
     void Open();

@@ -8,6 +8,7 @@
 #include "tree/OutlineSelection.h"
 #include "tree/OutlineView.h"
 #include "window/Attempt.h"
+#include "outline/ObjectLines.h"
 #include "outline/OutlinePlaces.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
@@ -25,7 +26,10 @@
 Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, ShowTexture showTexture)
     : QObject(parent), Outline_(outline), Wad_(wad), ShowTexture_(std::move(showTexture)) {
     QTreeView& tree = *Outline_.Tree();
-    Find_ = new FindBar(parent, Outline_.Store(), Outline_.Model(), tree);
+    Find_ = new FindBar(parent, Outline_.Store(), Outline_.Model(), tree, &Wad_);
+    // Each movable's and static mesh's line shows its slot name beside its text.
+    Outline_.Model().SetSlotNameRule(
+        [this](OutlineStore::NodeIndex node) { return SlotNameOfLine(Outline_.Store(), Wad_, node); });
     Problems_ = new ProblemsPanel(parent);
     connect(Problems_, &ProblemsPanel::GoToFinding, this, [this](int row, bool chosen) {
         GoToFinding(row);
@@ -75,10 +79,6 @@ bool Inspector::StartRepairs() {
         return false;
     RepairsMade_ = true;
     return !Repairs_.empty();
-}
-
-std::vector<WadRepair> Inspector::PendingRepairs() const {
-    return RepairsMade_ ? std::vector<WadRepair>{} : Repairs_;
 }
 
 void Inspector::MarkRepairedLines() {

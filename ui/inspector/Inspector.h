@@ -45,8 +45,6 @@ public:
     // A full outline is about to run: true when it is the record's first and
     // so makes the repairs listed, changing the record.
     bool StartRepairs();
-    // The repairs the record still lacks (all listed until a full outline ran).
-    std::vector<WadRepair> PendingRepairs() const;
 
     // F8 and Shift+F8: the next (previous) finding after (before) the
     // selected line, in the order of their lines, wrapping round.

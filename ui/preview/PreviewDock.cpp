@@ -14,6 +14,7 @@ PreviewDock::PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending,
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     Preview_ = new PreviewWindow(wad, std::move(pending), this);
+    Preview_->SetPlayerBodyByDefault(true);
     setWidget(Preview_);
     // A preview out of sight does not play on.
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {

@@ -9,9 +9,11 @@
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
 
+#include "pose/Subjects.h"
 #include "pose/Textures.h"
 
 #include "wad/RepairedWad.h"
+#include "wad/SlotNames.h"
 #include "wad/Wad.h"
 
 #include <QComboBox>
@@ -23,13 +25,32 @@
 
 namespace {
 
+// " LARA_SKIN", or nothing for a number without a slot name.
+QString NameAfter(std::string_view name) {
+    return name.empty() ? QString() : QLatin1Char(' ') + QString::fromLatin1(name.data(), qsizetype(name.size()));
+}
+
+// "Movable 8 LARA_SKIN (object 8, 15 meshes)": the index first, as the outline numbers it.
 QString MovableLabel(const TWad& wad, std::int32_t m) {
     const TWadMovable& movable = wad.Movables[std::size_t(m)];
-    return QStringLiteral("Movable %1 (object %2, %3 meshes)").arg(m).arg(movable.ObjectId).arg(movable.NumMeshes);
+    return QStringLiteral("Movable %1%2 (object %3, %4 meshes)")
+        .arg(m)
+        .arg(NameAfter(MovableSlotName(movable.ObjectId)))
+        .arg(movable.ObjectId)
+        .arg(movable.NumMeshes);
+}
+
+// The meshes picker reads "Meshes from: LARA_SKIN (movable 8)"; a movable
+// without a slot name by its index, as in the object picker.
+QString DonorLabel(const TWad& wad, std::int32_t m) {
+    const std::string_view name = MovableSlotName(wad.Movables[std::size_t(m)].ObjectId);
+    if (name.empty()) return MovableLabel(wad, m);
+    return QStringLiteral("%1 (movable %2)").arg(QString::fromLatin1(name.data(), qsizetype(name.size()))).arg(m);
 }
 
 QString StaticLabel(const TWad& wad, std::int32_t s) {
-    return QStringLiteral("Static %1 (object %2)").arg(s, 2, 10, QLatin1Char('0')).arg(wad.StaticMeshes[std::size_t(s)].IdObj);
+    const std::int32_t id = wad.StaticMeshes[std::size_t(s)].IdObj;
+    return QStringLiteral("Static %1%2 (object %3)").arg(s, 2, 10, QLatin1Char('0')).arg(NameAfter(StaticSlotName(id))).arg(id);
 }
 
 QString AnimationLabel(const PreviewAnimationInfo& a) {
@@ -86,7 +107,7 @@ void PreviewWindow::FillMeshDonors() {
     MeshesPicker->addItem(QStringLiteral("its own"), -1);
     if (Subject_.Movable() >= 0)
         for (std::int32_t donor : PreviewSubject::MeshDonors(Wad_, Subject_.Movable()))
-            MeshesPicker->addItem(MovableLabel(Wad_, donor), donor);
+            MeshesPicker->addItem(DonorLabel(Wad_, donor), donor);
     MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
     Filling_ = false;
 }
@@ -121,6 +142,8 @@ void PreviewWindow::WadChanged() {
                                 : PreviewObject{PreviewObject::Kind::Static, 0});
         // The meshes of the same other movable, while it still has as many.
         if (donor >= 0 && object == Subject_.Object() && MeshesPicker->findData(donor) > 0) ShowMeshesOf(donor);
+        // Its own meshes, when they were chosen over the body shown by default.
+        if (donor < 0 && object == Subject_.Object()) ShowMeshesOf(-1);
         if (animation >= 0 && Subject_.HasRig() && Subject_.Rig().Animations.Contains(animation)) LoadAnimation(animation);
     }
     SetFrame(frame);
@@ -132,7 +155,9 @@ void PreviewWindow::Suspend() { SetPlaying(false); }
 void PreviewWindow::LoadObject(const PreviewObject& object) {
     if (object.What == PreviewObject::Kind::Movable) {
         const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
-        Subject_.LoadMovable(repaired.View(), object.Index);
+        // LARA comes with the meshes of LARA_SKIN, the body the game shows on her animations.
+        const std::optional<std::int32_t> body = PlayerBodyByDefault_ ? PlayerBodyOf(Wad_, object.Index) : std::nullopt;
+        Subject_.LoadMovable(repaired.View(), object.Index, body.value_or(-1));
     }
     else Subject_.LoadStatic(Wad_, object.Index);
     const std::int32_t row = object.What == PreviewObject::Kind::Movable
@@ -260,7 +285,10 @@ void PreviewWindow::ShowFrame() {
     } else {
         Shown_ = Subject_.FrameAt(Frame_);
         caption = ObjectPicker->itemText(ObjectPicker->currentIndex());
-        if (Subject_.MeshesFrom() >= 0) caption += QStringLiteral(", meshes of movable %1").arg(Subject_.MeshesFrom());
+        if (const std::int32_t donor = Subject_.MeshesFrom(); donor >= 0)
+            caption += QStringLiteral(", meshes of movable %1%2")
+                           .arg(donor)
+                           .arg(NameAfter(MovableSlotName(Wad_.Movables[std::size_t(donor)].ObjectId)));
         const PreviewAnimationInfo* a = Subject_.Animation();
         if (a) {
             const KeyframePlace place = Subject_.PlaceOf(Frame_);

@@ -56,6 +56,11 @@ public:
     // Stops playing (the record is about to change).
     void Suspend();
 
+    // Whether LARA, shown by any means, comes with the meshes of the WAD's
+    // LARA_SKIN (PlayerBodyOf), as the game shows her; the window's preview
+    // does, the screenshot tool only when LARA is named. Off at first.
+    void SetPlayerBodyByDefault(bool on) { PlayerBodyByDefault_ = on; }
+
     void ShowMovable(std::int32_t m);
     void ShowStatic(std::int32_t s);
     // Draws the shown movable with the meshes of movable `donor`; -1 for its own.
@@ -146,5 +151,6 @@ private:
     QAction* SkeletonItem_ = nullptr;
     QAction* BoxItem_ = nullptr;
     QTimer* Timer_ = nullptr;
-    bool Filling_ = false; // pickers being refilled: their signals are not the user's
+    bool Filling_ = false;
+    bool PlayerBodyByDefault_ = false; // pickers being refilled: their signals are not the user's
 };

@@ -74,6 +74,10 @@ QVariant OutlineModel::data(const QModelIndex& index, int role) const {
         return {};
     if (role == Qt::EditRole)
         return NodeOf(index) == Editing_ ? QVariant(EditText_) : QVariant();
+    if (role == SlotNameRole) {
+        const std::string_view name = SlotName_ ? SlotName_(NodeOf(index)) : std::string_view();
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    }
     if (role != Qt::DisplayRole)
         return {};
     const std::string_view text = Store_.Text(NodeOf(index));

@@ -19,6 +19,9 @@
 #include <functional>
 #include <span>
 
+#include <functional>
+#include <string_view>
+
 class OutlineModel final : public QAbstractItemModel {
     Q_OBJECT
 public:
@@ -33,6 +36,13 @@ public:
     // The index of a store node (invalid while detached or out of range).
     QModelIndex IndexOf(OutlineStore::NodeIndex node) const;
     static OutlineStore::NodeIndex NodeOf(const QModelIndex& index);
+
+    // The role of a line's slot name (a QString, empty for most lines): the
+    // name of the movable or static mesh the line stands for, drawn beside
+    // the text, never part of it (Qt::DisplayRole stays the outline's text).
+    static constexpr int SlotNameRole = Qt::UserRole + 1;
+    using SlotNameRule = std::function<std::string_view(OutlineStore::NodeIndex)>;
+    void SetSlotNameRule(SlotNameRule rule) { SlotName_ = std::move(rule); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -59,4 +69,5 @@ private:
     OutlineStore::NodeIndex Editing_ = OutlineStore::kNoNode;
     QString EditText_;
     Commit Commit_;
+    SlotNameRule SlotName_;
 };

@@ -1,7 +1,11 @@
 #include "tree/OutlinePictureDelegate.h"
 
+#include "tree/OutlineModel.h"
+
+#include <QApplication>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -27,6 +31,38 @@ void OutlinePictureDelegate::initStyleOption(QStyleOptionViewItem* option, const
     }
     if (Mark_ && index.isValid() && Mark_(index))
         option->backgroundBrush = MarkColour();
+}
+
+void OutlinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QString name = index.data(OutlineModel::SlotNameRole).toString();
+    if (name.isEmpty())
+        return;
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QWidget* widget = item.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int left = text.left() + margin + item.fontMetrics.horizontalAdvance(item.text) +
+                     kSlotNameGap * item.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+    const bool selected = item.state & QStyle::State_Selected;
+    QColor colour = item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    colour.setAlphaF(0.55f); // quieter than the text, readable on the highlight and on a mark
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(colour);
+    painter->drawText(QRect(left, text.top(), std::max(0, option.rect.right() - left), text.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+    painter->restore();
+}
+
+QSize OutlinePictureDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    const QString name = index.data(OutlineModel::SlotNameRole).toString();
+    if (!name.isEmpty())
+        size.rwidth() += option.fontMetrics.horizontalAdvance(QString(kSlotNameGap, QLatin1Char(' ')) + name);
+    return size;
 }
 
 QColor OutlinePictureDelegate::MarkColour() { return QColor(255, 224, 160); }

@@ -1,6 +1,9 @@
 #pragma once
-// Draws the outline's rows with their pictures and shows the whole text of a
-// row cut off at the view's edge as a tool tip. The picture of a row depends
+// Draws the outline's rows with their pictures, and a movable's or static
+// mesh's slot name (OutlineModel::SlotNameRole) beside its text in a quieter
+// colour: drawn apart from the text, so that the text selected, copied,
+// searched and dumped stays the outline's own. Shows the whole text of a row
+// cut off at the view's edge as a tool tip. The picture of a row depends
 // on the view (expanded, selected), not on the outline, so it is chosen here
 // rather than in the model.
 #include <QList>
@@ -36,6 +39,10 @@ public:
     // An editor opened on a line covers its value only: the label stays in sight.
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The gap between a line's text and its slot name, in characters.
+    static constexpr int kSlotNameGap = 2;
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

@@ -9,6 +9,7 @@
 #include "outline/SubtreeLevels.h"
 #include "wad/MovableAnimations.h"
 #include "wad/ByteSink.h"
+#include "wad/SlotNames.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -249,7 +250,13 @@ void OutlineView::FitColumnToLines() {
     const std::size_t wanted = static_cast<std::size_t>(Tree_->indentation()) * (Extent_.Depth + 1) +
                                static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
                                    Extent_.TextLength + slack;
-    const int width = static_cast<int>(std::min<std::size_t>(wanted, 1'000'000));
+    // An object's line, two levels down ("StaticMesh " and an index of up to
+    // ten digits), with its slot name beside it.
+    const std::size_t named = static_cast<std::size_t>(Tree_->indentation()) * 3 +
+                              static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
+                                  (21 + OutlinePictureDelegate::kSlotNameGap + kLongestSlotName) +
+                              slack;
+    const int width = static_cast<int>(std::min<std::size_t>(std::max(wanted, named), 1'000'000));
     Tree_->header()->resizeSection(0, std::max(width, Tree_->viewport()->width()));
 }
 

@@ -23,7 +23,7 @@ public:
     ::Inspector& InspectorShown() override { return *W_.Inspector_; }
     TWad& Record() override { return W_.Wad; }
     WadSession& RecordSession() override { return *W_.Session_; }
-    bool RecordEditable() const override { return W_.WadEditable; }
+    bool RecordEditable() const override { return W_.WadEditable(); }
     bool EditsUnsaved() const override { return W_.EditsUnsaved(); }
     const QString& FileShown() const override { return W_.ShownFile_; }
     bool FileShownChangedOnDisk() const override { return W_.Watch_->ChangedOnDisk(); }
@@ -32,7 +32,7 @@ public:
     bool KeepsSettings() const override { return W_.KeepSettings_; }
     void AskAndOpen() override { W_.LoadDialog(); }
     void Open(const QString& path) override { W_.OpenWad(path); }
-    void ForgetFixCount() override { W_.FixCount = 0; }
+    void ForgetFixCount() override { W_.Session_->Counters().FixCount = 0; }
     void RecordSaved(const QString& path) override {
         W_.InFileT->setText(path);
         W_.SetShownFile(path);

@@ -158,7 +158,7 @@ void TPellomarMain::CreateComponents() {
 
     CommandSide_ = std::make_unique<CommandSide>(*this);
     Commands_ = new WindowCommands(*CommandSide_);
-    static_cast<DesignedPopupMenu&>(*this) = *Commands_;
+    Designed_ = Commands_;
     CreatePreview();
     CreateEditCommands();
 
@@ -229,7 +229,8 @@ void TPellomarMain::FitProblemsPanel() {
 void TPellomarMain::CreatePreview() {
     PreviewPlace::Needs needs;
     needs.Busy = [this] { return Busy_; };
-    needs.PendingRepairs = [this] { return Inspector_->PendingRepairs(); };
+    // Whether the record holds the outline's repairs is the session's to say.
+    needs.PendingRepairs = [this] { return Session_->PendingRepairs(); };
     needs.Dock = [this](PreviewDock* dock) { AddDock(dock, Qt::RightDockWidgetArea); };
     needs.ExportGltf = [this](ObjectRef object) { Commands_->ExportGltfCommand(object); };
     needs.ExtractObject = [this](ObjectRef object) { Commands_->ExtractObjectCommand(object); };

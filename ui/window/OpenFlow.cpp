@@ -31,8 +31,7 @@
 #include <optional>
 
 void TPellomarMain::FormCreate(const QStringList& arguments) {
-    PumpCounter = 0;
-    WadEditable = false;
+    Session_->Counters().PumpCounter = 0;
     setAcceptDrops(true);
     InitWad(Wad);
     if (!arguments.isEmpty())
@@ -90,7 +89,7 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 OpenDialog->SetFileName(path);
                 Outline_->Clear();
                 FreeWad(Wad);
-                WadEditable = false;
+                Session_->RecordChanged();
                 Inspector_->ForgetInspection();
                 ShowStatus(StatusCode::InvalidFile);
                 return;
@@ -108,10 +107,8 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
             std::optional<OutlineNeed> fullOutline;
             InspectRecord(&fullOutline);
             if (Session_->Editable()) {
-                WadEditable = true;
                 ShowStatus(StatusCode::Empty);
             } else {
-                WadEditable = false;
                 ShowStatus(StatusCode::MultipleObjects);
                 OpeningName_ = QFileInfo(path).fileName();
                 QuickLoadSB->setChecked(true);
@@ -125,7 +122,7 @@ void TPellomarMain::OpenConfirmedWad(const QString& given) {
                 // The lines built so far stay, to show where the outline
                 // stopped; a record whose outline failed is neither saved,
                 // dumped nor rebuilt.
-                WadEditable = false;
+                Session_->ForgoOutline();
             } else {
                 ReportDone(QStringLiteral("Not opened: ") + QFileInfo(path).fileName());
             }
@@ -212,7 +209,7 @@ void TPellomarMain::ShowTitle() {
     ShowUndoItems();
 }
 
-bool TPellomarMain::Unsaved() const { return Wad.Loaded && ((WadEditable && RecordDiffers_) || EditsUnsaved()); }
+bool TPellomarMain::Unsaved() const { return Wad.Loaded && ((WadEditable() && RecordDiffers_) || EditsUnsaved()); }
 
 void TPellomarMain::RecordChanged() {
     // A rebuild of a WAD packed already writes the very bytes of the file.

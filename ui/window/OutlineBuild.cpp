@@ -12,13 +12,10 @@
 
 #include <QToolButton>
 
-OutlineCounters TPellomarMain::Counters() const { return OutlineCounters{FocusNodeIndex, FixCount, PumpCounter}; }
-
-void TPellomarMain::KeepCounters(const OutlineCounters& counters) {
-    FocusNodeIndex = counters.FocusNodeIndex;
-    FixCount = counters.FixCount;
-    PumpCounter = counters.PumpCounter;
-}
+std::int32_t TPellomarMain::FocusNodeIndex() const { return Session_->Counters().FocusNodeIndex; }
+std::int32_t TPellomarMain::FixCount() const { return Session_->Counters().FixCount; }
+std::int32_t TPellomarMain::PumpCounter() const { return Session_->Counters().PumpCounter; }
+bool TPellomarMain::WadEditable() const { return Session_->Editable() && Session_->OutlineWhole(); }
 
 std::uint64_t TPellomarMain::LoadedFileBytes() const { return Session_->InputBytes(); }
 
@@ -42,7 +39,7 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
     if (!OutlineWithinBudgetOrWanted(quickLoad, !quickLoad && fullOutline ? &*fullOutline : nullptr)) {
         // Nothing is built: an empty outline, and a record that is neither saved, dumped nor rebuilt.
         Outline_->Clear();
-        WadEditable = false;
+        Session_->ForgoOutline();
         ReportDone(QStringLiteral("Outline not built: over the budget"));
         return;
     }
@@ -53,7 +50,6 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
     // record makes them all (up to where it stops, as the list says).
     if (!quickLoad && Inspector_->StartRepairs())
         RecordDiffers_ = true; // the title shows it once the build is over
-    Session_->Counters() = Counters();
     // What was built so far stays, unselected, as the builder left it.
     Outline_->Fill(
         [&] {
@@ -61,15 +57,13 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
                                           &Outline_->Extent());
         },
         [&] {
-            KeepCounters(Session_->Counters());
             Inspector_->MarkRepairedLines();
             ShowTitle();
         });
-    KeepCounters(Session_->Counters());
     Inspector_->MarkRepairedLines();
-    Outline_->ShowFocusNode(FocusNodeIndex);
+    Outline_->ShowFocusNode(FocusNodeIndex());
     // `*` exactly when Save would write other bytes than the file's.
-    if (RecordDiffers_ && WadEditable && !ShownFile_.isEmpty())
+    if (RecordDiffers_ && WadEditable() && !ShownFile_.isEmpty())
         RecordDiffers_ = SaveWouldChangeFile();
     ShowTitle();
 }
@@ -86,7 +80,7 @@ void TPellomarMain::FullOutlineCommand() {
                                [&] {
                                    // As after an open: the lines built so far stay, and a
                                    // record whose outline failed is neither saved nor rebuilt.
-                                   WadEditable = false;
+                                   Session_->ForgoOutline();
                                    EndBusy();
                                });
     if (built)
@@ -94,13 +88,9 @@ void TPellomarMain::FullOutlineCommand() {
 }
 
 void TPellomarMain::PumpMessages() {
-    OutlineCounters counters = Counters();
-    ::PumpMessages(counters, Outline_->Platform());
-    KeepCounters(counters);
+    ::PumpMessages(Session_->Counters(), Outline_->Platform());
 }
 
 void TPellomarMain::CountQuickFix() {
-    OutlineCounters counters = Counters();
-    ::CountQuickFix(counters, Outline_->Platform());
-    KeepCounters(counters);
+    ::CountQuickFix(Session_->Counters(), Outline_->Platform());
 }

@@ -50,9 +50,7 @@ class WadFileDialog;
 class WadSession;
 class WindowCommands;
 
-// The context menu and its designed items (PopupMenu, MenuItem01, ...) are
-// the commands' own, under DesignedPopupMenu's names.
-class TPellomarMain final : public QMainWindow, public DesignedPopupMenu {
+class TPellomarMain final : public QMainWindow {
     Q_OBJECT
 public:
     // Creates the window and runs FormCreate: with at least one argument, the
@@ -60,7 +58,16 @@ public:
     TPellomarMain(PlatformServices& platform, const QStringList& arguments, QWidget* parent = nullptr);
     ~TPellomarMain() override;
 
-    // Components. The context menu and its items are the commands' (Commands()).
+    // Components. The context menu and its designed items are the commands'
+    // own (WindowCommands), reached here under their designed names.
+    QMenu* PopupMenu() const { return Designed().PopupMenu; }
+    QAction* MenuItem01() const { return Designed().MenuItem01; } // "&Load Wad File", F3
+    QAction* MenuItem02() const { return Designed().MenuItem02; } // "Save &Wad File", Ctrl+S
+    QAction* MenuItem03() const { return Designed().MenuItem03; } // "Dump Wad to &Text File", F4
+    QAction* N1() const { return Designed().N1; }                 // separator
+    QAction* MenuItem09() const { return Designed().MenuItem09; } // "&Rebuild Wad", F10
+    QAction* N2() const { return Designed().N2; }                 // separator
+    QAction* MenuItem10() const { return Designed().MenuItem10; } // "&Preview", F5
     QGroupBox* InFileG = nullptr;
     ElidedLabel* InFileT = nullptr; // a long path loses its middle, never its file name
     QToolButton* LoadFileSB = nullptr;
@@ -74,12 +81,16 @@ public:
     QToolButton* QuickLoadSB = nullptr;
     QSplitter* Splitter = nullptr; // the outline above, the problems panel below
 
-    // Fields.
-    std::int32_t FocusNodeIndex = 0;
-    std::int32_t FixCount = 0;
-    std::int32_t PumpCounter = 0;
-    bool WadEditable = false;
+    // Fields: the record, and views of the session that works on it.
     TWad Wad;
+    // The outline build's counters (the session's): the line to select
+    // first, the quick fixes counted since the last save, the message pump's count.
+    std::int32_t FocusNodeIndex() const;
+    std::int32_t FixCount() const;
+    std::int32_t PumpCounter() const;
+    // Save, Dump and Rebuild are available: the record is editable and its
+    // outline was built whole.
+    bool WadEditable() const;
 
     // The parts of the window.
     OutlineView& Outline() const { return *Outline_; }
@@ -185,8 +196,6 @@ private:
     // `fullOutline` holds its measure.
     void BuildMeasuredOutline(bool quickLoad, const std::optional<OutlineNeed>& fullOutline);
     bool OutlineWithinBudgetOrWanted(bool quickLoad, const OutlineNeed* measured);
-    OutlineCounters Counters() const;
-    void KeepCounters(const OutlineCounters& counters);
     void SetFileLabel(const QString& text, const QColor& colour);
     void OpenConfirmedWad(const QString& path); // OpenWad once the changes are saved or given up
     void SetShownFile(const QString& path);      // the record now equals this file
@@ -220,7 +229,10 @@ private:
     }
     void ReportError(const QString& text);
 
+    const DesignedPopupMenu& Designed() const { return *Designed_; }
+
     PlatformServices& Platform_;
+    const DesignedPopupMenu* Designed_ = nullptr; // the commands' own
     QWidget* Client_ = nullptr;
     OutlineView* Outline_ = nullptr;
     ::Inspector* Inspector_ = nullptr;
