@@ -31,12 +31,14 @@ QLineEdit* Editor() { return qobject_cast<QLineEdit*>(QApplication::focusWidget(
 
 // Types `text` over the editor's and presses `key`; the edit is made once the editor is gone.
 void TypeAndPress(const QString& text, Qt::Key key) {
+    QTRY_VERIFY(Editor());
     QLineEdit* editor = Editor();
-    QVERIFY(editor);
     editor->selectAll();
     QTest::keyClicks(editor, text);
     QTest::keyClick(editor, key);
-    QTest::qWait(20);
+    // The edit is made once the editor has gone: on the next turn of the loop.
+    QTRY_VERIFY(QApplication::focusWidget() != editor || key == Qt::Key_Tab);
+    QTest::qWait(10);
 }
 
 QByteArray Saved(const TWad& wad) {
@@ -63,10 +65,10 @@ private slots:
         const QModelIndex line = GoTo(f, QStringLiteral("NextAnimation: "));
         QCOMPARE(w.Outline().Model().flags(line) & Qt::ItemIsEditable, Qt::ItemFlags());
         QTest::keyClick(w.TreeView, Qt::Key_F2);
-        QVERIFY(Editor());
+        QTRY_VERIFY(Editor());
         QCOMPARE(Editor()->text(), QStringLiteral("0"));
         TypeAndPress(QStringLiteral("7"), Qt::Key_Return);
-        QCOMPARE(f.Find(QStringLiteral("NextAnimation: ")).data().toString(), QStringLiteral("NextAnimation: 7"));
+        QTRY_COMPARE(f.Find(QStringLiteral("NextAnimation: ")).data().toString(), QStringLiteral("NextAnimation: 7"));
         QVERIFY(w.isWindowModified());
         QCOMPARE(f.Message(), QStringLiteral("  Set animation 0 NextAnimation: 0 -> 7"));
         QVERIFY(w.Commands().EditMenu->actions().first()->text().contains(QStringLiteral("animation 0 NextAnimation: 0 -> 7")));
@@ -104,14 +106,14 @@ private slots:
         QTest::keyClick(w.TreeView, Qt::Key_F2);
         TypeAndPress(QStringLiteral("300"), Qt::Key_Return);
         QCOMPARE(f.Find(QStringLiteral("FrameRate: ")).data().toString(), QStringLiteral("FrameRate: 1"));
-        QVERIFY(f.Message().contains(QStringLiteral("0 to 255")));
+        QTRY_VERIFY(f.Message().contains(QStringLiteral("0 to 255")));
         QVERIFY(!w.isWindowModified());
         QCOMPARE(f.Desktop.Beeps, 1);
         // A count the structure decides: refused with the way to change it.
         GoTo(f, QStringLiteral("NumMeshes: "));
         QTest::keyClick(w.TreeView, Qt::Key_F2);
         TypeAndPress(QStringLiteral("2"), Qt::Key_Return);
-        QVERIFY(f.Message().contains(QStringLiteral("extract, merge")));
+        QTRY_VERIFY(f.Message().contains(QStringLiteral("extract, merge")));
         // A line that shows no value opens no editor.
         GoTo(f, QStringLiteral("Movable 0"));
         QTest::keyClick(w.TreeView, Qt::Key_F2);
@@ -127,11 +129,11 @@ private slots:
         GoTo(f, QStringLiteral("NextAnimation: "));
         QTest::keyClick(w.TreeView, Qt::Key_F2);
         TypeAndPress(QStringLiteral("3"), Qt::Key_Tab);
-        QCOMPARE(f.Find(QStringLiteral("NextAnimation: ")).data().toString(), QStringLiteral("NextAnimation: 3"));
-        QVERIFY(Editor());
-        QCOMPARE(w.TreeView->currentIndex(), f.Find(QStringLiteral("NextFrame: ")));
+        QTRY_COMPARE(f.Find(QStringLiteral("NextAnimation: ")).data().toString(), QStringLiteral("NextAnimation: 3"));
+        QTRY_VERIFY(Editor());
+        QTRY_COMPARE(w.TreeView->currentIndex(), f.Find(QStringLiteral("NextFrame: ")));
         TypeAndPress(QStringLiteral("4"), Qt::Key_Return);
-        QCOMPARE(f.Find(QStringLiteral("NextFrame: ")).data().toString(), QStringLiteral("NextFrame: 4"));
+        QTRY_COMPARE(f.Find(QStringLiteral("NextFrame: ")).data().toString(), QStringLiteral("NextFrame: 4"));
         QVERIFY(w.isWindowModified());
     }
 
@@ -145,12 +147,12 @@ private slots:
         QTest::keyClick(w.TreeView, Qt::Key_F2);
         // All three axes take a word more than FrameSize holds: refused.
         TypeAndPress(QStringLiteral("X=1 Y=2 Z=3"), Qt::Key_Return);
-        QVERIFY(f.Message().contains(QStringLiteral("would not fit FrameSize 12")));
+        QTRY_VERIFY(f.Message().contains(QStringLiteral("would not fit FrameSize 12")));
         // FrameSize 13 makes room (the keyframe then reads one word of the next: nothing).
         GoTo(f, QStringLiteral("FrameSize: "));
         QTest::keyClick(w.TreeView, Qt::Key_F2);
         TypeAndPress(QStringLiteral("13"), Qt::Key_Return);
-        QCOMPARE(f.Find(QStringLiteral("FrameSize: ")).data().toString(), QStringLiteral("FrameSize: 13"));
+        QTRY_COMPARE(f.Find(QStringLiteral("FrameSize: ")).data().toString(), QStringLiteral("FrameSize: 13"));
         QCOMPARE(w.Outline().PathOf(w.TreeView->currentIndex()), w.Outline().PathOf(f.Find(QStringLiteral("FrameSize: "))));
         QVERIFY(w.TreeView->isExpanded(w.Outline().IndexOfPath(path).parent()));
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
