@@ -127,6 +127,7 @@ void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action) {
     command->add_option("--animations", o->animations,
                         "Only these of the movable's animations, counted from its first (0): indexes and ranges "
                         "such as 0,5,100-110")
+        ->type_name("LIST")
         ->needs(movable)
         ->check([](const std::string& text) {
             try {

@@ -399,11 +399,14 @@ void FuzzExport(FuzzBytes input) {
     });
     std::vector<ObjectRef> objects = ObjectsOf(wad);
     if (objects.size() > kFuzzExportObjects) objects.resize(kFuzzExportObjects);
+    // Half the inputs (by their length) export movables as a skin rig, at no extra cost per input.
+    const GltfRig rig = input.size() % 2 == 1 ? GltfRig::Skin : GltfRig::Nodes;
     for (const ObjectRef& object : objects) {
         std::vector<std::string> warnings[2];
         for (const GltfFormat format : {GltfFormat::Binary, GltfFormat::Json}) {
             ExportOptions options;
             options.Format = format;
+            options.Rig = rig;
             options.RequireWithinBudget = [](const std::string& what, std::uint64_t bytes) {
                 if (bytes > kFuzzExportBytes) throw PellomarError(what + " is beyond the fuzz targets' budget");
             };

@@ -85,6 +85,26 @@ for library in "${!allowed[@]}"; do
   done < <(find "$library" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) | sort)
 done
 
+# Inside ui/ the window's parts depend one way, so that no include circle
+# runs through the window: base/ (the pieces every part shares: attempts,
+# status codes, file names, settings, written files) and platform/ include no
+# other part of ui/; commands/, tree/, inspector/ and preview/ include
+# neither window/ nor app/. Only window/ and app/ put the window together.
+while IFS= read -r file; do
+  part=${file#ui/}
+  part=${part%%/*}
+  lineno=0
+  while IFS= read -r line; do
+    lineno=$((lineno + 1))
+    [[ $line =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"(window|app|commands|tree|inspector|preview|platform|base)/ ]] || continue
+    target=${BASH_REMATCH[1]}
+    case $part in
+      base|platform) [[ $target == "$part" ]] || complain "$file:$lineno" "ui/$part/ includes no other part of the window: $target/" ;;
+      *) [[ $target == window || $target == app ]] && complain "$file:$lineno" "ui/$part/ may not include $target/ (the window includes its parts, not the other way)" ;;
+    esac
+  done <"$file"
+done < <(find ui/base ui/platform ui/commands ui/tree ui/inspector ui/preview -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
 if [ "$bad" -ne 0 ]; then
   echo "includes against the layering wad <- outline, pose <- render, session <- ui, cli, or system headers outside posix/ and windows/ (see scripts/check-includes.sh)"
   exit 1

@@ -1,7 +1,7 @@
 // The error box's text for what a command threw: the window's steps name
 // their file already, storage that cannot be had is "Out of memory", and a
 // broken contract of the program is shown as the program's fault.
-#include "window/Attempt.h"
+#include "base/Attempt.h"
 #include "UiTestMain.h"
 
 #include "wad/PellomarError.h"

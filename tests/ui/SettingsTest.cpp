@@ -7,7 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
-#include "window/WindowSettings.h"
+#include "base/WindowSettings.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // What the window's commands need of the window: the WAD it shows, the flow
 // of opening and outlining it, and where the commands' outcomes go. The
 // window implements it; the commands see nothing else of it.
-#include "window/StatusCodes.h"
+#include "base/StatusCodes.h"
 
 #include <QString>
 

@@ -13,8 +13,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
-#include "window/Attempt.h"
-#include "window/WadFileName.h"
+#include "base/Attempt.h"
+#include "base/WadFileName.h"
 
 #include "gltf/GltfExport.h"
 #include "objects/ObjectFileNames.h"

@@ -7,7 +7,7 @@
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
-#include "window/WadFileName.h"
+#include "base/WadFileName.h"
 #include "outline/OutlineText.h"
 #include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"

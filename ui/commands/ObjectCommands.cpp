@@ -17,8 +17,8 @@
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
 #include "wad/PellomarError.h"
-#include "window/Attempt.h"
-#include "window/WadFileName.h"
+#include "base/Attempt.h"
+#include "base/WadFileName.h"
 
 #include <QAction>
 #include <QCoreApplication>

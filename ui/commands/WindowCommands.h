@@ -5,9 +5,9 @@
 // menu bar with its key; the designed items of the context menu are the
 // same actions in both menus. It reaches the window through CommandHost.
 #include "commands/DesignedPopupMenu.h"
-#include "window/Attempt.h"
-#include "window/WindowSettings.h"
-#include "window/WrittenFiles.h"
+#include "base/Attempt.h"
+#include "base/WindowSettings.h"
+#include "base/WrittenFiles.h"
 #include "objects/ObjectMove.h"
 #include "wad/PellomarError.h"
 

@@ -7,7 +7,7 @@
 #include "tree/OutlinePictureDelegate.h"
 #include "tree/OutlineSelection.h"
 #include "tree/OutlineView.h"
-#include "window/Attempt.h"
+#include "base/Attempt.h"
 #include "outline/ObjectLines.h"
 #include "outline/OutlinePlaces.h"
 #include "wad/PellomarError.h"

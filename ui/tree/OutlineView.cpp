@@ -2,7 +2,7 @@
 
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
-#include "window/Attempt.h"
+#include "base/Attempt.h"
 #include "scene/PreviewTarget.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/OutlineText.h"

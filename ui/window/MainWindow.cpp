@@ -16,7 +16,7 @@
 #include "window/PanelStatusBar.h"
 #include "window/Pictures.h"
 #include "window/ShownFileWatch.h"
-#include "window/WadFileName.h"
+#include "base/WadFileName.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -5,7 +5,7 @@
 #include "inspector/Inspector.h"
 #include "inspector/ProblemsPanel.h"
 #include "platform/FileDialogs.h"
-#include "window/WindowSettings.h"
+#include "base/WindowSettings.h"
 
 #include <QAction>
 #include <QDir>

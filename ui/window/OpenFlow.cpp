@@ -13,7 +13,7 @@
 #include "tree/OutlineView.h"
 #include "window/ShownFileWatch.h"
 #include "wad/ByteSink.h"
-#include "window/WadFileName.h"
+#include "base/WadFileName.h"
 
 #include <QApplication>
 #include <QCloseEvent>

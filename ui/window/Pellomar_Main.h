@@ -11,9 +11,9 @@
 // Everything runs on the GUI thread. The only re-entry is the message pump of
 // the outline build, and the window is disabled (busy) while it runs.
 #include "commands/DesignedPopupMenu.h"
-#include "window/Attempt.h"
+#include "base/Attempt.h"
 #include "window/ElidedLabel.h"
-#include "window/StatusCodes.h"
+#include "base/StatusCodes.h"
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineMeasure.h"
 #include "wad/Wad.h"

@@ -4,7 +4,7 @@
 // writing a new file and renaming it over the old one replaces the file the
 // watcher followed), and the file's stamp taken when the window read or
 // wrote it, which every write over it compares first.
-#include "window/FileStamp.h"
+#include "base/FileStamp.h"
 
 #include <QFileSystemWatcher>
 #include <QObject>

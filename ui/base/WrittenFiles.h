@@ -2,7 +2,7 @@
 // Which files this window has written since it started, so that it replaces
 // without asking only what it wrote itself and nobody wrote since; and when
 // two paths name one file.
-#include "window/FileStamp.h"
+#include "base/FileStamp.h"
 
 #include <QHash>
 #include <QString>

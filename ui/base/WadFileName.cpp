@@ -1,4 +1,4 @@
-#include "window/WadFileName.h"
+#include "base/WadFileName.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "window/FileStamp.h"
+#include "base/FileStamp.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "window/WrittenFiles.h"
+#include "base/WrittenFiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "window/WindowSettings.h"
+#include "base/WindowSettings.h"
 
-#include "window/WrittenFiles.h"
+#include "base/WrittenFiles.h"
 
 namespace {
 const QString kRecentKey = QStringLiteral("recent/files");
