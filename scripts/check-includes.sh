@@ -7,7 +7,9 @@
 #   session  includes wad, outline, pose, render, scene, objects, png and gltf
 #   png      includes nothing of the others
 #   gltf     includes wad, pose, objects and png
-#   ui       includes wad, outline, pose, render, scene, objects, session, png and gltf
+#   ui       includes wad, outline, pose, render, scene and session: the window draws posed meshes
+#            and lists the record and its outline; the commands it runs are the session's operations,
+#            so it includes neither the mover (objects) nor the export (gltf, png)
 #   cli      includes wad, outline and session: a face parses, calls the session's operation and
 #            presents its result, so it includes what it lists (the record, the outline, its text) and
 #            not the libraries that do the commands (pose, objects, png, gltf, render)
@@ -33,7 +35,7 @@ declare -A allowed=(
   [session]="wad outline pose render scene objects png gltf session"
   [png]="png"
   [gltf]="wad pose objects png gltf"
-  [ui]="wad outline pose render scene objects session png gltf ui"
+  [ui]="wad outline pose render scene session ui"
   [cli]="wad outline session cli"
 )
 qt_free=" wad outline pose render scene objects session png gltf "

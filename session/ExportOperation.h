@@ -6,6 +6,7 @@
 
 #include "gltf/ExportChoices.h"
 #include "gltf/GltfDocument.h"
+#include "gltf/GltfExport.h" // ExportObjectName, how the faces name what they export
 #include "objects/ObjectMove.h"
 
 #include <cstdint>

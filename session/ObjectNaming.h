@@ -2,10 +2,14 @@
 // An object as a user names it to a command of the session: its element
 // index or its slot name (objects/ObjectChoice.h), resolved among the
 // session's record, and the names objects are listed by. The faces pass
-// what was typed; they never resolve a name themselves.
+// what was typed; they never resolve a name themselves. The faces list
+// objects by what this header brings (ObjectRef, ObjectsOf, ObjectName,
+// ObjectFileName), without including the mover's library themselves.
 #include "WadSession.h"
 
 #include "objects/ObjectChoice.h"
+#include "objects/ObjectFileNames.h"
+#include "objects/ObjectMove.h"
 #include "wad/PellomarError.h"
 
 #include <cstdint>

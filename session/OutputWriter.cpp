@@ -46,7 +46,7 @@ void OutputWriter::Write(const std::string& path, FileStep step, Words words,
                 standardOutput_->Finish();
                 return;
             }
-            AtomicFileWriter file(path, SystemFileLayer(),
+            AtomicFileWriter file(path, layer_,
                                   words == Words::Stage ? AtomicFileStageWords::Named : AtomicFileStageWords::Omitted);
             write(file);
             file.Commit();

@@ -15,6 +15,7 @@
 //   work: the input would be destroyed by what was made from it.
 // Every failure is a PellomarFileError naming the output and the step.
 #include "wad/ByteSink.h"
+#include "wad/FileLayer.h"
 #include "wad/PellomarError.h"
 
 #include <cstdint>
@@ -55,7 +56,9 @@ class OutputWriter {
 public:
     // `standardOutput`: where the names of standard output go; without one
     // they are written as any other path (in place, being descriptors).
-    explicit OutputWriter(StandardOutput* standardOutput = nullptr) : standardOutput_(standardOutput) {}
+    // `layer`: the file system's calls (a test makes one of them fail).
+    explicit OutputWriter(StandardOutput* standardOutput = nullptr, FileLayer& layer = SystemFileLayer())
+        : standardOutput_(standardOutput), layer_(layer) {}
 
     // Refuses `path` when it is the file `input` names (never standard
     // input or output): "<path>: <step>: it is the input file; writing
@@ -80,4 +83,5 @@ public:
 
 private:
     StandardOutput* standardOutput_;
+    FileLayer& layer_;
 };

@@ -30,30 +30,37 @@ using ::testing::HasSubstr;
 // session's export refuses exactly the needs past the budget.
 TEST(OperationBudget, AnExportHoldsNoMoreThanItMeasured) {
     for (const GltfFormat format : {GltfFormat::Binary, GltfFormat::Json}) {
-        for (const int meshes : {1, 4, 20}) {
-            SCOPED_TRACE(testing::Message() << "meshes " << meshes << (format == GltfFormat::Json ? " .gltf" : " .glb"));
+        for (const int meshes : {1, 4, 20})
+        for (const GltfRig rig : {GltfRig::Nodes, GltfRig::Skin}) {
+            SCOPED_TRACE(testing::Message() << "meshes " << meshes << (format == GltfFormat::Json ? " .gltf" : " .glb")
+                                            << (rig == GltfRig::Skin ? ", skin" : ""));
             ScratchFolder folder;
             const std::string in = folder / "long.wad";
             WriteFileBytes(in, LongAnimationFixture(meshes).Bytes());
             const WadSession session(in);
             ExportOptions options;
             options.Format = format;
-            std::uint64_t need = 0;
-            options.Measured = [&need](std::uint64_t bytes, std::uint64_t) { need = bytes; };
+            options.Rig = rig;
+            std::uint64_t need = 0, fileNeed = 0;
+            options.Measured = [&](std::uint64_t bytes, std::uint64_t fileBytes) { need = bytes, fileNeed = fileBytes; };
             AllocationFigures figures;
+            std::size_t written = 0;
             {
                 const RecordView view = session.CommandView();
                 PageImages pages(view.Wad);
                 AllocationScope scope;
                 const ExportedFile file = ExportObject(view, ObjectRef{ObjectKind::Movable, 0}, options, pages);
                 figures = scope.Figures();
+                written = file.Bytes.size();
             }
             EXPECT_GT(need, 0u);
             EXPECT_LE(figures.PeakBytes, need);
+            EXPECT_LE(written, fileNeed);
 
             ExportRequest request;
             request.Object = ObjectRef{ObjectKind::Movable, 0};
             request.Format = format;
+            request.Rig = rig;
             request.Output = folder / "long.glb";
             const bool fits = need <= WorkBudget(session.InputBytes());
             if (fits) {

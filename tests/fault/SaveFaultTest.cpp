@@ -6,6 +6,7 @@
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
 #include "outline/OutlineText.h"
+#include "session/OutputWriter.h"
 #include "support/ErrorOf.h"
 #include "support/FailingLayer.h"
 #include "support/FileBytes.h"
@@ -23,6 +24,16 @@
 #include <functional>
 
 namespace {
+
+// The writer's failure with its reason alone, as the core's writers give it:
+// the session's writer names the file and the step, which the table leaves out.
+void ThrowReason(const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const PellomarFileError& e) {
+        throw PellomarError(std::string(e.Reason()));
+    }
+}
 
 // The error a failed call gives in the every-call runs, as the system would.
 int SystemError(LayerCall call) {
@@ -170,6 +181,31 @@ TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndSaysWhy) {
          [](AtomicFileStage) { return ""; }},
         {"SaveWad", [&](const std::string& path, FileLayer& layer) { SaveWad(wad, path, layer); },
          [](AtomicFileStage) { return ""; }},
+        // The session's one writer, as the commands' outputs use it: a WAD
+        // saved (the system's reason alone) and an export (the stage named).
+        {"OutputWriter saving",
+         [&](const std::string& path, FileLayer& layer) {
+             ThrowReason([&] {
+                 OutputWriter(nullptr, layer).Write(path, FileStep::Save, OutputWriter::Words::Reason,
+                                                    [&](ByteSink& sink) { SaveWad(wad, sink); });
+             });
+         },
+         [](AtomicFileStage) { return ""; }},
+        {"OutputWriter exporting",
+         [&](const std::string& path, FileLayer& layer) {
+             ThrowReason([&] {
+                 OutputWriter(nullptr, layer).Write(path, FileStep::Export, OutputWriter::Words::Stage, [&](ByteSink& sink) {
+                     sink.Write(large.data(), large.size());
+                     sink.Write(large.data(), large.size());
+                     sink.Write("tail", 4);
+                 });
+             });
+         },
+         [](AtomicFileStage stage) {
+             return stage == AtomicFileStage::Create ? "cannot create the file: "
+                    : stage == AtomicFileStage::Write ? "cannot write the file: "
+                                                      : "";
+         }},
         {"SaveOutlineText", [&](const std::string& path, FileLayer& layer) { SaveOutlineText(store, path, layer); },
          [](AtomicFileStage stage) {
              return stage == AtomicFileStage::Create ? "cannot create the file: "

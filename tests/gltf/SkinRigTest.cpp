@@ -209,6 +209,28 @@ TEST(SkinRig, JointsCarryNoMeshAndTheMeshesHangUntransformedAtTheTop) {
     }
 }
 
+TEST(SkinRig, TheMeasureBoundsTheFileOfEveryMovableOfTut1) {
+    SKIP_WITHOUT_TUT1();
+    const TWad wad = Repaired(LoadedWad(Tut1WadPath()));
+    PageImages pages(wad);
+    for (const GltfFormat format : {GltfFormat::Binary, GltfFormat::Json})
+        for (std::int64_t m = 0; m < std::int64_t(wad.Movables.size()); ++m) {
+            ExportOptions options;
+            options.Rig = GltfRig::Skin;
+            options.Format = format;
+            std::uint64_t need = 0, fileNeed = 0;
+            options.Measured = [&](std::uint64_t bytes, std::uint64_t fileBytes) { need = bytes, fileNeed = fileBytes; };
+            ExportedFile file;
+            try {
+                file = ExportObject(wad, {ObjectKind::Movable, m}, options, pages);
+            } catch (const PellomarError&) {
+                continue; // refused before it was measured or built
+            }
+            EXPECT_LE(file.Bytes.size(), fileNeed) << "movable " << m;
+            EXPECT_LE(fileNeed, need) << "movable " << m;
+        }
+}
+
 TEST(AnimationChoice, ReadsIndexesAndRangesAndSaysWhatIsWrong) {
     struct Case {
         const char* text;

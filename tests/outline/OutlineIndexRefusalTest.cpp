@@ -1,7 +1,8 @@
 // The index questions that the outline's tree answers and the store passes
 // on, asked of both alike: a node or row that does not exist is refused as
-// "Invalid index" (a user-facing PellomarError, since a view may ask), and
-// browsing by row before the index is sealed is a caller's fault.
+// "Invalid index" (a user-facing PellomarError, since a view may ask),
+// browsing by row before the index is sealed is a caller's fault, and so is
+// adding below a node off the path or a second root, which changes nothing.
 #include "outline/OutlineStore.h"
 #include "outline/OutlineTree.h"
 #include "wad/PellomarError.h"
@@ -85,6 +86,30 @@ TYPED_TEST(IndexRefusal, RowsNeedASealAfterTheLastAddition) {
     AddChildTo(o, this->root);
     EXPECT_FALSE(o.Sealed()) << "an addition drops the index";
     EXPECT_THROW(o.Row(this->mesh00), std::logic_error);
+}
+
+// Adding off the path is a fault of the caller, not of a file: a logic_error.
+TYPED_TEST(IndexRefusal, AParentOffThePathAndASecondRoot) {
+    auto& o = this->outline;
+    // mesh02 is no longer on the path since mesh03 was added below mesh00.
+    struct Case {
+        Node parent;
+        const char* message;
+    };
+    for (const Case& c : {Case{this->mesh01, "below the path"}, Case{this->mesh02, "below the path"},
+                          Case{this->version, "below the path"}, Case{8, "has only 8 lines"},
+                          Case{1000, "has only 8 lines"}, Case{OutlineTree::kNoNode, "has only 8 lines"}}) {
+        EXPECT_THAT([&] { AddChildTo(o, c.parent); }, testing::ThrowsMessage<std::logic_error>(testing::HasSubstr(c.message)))
+            << "parent " << c.parent;
+    }
+    EXPECT_THAT([&] { AddRootTo(o); }, testing::ThrowsMessage<std::logic_error>(testing::HasSubstr("already has")));
+    EXPECT_EQ(o.Count(), 8u) << "nothing was added";
+    // A parent still on the path (an ancestor of the last node) is fine.
+    const Node added = AddChildTo(o, this->root);
+    o.Seal();
+    EXPECT_EQ(o.Parent(added), this->root);
+    EXPECT_EQ(o.ChildCount(this->root), 4u);
+    EXPECT_EQ(o.ChildCount(this->mesh00), 2u);
 }
 
 TEST(IndexRefusalOfEmpty, EmptyTreeAndStoreSealAndHaveNoNode) {

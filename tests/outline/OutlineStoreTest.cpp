@@ -101,19 +101,8 @@ TEST_F(SmallTree, NavigationAgreesWithThePreOrderOfAddition) {
     EXPECT_EQ(store.ChildCount(frames), 0u); // the last node
 }
 
-TEST_F(SmallTree, RefusesAParentOffThePathAndStaysIntact) {
-    // mesh02 is no longer on the path since mesh03 was added below mesh00.
-    for (const Node badParent : {mesh01, mesh02, version, Node{8}, Node{1000}, OutlineStore::kNoNode}) {
-        EXPECT_THROW(store.AddChild(badParent, "stray"), std::logic_error) << "parent " << badParent;
-    }
-    EXPECT_THAT([&] { store.AddRoot("WAD"); }, ThrowsMessage<std::logic_error>(HasSubstr("already has")));
-    // A parent still on the path (an ancestor of the last node) is fine.
-    Add(root, "# Movables: 0");
-    store.Seal();
-    ExpectSameTree(store, ref);
-}
-
-// The refusals by index, shared with the tree, are in OutlineIndexRefusalTest.
+// The refusals by index and of parents off the path, shared with the tree,
+// are in OutlineIndexRefusalTest.
 TEST_F(SmallTree, BrowsingNeedsASealAfterTheLastAddition) {
     EXPECT_FALSE(store.Sealed());
     // Text, Parent, Depth and the recorded figures need no index and work while adding.

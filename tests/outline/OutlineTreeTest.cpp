@@ -137,24 +137,14 @@ struct SmallOutlineTree : testing::Test {
     }
 };
 
-// Adding off the path is a fault of the caller, not of a file: a logic_error.
-TEST_F(SmallOutlineTree, RefusesAParentOffThePathAndStaysIntact) {
-    // mesh02 is no longer on the path since mesh03 was added below mesh00.
-    struct Case {
-        Node parent;
-        const char* message;
-    };
-    for (const Case& c : {Case{mesh01, "below the path"}, Case{mesh02, "below the path"},
-                          Case{version, "below the path"}, Case{8, "has only 8 lines"},
-                          Case{1000, "has only 8 lines"}, Case{OutlineTree::kNoNode, "has only 8 lines"}}) {
+// A parent off the path is refused before the node's label is made (the
+// refusal itself, shared with the store, is in OutlineIndexRefusalTest).
+TEST_F(SmallOutlineTree, ARefusedParentMakesNoLabel) {
+    for (const Node parent : {mesh01, mesh02, version, Node{8}, Node{1000}, OutlineTree::kNoNode}) {
         bool labelled = false;
-        EXPECT_THAT([&] { tree.AddChild(c.parent, [&] { return labelled = true, 0u; }); },
-                    ThrowsMessage<std::logic_error>(HasSubstr(c.message)))
-            << "parent " << c.parent;
-        EXPECT_FALSE(labelled) << "no label is made for a node that is not added";
+        EXPECT_THROW(tree.AddChild(parent, [&] { return labelled = true, 0u; }), std::logic_error) << "parent " << parent;
+        EXPECT_FALSE(labelled) << "parent " << parent;
     }
-    EXPECT_THAT([&] { tree.AddRoot(LabelOf(0)); }, ThrowsMessage<std::logic_error>(HasSubstr("already has")));
-    // A parent still on the path (an ancestor of the last node) is fine.
     AddChild(tree, ref, root);
     tree.Seal();
     ExpectSameTree(tree, ref);

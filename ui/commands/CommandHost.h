@@ -13,7 +13,6 @@ class QMainWindow;
 class QToolButton;
 class WadFileDialog;
 class WadSession;
-struct TWad;
 
 class CommandHost {
 public:
@@ -29,8 +28,9 @@ public:
     virtual OutlineView& OutlineShown() = 0;
     virtual ::Inspector& InspectorShown() = 0;
 
-    // The record shown and its session (`Wad` and `Session()` of the window).
-    virtual TWad& Record() = 0;
+    // The session of the WAD shown (`Session()` of the window, over its
+    // record `Wad`): the commands read the record and run their operations
+    // through it, never the record alone.
     virtual WadSession& RecordSession() = 0;
     // Save, Dump and Rebuild are available (WadEditable).
     virtual bool RecordEditable() const = 0;

@@ -81,7 +81,7 @@ void WindowCommands::OpenContextMenuFromKeyboard() {
 void WindowCommands::PopupMenuPopup(const QModelIndex& reported) {
     Host_.Status(StatusCode::Empty);
     OutlineView& outline = Host_.OutlineShown();
-    if (Host_.Record().Loaded && reported.isValid()) {
+    if (Host_.RecordSession().Wad().Loaded && reported.isValid()) {
         // Found again by its pre-order index, which the index carries.
         const QModelIndex node = outline.Model().IndexOf(outline.Store().NodeAt(OutlineModel::NodeOf(reported)));
         outline.Tree()->setCurrentIndex(node);
@@ -123,7 +123,7 @@ void WindowCommands::MenuItemClick(QAction* sender) {
 }
 
 QString WindowCommands::WhyNotEditable() const {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     if (!wad.Loaded)
         return QStringLiteral("no WAD is open");
     if (!Host_.RecordSession().Editable())

@@ -8,6 +8,7 @@
 
 #include "commands/CommandHost.h"
 #include "session/ExportOperation.h"
+#include "session/ObjectNaming.h"
 #include "session/WadSession.h"
 
 #include "platform/FileDialogs.h"
@@ -16,8 +17,6 @@
 #include "base/Attempt.h"
 #include "base/WadFileName.h"
 
-#include "gltf/GltfExport.h"
-#include "objects/ObjectFileNames.h"
 #include "wad/PellomarError.h"
 
 #include <QAction>
@@ -37,7 +36,7 @@ void WindowCommands::CreateGltfExport() {
 }
 
 void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     if (Host_.IsBusy()) return;
     const QString command = QStringLiteral("Export to glTF");
     if (!wad.Loaded) {

@@ -3,7 +3,9 @@
 #include "commands/WindowCommands.h"
 
 #include "commands/CommandHost.h"
+#include "session/OutputWriter.h"
 #include "session/RebuildOperation.h"
+#include "session/WadSession.h"
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
@@ -47,7 +49,9 @@ bool WindowCommands::SaveRecord() {
     }
     // The label names the saved file only once it is written.
     return Attempt([&] {
-        InFileStep(CorePath(name), FileStep::Save, [&] { SaveWad(Host_.Record(), CorePath(name)); });
+        // Through the one writer of every output, as pellomar-cli fix and rebuild save.
+        OutputWriter().Write(CorePath(name), FileStep::Save, OutputWriter::Words::Reason,
+                             [&](ByteSink& sink) { SaveWad(Host_.RecordSession().Wad(), sink); });
         Written_.Remember(name);
         RememberRecent(name);
         Host_.RecordSaved(name);
@@ -108,7 +112,7 @@ void WindowCommands::WriteOutline(const QString& name) {
 void WindowCommands::ExportOutlineCommand() {
     if (Host_.IsBusy())
         return;
-    const bool loaded = Host_.Record().Loaded;
+    const bool loaded = Host_.RecordSession().Wad().Loaded;
     const OutlineView& outline = Host_.OutlineShown();
     if (!loaded || outline.Store().Empty() || !outline.Shown()) {
         ReportUnavailable(QStringLiteral("Export Outline as Text"),

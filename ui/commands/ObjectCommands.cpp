@@ -9,10 +9,9 @@
 #include "commands/CommandHost.h"
 #include "session/ExtractOperation.h"
 #include "session/MergeOperation.h"
+#include "session/ObjectNaming.h"
 #include "session/WadSession.h"
 
-#include "objects/ObjectFileNames.h"
-#include "objects/ObjectMove.h"
 #include "platform/FileDialogs.h"
 #include "platform/PlatformServices.h"
 #include "tree/OutlineView.h"
@@ -81,7 +80,7 @@ void WindowCommands::OpenWritten(const QString& path, const QString& done) {
 }
 
 void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     const QString command = QStringLiteral("Extract Object");
     if (!wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));
@@ -109,7 +108,7 @@ void WindowCommands::ExtractObjectCommand(std::optional<ObjectRef> object) {
 }
 
 void WindowCommands::MergeObjectsCommand() {
-    const TWad& wad = Host_.Record();
+    const TWad& wad = Host_.RecordSession().Wad();
     const QString command = QStringLiteral("Merge Objects from WAD");
     if (!wad.Loaded) {
         ReportUnavailable(command, QStringLiteral("no WAD is open"));

@@ -8,7 +8,7 @@
 #include "base/Attempt.h"
 #include "base/WindowSettings.h"
 #include "base/WrittenFiles.h"
-#include "objects/ObjectMove.h"
+#include "session/ObjectNaming.h"
 #include "wad/PellomarError.h"
 
 #include <QHash>

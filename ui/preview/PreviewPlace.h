@@ -5,7 +5,7 @@
 // remembered state shows it at start-up. The shown preview follows the
 // tree's current line, and a finding on a texture entry or page opens its
 // texture view.
-#include "objects/ObjectMove.h"
+#include "session/ObjectNaming.h"
 #include "wad/OutlineRepairs.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 // texts go, the beep and the error box.
 #include "outline/OutlineBuilder.h"
 #include "outline/OutlineStore.h"
-#include "objects/ObjectMove.h"
+#include "session/ObjectNaming.h"
 
 #include <QList>
 #include <QObject>

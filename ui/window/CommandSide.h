@@ -21,7 +21,6 @@ public:
     QToolButton& QuickLoadButton() override { return *W_.QuickLoadSB; }
     OutlineView& OutlineShown() override { return *W_.Outline_; }
     ::Inspector& InspectorShown() override { return *W_.Inspector_; }
-    TWad& Record() override { return W_.Wad; }
     WadSession& RecordSession() override { return *W_.Session_; }
     bool RecordEditable() const override { return W_.WadEditable(); }
     bool EditsUnsaved() const override { return W_.EditsUnsaved(); }
