@@ -231,7 +231,9 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit) {
     TWad wad;
     InitWad(wad);
     if (!TryLoad(wad, input)) return;
-    const std::vector<WadFinding> findings = CheckWad(wad);
+    // The bodies' findings block neither the outline nor the rebuild.
+    const std::vector<WadFinding> findings = CheckWadAndBodies(wad);
+    RequireObjectCommandsAsChecked(wad, findings);
     for (const WadFinding& f : findings)
         Require(!f.BlocksOutline || f.BlocksRebuild, "a finding stops the outline but not the rebuild command");
     const bool outlineBlocked = Any(findings, &WadFinding::BlocksOutline);

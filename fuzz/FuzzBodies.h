@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 // A property that must hold for every input did not. Deliberately not a
 // PellomarError, so that neither a target nor a caller mistakes it for a rejection.
@@ -52,6 +53,17 @@ inline constexpr std::int64_t kFuzzRebuildWordLimit = 16'000'000;
 // The same with an outline of up to `outlineNodeLimit` lines, for tests over
 // real WADs, whose outlines are larger than the targets allow.
 void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
+// The contract with the object commands, part of CheckContract: for each of
+// the first kFuzzObjectsMoved movables and static meshes, export (up to its
+// budget check, before any page is encoded), extract (both for version 129
+// only, which they require of the whole WAD), pose (the rig) and the
+// preview of a static mesh (its mesh) refuse it only when CheckWadAndBodies
+// (`findings`, of `loaded`) reports an error naming it: at its own record,
+// at an animation of its range or at a state change its animations' state
+// changes span.
+struct TWad;
+struct WadFinding;
+void RequireObjectCommandsAsChecked(const TWad& loaded, const std::vector<WadFinding>& findings);
 
 // Load, measure the outline (full with repairs, full without, quick-load),
 // build each that fits the targets' node limit: the predicted lines are the

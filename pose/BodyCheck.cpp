@@ -180,6 +180,75 @@ void CheckUse(const TWad& wad, const TexturePages& pages, const TWadOffsets& off
     }
 }
 
+struct MeshProblem {
+    std::string Text; // empty: none
+    enum class Kind { Decode, Inside, Texture } What = Kind::Decode;
+};
+
+// What the commands do with an object whose mesh has the problem.
+std::string Refusal(const MeshProblem& problem, bool movable) {
+    switch (problem.What) {
+    case MeshProblem::Kind::Decode:
+        return movable ? "extract and merge refuse the movable, export and the preview show it without that mesh"
+                       : "export, extract, merge and the preview refuse it";
+    case MeshProblem::Kind::Inside:
+        return "what export, extract, merge and the preview read there is part of another mesh, if it reads at all";
+    case MeshProblem::Kind::Texture: return "extract and merge refuse it";
+    }
+    return {};
+}
+
+// What in a decoded mesh's polygons stops moving it (the object mover
+// re-indexes every texture entry its polygons name and the page of each), or
+// empty: the first polygon naming an entry past the table or on a page the
+// bitmap lacks.
+std::string TextureProblem(const TWad& wad, const TexturePages& pages, const DecodedMesh& mesh) {
+    for (const MeshPolygon& polygon : mesh.Polygons) {
+        const TextureWord word = DecodeTextureWord(polygon.Texture, polygon.Corners);
+        const std::string which = std::string(polygon.Corners == 3 ? "a triangle" : "a quad") + " at byte " +
+                                  N(std::int64_t(polygon.At)) + " of MeshData names texture entry " + N(word.Entry);
+        if (std::size_t(word.Entry) >= wad.Textures.size())
+            return which + ", past the texture table (" + N(std::int64_t(wad.Textures.size())) + " entries)";
+        const std::uint16_t page = ReadTextureEntry(wad.Textures[std::size_t(word.Entry)]).Page;
+        if (pages.RowsOf(page) == 0)
+            return which + ", which lies on page " + N(page) + ", past the bitmap's " + N(pages.Count()) + " pages";
+    }
+    return {};
+}
+
+// One error for each object whose mesh pointers (within MeshPointers) name a
+// mesh that cannot be moved: the first such mesh. The objects' references
+// themselves are the rules' (wad/ObjectReferences.h).
+void CheckObjectMeshes(const TWad& wad, const TWadOffsets& offsets, const std::vector<MeshProblem>& pointerProblem,
+                       std::vector<WadFinding>& out) {
+    // nextBad[i]: the first pointer from i on with a problem (size() when none), so that each object costs O(1).
+    std::vector<std::size_t> nextBad(pointerProblem.size() + 1, pointerProblem.size());
+    for (std::size_t i = pointerProblem.size(); i-- > 0;) nextBad[i] = pointerProblem[i].Text.empty() ? nextBad[i + 1] : i;
+    const auto firstBad = [&](std::uint64_t first, std::uint64_t count) -> std::optional<std::size_t> {
+        if (count == 0 || first + count > pointerProblem.size()) return std::nullopt; // the rules report it
+        const std::size_t bad = nextBad[std::size_t(first)];
+        return bad < first + count ? std::optional<std::size_t>(bad) : std::nullopt;
+    };
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m) {
+        const TWadMovable& movable = wad.Movables[m];
+        const auto bad = firstBad(movable.StartMesh, movable.NumMeshes);
+        if (!bad) continue;
+        out.push_back(Finding(WadSeverity::Error, "Movable", std::int64_t(m), "StartMesh", movable.StartMesh, "",
+                              offsets.Element(WadSection::Movables, m, 6),
+                              "its mesh " + N(std::int64_t(*bad - movable.StartMesh)) + " (MeshPointers[" +
+                                  N(std::int64_t(*bad)) + "]): " + pointerProblem[*bad].Text + "; " +
+                                  Refusal(pointerProblem[*bad], true)));
+    }
+    for (std::size_t s = 0; s < wad.StaticMeshes.size(); ++s) {
+        const std::uint16_t mesh = wad.StaticMeshes[s].Mesh;
+        if (!firstBad(mesh, 1)) continue;
+        out.push_back(Finding(WadSeverity::Error, "StaticMesh", std::int64_t(s), "Mesh", mesh, "",
+                              offsets.Element(WadSection::StaticMeshes, s, 4),
+                              "its mesh (MeshPointers[" + N(mesh) + "]): " + pointerProblem[mesh].Text + "; " +
+                                  Refusal(pointerProblem[mesh], false)));
+    }
+}
+
 std::vector<WadFinding> Bodies(const TWad& wad) {
     std::vector<WadFinding> out;
     const TWadOffsets offsets(wad);
@@ -192,6 +261,9 @@ std::vector<WadFinding> Bodies(const TWad& wad) {
 
     // The meshes the pointers name, each distinct one once, under the first pointer naming it.
     std::vector<std::pair<std::size_t, const DecodedMesh*>> meshes;
+    // Why each pointer's mesh cannot be moved, for the objects' own findings; none when it can (or is unchecked).
+    std::vector<MeshProblem> pointerProblem(wad.MeshPointers.size());
+    std::vector<const DecodedMesh*> pointerMesh(wad.MeshPointers.size(), nullptr);
     std::map<std::uint64_t, bool> named;
     bool toldUnchecked = false;
     for (std::size_t i = 0; i < wad.MeshPointers.size(); ++i) {
@@ -200,6 +272,7 @@ std::vector<WadFinding> Bodies(const TWad& wad) {
         const auto bad = [&](const std::string& text) {
             out.push_back(Finding(WadSeverity::Error, "MeshPointer", std::int64_t(i), "", p, "a mesh start in MeshData", at,
                                   text));
+            pointerProblem[i] = {text, MeshProblem::Kind::Decode};
         };
         if (p < 0 || std::uint64_t(p) >= data.size()) {
             bad("points to byte " + N(p) + ", outside MeshData (" + N(std::int64_t(data.size())) + " bytes)");
@@ -218,12 +291,17 @@ std::vector<WadFinding> Bodies(const TWad& wad) {
         const MeshWalk::Step* step = walk.At(offset);
         if (!step) continue; // cannot happen: the walk covers every byte before it stops
         if (step->Start != offset) {
-            bad("points to byte " + N(p) + ", inside the mesh that starts at byte " + N(std::int64_t(step->Start)) +
+            const auto insideMesh = [&](const std::string& text) {
+                bad(text);
+                pointerProblem[i].What = MeshProblem::Kind::Inside;
+            };
+            insideMesh("points to byte " + N(p) + ", inside the mesh that starts at byte " + N(std::int64_t(step->Start)) +
                 " and ends at byte " + N(std::int64_t(step->End)));
         } else if (!step->Mesh) {
             bad("the mesh at byte " + N(p) + " does not decode: " + step->Problem);
-        } else if (named.emplace(offset, true).second) {
-            meshes.emplace_back(i, &*step->Mesh);
+        } else {
+            pointerMesh[i] = &*step->Mesh;
+            if (named.emplace(offset, true).second) meshes.emplace_back(i, &*step->Mesh);
         }
     }
 
@@ -232,7 +310,13 @@ std::vector<WadFinding> Bodies(const TWad& wad) {
         CheckTextureSize(wad, offsets, out);
         CheckEntries(wad, pages, offsets, out);
         CheckUse(wad, pages, offsets, meshes, out);
+        std::map<const DecodedMesh*, std::string> textureProblem;
+        for (const auto& [pointer, mesh] : meshes) textureProblem[mesh] = TextureProblem(wad, pages, *mesh);
+        for (std::size_t i = 0; i < pointerMesh.size(); ++i)
+            if (pointerMesh[i] && pointerProblem[i].Text.empty())
+                pointerProblem[i] = {textureProblem[pointerMesh[i]], MeshProblem::Kind::Texture};
     }
+    CheckObjectMeshes(wad, offsets, pointerProblem, out);
     std::stable_sort(out.begin(), out.end(), [](const WadFinding& a, const WadFinding& b) { return a.Offset < b.Offset; });
     return out;
 }

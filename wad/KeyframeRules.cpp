@@ -80,6 +80,8 @@ public:
             // The outline lists and walks ListedFrameCount keyframes; a rebuild
             // copies CopiedKeyframeCount, one more for some animations.
             const std::int64_t count = ListedFrameCount(anim);
+            // CheckExtent reports a start past the end for keyframes that take words.
+            if ((count == 0 || anim.FrameSize == 0) && KeyframeStartWord(anim, 0) > n_) ReportStartBeyond(a, anim);
             if (count == 0) continue;
             CheckFrameSize(a, anim, count);
             const std::int64_t inside = CheckExtent(a, anim, CopiedKeyframeCount(anim));
@@ -111,6 +113,15 @@ private:
                      "offset, so every reader takes them from the words that follow it");
     }
 
+    // Keyframes that take no words, or none, starting past the end of Frames:
+    // no reader reads them, but a move cannot place them.
+    void ReportStartBeyond(std::size_t a, const TWadAnimation& anim) {
+        out_.Add(WadSeverity::Error, Stops::Nothing, "Animation", std::int64_t(a), "FrameOffset", anim.FrameOffset,
+                 "<= " + Num(2 * n_ + 1), out_.AnimationField(a, offsetof(TWadAnimation, FrameOffset)),
+                 "FrameOffset " + Num(anim.FrameOffset) + " starts past the end of Frames (FrameWordCount " + Num(n_) +
+                     "); extract and merge refuse the movable it belongs to");
+    }
+
     // Reports the copied keyframes past the end of Frames, which a rebuild
     // fills with zeros, and returns how many of them lie wholly inside it.
     std::int64_t CheckExtent(std::size_t a, const TWadAnimation& anim, std::int64_t count) {
@@ -120,11 +131,15 @@ private:
         const std::string what = "FrameOffset " + Num(anim.FrameOffset) + ": its " + Num(count) + " keyframes of " +
                                  Num(size) + " words from word " + Num(start);
         if (start >= n_) {
-            out_.Add(WadSeverity::Warning, Stops::Nothing, "Animation", std::int64_t(a), "FrameOffset",
-                     anim.FrameOffset, "< " + Num(2 * n_), offset,
+            // Starting right at the end, the keyframes have a place in the frame data that a move can keep;
+            // past it, none: extract and merge refuse the movable that owns them.
+            const bool beyond = start > n_;
+            out_.Add(beyond ? WadSeverity::Error : WadSeverity::Warning, Stops::Nothing, "Animation", std::int64_t(a),
+                     "FrameOffset", anim.FrameOffset, "< " + Num(2 * n_), offset,
                      what + " start past the end of Frames (FrameWordCount " + Num(n_) +
                          "): none is stored; a rebuild fills all " + Num(words) +
-                         " words with 0 and the outline shows the first as outside the frame data");
+                         " words with 0 and the outline shows the first as outside the frame data" +
+                         (beyond ? "; extract and merge refuse the movable it belongs to" : ""));
             return 0;
         }
         if (start + words > n_)

@@ -275,8 +275,10 @@ TEST(CheckWad, JudgesTheRepairedRecord) {
         // equal, one keyframe, nothing stops.
         {"EndBelowStartWithRateZero", Anim().Size(12).Frames(6, 2), {"FrameEnd"}},
         // FrameEnd 65535 becomes 0, below FrameStart 4: no keyframe, so none
-        // past the end of Frames and nothing zero-filled.
-        {"MissingEndAfterTheStart", Anim().Offset(1000).Size(12).Rate(1).Frames(4, 65535), {"FrameEnd"}},
+        // past the end of Frames and nothing zero-filled; but a FrameOffset
+        // past the end gives a move no place for it (an error: extract refuses).
+        {"MissingEndAfterTheStart", Anim().Offset(1000).Size(12).Rate(1).Frames(4, 65535), {"FrameOffset", "FrameEnd"}},
+        {"NoKeyframeRightAtTheEnd", Anim().Offset(24).Size(12).Rate(1).Frames(4, 65535), {"FrameEnd"}},
         // The same with FrameRate 0: the count is undefined after the repair.
         {"MissingEndWithRateZero", Anim().Size(12).Frames(4, 65535), {"FrameRate", "FrameEnd"}},
         // An end below the start becomes the start: one keyframe of 3 words, past the end.

@@ -39,7 +39,7 @@
 #include <optional>
 
 #include "wad/PellomarError.h"
-#include "wad/RepairedWad.h"
+#include "wad/RecordView.h"
 #include "wad/Wad.h"
 
 namespace {
@@ -274,7 +274,8 @@ int PreviewShot(const QStringList& arguments) {
     // An object, animation or keyframe the WAD does not have is an error;
     // one it has but cannot draw whole is drawn with its problem, as the
     // window shows it.
-    const std::unique_ptr<RepairedWad> repaired = session->Repaired();
+    // The record as every command sees it: with the outline's repairs.
+    const RecordView view = session->CommandView();
     PreviewSubject subject;
     PreviewFrame frame;
     try {
@@ -291,10 +292,10 @@ int PreviewShot(const QStringList& arguments) {
                 subject.LoadStatic(wad, *n[0]);
                 return;
             }
-            subject.LoadMovable(repaired->View(), *n[0], options.MeshesFrom.value_or(-1));
+            subject.LoadMovable(view, *n[0], options.MeshesFrom.value_or(-1));
             if (!subject.HasRig()) return; // drawn with the rig's problem
             RequireOwnAnimation(subject.Rig(), *n[1]);
-            subject.LoadAnimation(repaired->View(), *n[1]);
+            subject.LoadAnimation(view, *n[1]);
             frame = subject.KeyframeAt(*n[2]);
             const std::int32_t keyframes = subject.KeyframeCount();
             if (*n[2] < 0 || *n[2] >= keyframes)

@@ -16,7 +16,9 @@
 #include "wad/SlotNames.h"
 #include "wad/Wad.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QLabel>
 #include <QSlider>
 #include <QToolButton>
@@ -57,6 +59,14 @@ QString AnimationLabel(const PreviewAnimationInfo& a) {
     return QStringLiteral("Animation %1 (state %2, %3 keyframes)").arg(a.Index).arg(a.StateId).arg(a.Keyframes);
 }
 
+// The picker's list as wide as its longest line, however narrow the picker:
+// an object's index and slot name stay readable.
+void FitListToItems(QComboBox& picker) {
+    QAbstractItemView& list = *picker.view();
+    list.setTextElideMode(Qt::ElideRight);
+    list.setMinimumWidth(list.sizeHintForColumn(0) + list.verticalScrollBar()->sizeHint().width() + 2 * list.frameWidth());
+}
+
 } // namespace
 
 void PreviewWindow::FillObjects() {
@@ -66,6 +76,7 @@ void PreviewWindow::FillObjects() {
     const std::int32_t statics = PreviewSubject::StaticCount(Wad_);
     for (std::int32_t m = 0; m < movables; ++m) ObjectPicker->addItem(MovableLabel(Wad_, m));
     for (std::int32_t s = 0; s < statics; ++s) ObjectPicker->addItem(StaticLabel(Wad_, s));
+    FitListToItems(*ObjectPicker);
     Filling_ = false;
 }
 
@@ -109,6 +120,7 @@ void PreviewWindow::FillMeshDonors() {
         for (std::int32_t donor : PreviewSubject::MeshDonors(Wad_, Subject_.Movable()))
             MeshesPicker->addItem(DonorLabel(Wad_, donor), donor);
     MeshesPicker->setCurrentIndex(std::max(0, MeshesPicker->findData(Subject_.MeshesFrom())));
+    FitListToItems(*MeshesPicker);
     Filling_ = false;
 }
 
@@ -258,7 +270,11 @@ void PreviewWindow::Follow(const PreviewTarget& target) {
     switch (target.What) {
     case PreviewTarget::Kind::Movable: ShowMovable(target.Index); break;
     case PreviewTarget::Kind::Static: ShowStatic(target.Index); break;
-    case PreviewTarget::Kind::Animation: ShowAnimation(target.Index, 0); break;
+    case PreviewTarget::Kind::Animation:
+        // A line of the animation shown (its header or a field) keeps the
+        // frame and the playing; another animation starts at its first keyframe.
+        if (!Subject_.Animation() || Subject_.Animation()->Index != target.Index) ShowAnimation(target.Index, 0);
+        break;
     case PreviewTarget::Kind::Keyframe: ShowAnimation(target.Index, target.Keyframe); break;
     case PreviewTarget::Kind::None: break;
     }

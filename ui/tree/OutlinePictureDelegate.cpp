@@ -44,8 +44,9 @@ void OutlinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const QStyle* style = widget ? widget->style() : QApplication::style();
     const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int left = text.left() + margin + item.fontMetrics.horizontalAdvance(item.text) +
-                     kSlotNameGap * item.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+    const int space = item.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+    const int left = text.left() + margin +
+                     std::max(item.fontMetrics.horizontalAdvance(item.text) + kSlotNameGap * space, kSlotNameColumn * space);
     const bool selected = item.state & QStyle::State_Selected;
     QColor colour = item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     colour.setAlphaF(0.55f); // quieter than the text, readable on the highlight and on a mark
@@ -60,8 +61,12 @@ void OutlinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 QSize OutlinePictureDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const QString name = index.data(OutlineModel::SlotNameRole).toString();
-    if (!name.isEmpty())
-        size.rwidth() += option.fontMetrics.horizontalAdvance(QString(kSlotNameGap, QLatin1Char(' ')) + name);
+    if (!name.isEmpty()) {
+        const int space = option.fontMetrics.horizontalAdvance(QLatin1Char(' '));
+        const int text = option.fontMetrics.horizontalAdvance(index.data().toString());
+        size.rwidth() += std::max(kSlotNameGap * space, kSlotNameColumn * space - text) +
+                         option.fontMetrics.horizontalAdvance(name);
+    }
     return size;
 }
 

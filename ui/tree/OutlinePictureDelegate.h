@@ -41,7 +41,10 @@ public:
                               const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The gap between a line's text and its slot name, in characters.
+    // The slot names stand in a column this many characters from the text's
+    // start ("StaticMesh 10" and "Movable 108" fit), or after a gap past a
+    // longer text.
+    static constexpr int kSlotNameColumn = 15;
     static constexpr int kSlotNameGap = 2;
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -254,7 +254,9 @@ void OutlineView::FitColumnToLines() {
     // ten digits), with its slot name beside it.
     const std::size_t named = static_cast<std::size_t>(Tree_->indentation()) * 3 +
                               static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
-                                  (21 + OutlinePictureDelegate::kSlotNameGap + kLongestSlotName) +
+                                  (std::max<std::size_t>(21 + OutlinePictureDelegate::kSlotNameGap,
+                                                         OutlinePictureDelegate::kSlotNameColumn) +
+                                   kLongestSlotName) +
                               slack;
     const int width = static_cast<int>(std::min<std::size_t>(std::max(wanted, named), 1'000'000));
     Tree_->header()->resizeSection(0, std::max(width, Tree_->viewport()->width()));

@@ -3,14 +3,12 @@
 // an animation's line of keyframes outside the frame data, and nothing for
 // every other section. Keyframes past the hundredth are found by their rows,
 // although their labels repeat the numbers.
-#include "UiTestMain.h"
-
 #include "scene/PreviewTarget.h"
 
 #include "outline/OutlineBuilder.h"
 #include "support/WadFixture.h"
 
-#include <QTest>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
@@ -62,48 +60,41 @@ OutlineStore::NodeIndex Find(const OutlineStore& store, std::string_view text, i
 
 } // namespace
 
-class PreviewTargetTest : public QObject {
-    Q_OBJECT
-private slots:
-    void EveryLineNamesWhatItStandsFor() {
-        TWad wad = EveryKindOfLine().Wad();
-        OutlineStore store;
-        OutlineCounters counters;
-        OutlinePlatform platform;
-        BuildOutline(wad, false, store, counters, platform);
-        int keyframes = 0, animations = 0, movables = 0, none = 0;
-        for (OutlineStore::NodeIndex n = 0; n < store.Count(); ++n) {
-            const PreviewTarget got = PreviewTargetOf(store, n);
-            const Expected want = FromAncestors(store, n);
-            QVERIFY2(got.What == want.what && (got.What == Kind::None || got.Index == want.index) &&
-                         got.Keyframe == want.keyframe,
-                     std::string(store.Text(n)).c_str());
-            keyframes += got.What == Kind::Keyframe;
-            animations += got.What == Kind::Animation;
-            movables += got.What == Kind::Movable;
-            none += got.What == Kind::None;
-        }
-        QVERIFY(keyframes > 0 && animations > 0 && movables > 0 && none > 0);
-
-        // A few lines worked out by hand.
-        const auto target = [&](std::string_view text, int occurrence = 0) {
-            const auto node = Find(store, text, occurrence);
-            if (node == OutlineStore::kNoNode) qFatal("no line %s", std::string(text).c_str());
-            return PreviewTargetOf(store, node);
-        };
-        QCOMPARE(target("Movable 1").What, Kind::Movable);
-        QCOMPARE(target("Movable 1").Index, 1);
-        QCOMPARE(target("Frame 02: outside the frame data").What, Kind::Animation);
-        QCOMPARE(target("Frame 02: outside the frame data").Index, 2);
-        // The 111th keyframe of animation 3 reads "Frame 10" like the 11th.
-        const PreviewTarget late = target("Frame 10", 1);
-        QCOMPARE(late.What, Kind::Keyframe);
-        QCOMPARE(late.Index, 3);
-        QCOMPARE(late.Keyframe, 110);
-        QCOMPARE(target("StateChange 00").What, Kind::None);
-        QCOMPARE(target("WAD").What, Kind::None);
+TEST(PreviewTarget, EveryLineNamesWhatItStandsFor) {
+    TWad wad = EveryKindOfLine().Wad();
+    OutlineStore store;
+    OutlineCounters counters;
+    OutlinePlatform platform;
+    BuildOutline(wad, false, store, counters, platform);
+    int keyframes = 0, animations = 0, movables = 0, none = 0;
+    for (OutlineStore::NodeIndex n = 0; n < store.Count(); ++n) {
+        const PreviewTarget got = PreviewTargetOf(store, n);
+        const Expected want = FromAncestors(store, n);
+        EXPECT_TRUE(got.What == want.what && (got.What == Kind::None || got.Index == want.index) &&
+                    got.Keyframe == want.keyframe)
+            << store.Text(n);
+        keyframes += got.What == Kind::Keyframe;
+        animations += got.What == Kind::Animation;
+        movables += got.What == Kind::Movable;
+        none += got.What == Kind::None;
     }
-};
+    EXPECT_TRUE(keyframes > 0 && animations > 0 && movables > 0 && none > 0);
 
-PELLOMAR_UI_TEST(PreviewTargetTest);
-#include "PreviewTargetTest.moc"
+    // A few lines worked out by hand.
+    const auto target = [&](std::string_view text, int occurrence = 0) {
+        const auto node = Find(store, text, occurrence);
+        EXPECT_NE(node, OutlineStore::kNoNode) << "no line " << text;
+        return node == OutlineStore::kNoNode ? PreviewTarget{} : PreviewTargetOf(store, node);
+    };
+    EXPECT_EQ(target("Movable 1").What, Kind::Movable);
+    EXPECT_EQ(target("Movable 1").Index, 1);
+    EXPECT_EQ(target("Frame 02: outside the frame data").What, Kind::Animation);
+    EXPECT_EQ(target("Frame 02: outside the frame data").Index, 2);
+    // The 111th keyframe of animation 3 reads "Frame 10" like the 11th.
+    const PreviewTarget late = target("Frame 10", 1);
+    EXPECT_EQ(late.What, Kind::Keyframe);
+    EXPECT_EQ(late.Index, 3);
+    EXPECT_EQ(late.Keyframe, 110);
+    EXPECT_EQ(target("StateChange 00").What, Kind::None);
+    EXPECT_EQ(target("WAD").What, Kind::None);
+}
