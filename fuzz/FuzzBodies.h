@@ -92,6 +92,11 @@ inline constexpr std::int64_t kFuzzObjectsMoved = 4; // movables, and as many st
 // from itself, each change's relative path adds up to its whole path, and
 // the report stays within MeasureOutlineDiff's bound (DiffFuzzBody.cpp).
 void FuzzDiffPair(FuzzBytes input);
+// Load, outline, make random edits of random value lines as the window makes
+// them: saved and loaded again, the record outlines as the edited outline
+// shows it, the bytes differ only where the edits wrote, and undoing them
+// all gives the input's bytes.
+void FuzzEditRoundTrip(FuzzBytes input);
 
 // Load, repair as the outline does, export every object (the first
 // kFuzzExportObjects) as .glb and as .gltf, each refused when it would need
@@ -114,7 +119,7 @@ inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
 // Open a session from the bytes and check it with the budget's findings
 // (SessionFuzzBody.cpp): the outline's, the dump's and the rebuild's budget
 // refusals happen exactly when a finding of check says so; a full outline
-// (dump) leaves the record as the session's view of its repairs showed it,
+// leaves the record as the session's view of its repairs showed it,
 // and none pending.
 void FuzzSessionCheck(FuzzBytes input);
 
