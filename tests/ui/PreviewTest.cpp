@@ -474,6 +474,21 @@ private slots:
         QVERIFY(!w.ShowTextureOf("Texture", std::int64_t(1) << 40)); // no such entry, nothing read
     }
 
+    void TheTextureViewOpensAtTheShownObjectsEntries() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("t.wad"), TexturedWad())});
+        QVERIFY(f.ShowActive());
+        PreviewWindow& p = Opened(w);
+        QVERIFY(!p.Textures->isVisible());
+        QVERIFY(!p.Textures->Outlined().empty());
+        p.TexturesButton->defaultAction()->trigger(); // opened by hand
+        QVERIFY(p.Textures->isVisible());
+        // Once laid out: at the entry of the object's first polygon, described under the pages.
+        QTRY_VERIFY2(p.Textures->HoverText().startsWith(
+                         QStringLiteral("Texture %1 on page ").arg(p.Textures->Outlined().front())),
+                     qPrintable(p.Textures->HoverText()));
+    }
+
     void ViewModesByKeyAndMenuAreRemembered() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});
