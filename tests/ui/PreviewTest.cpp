@@ -8,6 +8,7 @@
 #include "preview/PreviewPainter.h"
 #include "preview/PreviewView.h"
 #include "preview/PreviewWindow.h"
+#include "scene/PreviewFraming.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
 #include "UiTestMain.h"
@@ -580,7 +581,7 @@ private slots:
         picture.Rig = &p.Subject().Rig();
         picture.Meshes = &p.Subject().Meshes();
         picture.Posed = &*frame.Posed;
-        PreviewCamera camera = FrameCamera(*frame.Posed, p.Subject().Meshes());
+        PreviewCamera camera = FrameSubject(p.Subject()).value();
         camera.Yaw = std::numbers::pi; // the quads run clockwise seen from behind: they face -Z
         draw.Draw(painter, image.rect(), picture, camera);
         painter.end();
