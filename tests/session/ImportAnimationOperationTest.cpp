@@ -190,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"TimesThatGoBack", ClipGltf(kRig, {1, 0}, {0, 0, 0, 1, 0, 0, 0, 1}), "do not increase"},
                     HostileCase{"TruncatedGlb", TruncatedGlb(), "not a glTF file that can be read (.glb)"},
                     HostileCase{"NotGltf", "hello", "not a glTF file that can be read (.gltf)"},
-                    HostileCase{"Empty", "", "not a glTF file that can be read"}),
+                    HostileCase{"Empty", "", "not a glTF file that can be read"},
+                    // Five MiB of JSON beside a WAD of a few hundred bytes: its parse is out of proportion.
+                    HostileCase{"OutOfProportion", "{" + std::string(5u << 20, ' ') + "}",
+                                "reading the glTF file would need"}),
     [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.Name); });
 
 TEST(ImportAnimation, RefusesAnOutputThatIsTheWadOrTheClipBeforeAnyWork) {
