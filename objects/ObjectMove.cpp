@@ -471,6 +471,73 @@ void RequireObject(const TWad& wad, ObjectRef object) {
                             " does not exist: the WAD has " + Num(count) + (movable ? " movables" : " static meshes"));
 }
 
+// An animation of one of the target's movables whose whole keyframes end
+// past the end of Frames (the words a rebuild fills with 0): by its movable's
+// ObjectId and its place among that movable's animations, which a merge keeps.
+struct KeyframesPastTheEnd {
+    std::uint32_t ObjectId;
+    std::int64_t Place;
+};
+
+bool EndsPastFrames(const TWad& wad, const TWadAnimation& a) {
+    const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
+    return count > 0 && a.FrameOffset >= 0 &&
+           a.FrameOffset / 2 + count * std::int64_t{a.FrameSize} > std::int64_t(wad.Frames.size());
+}
+
+std::vector<KeyframesPastTheEnd> AnimationsPastTheEnd(const TWad& wad) {
+    std::vector<KeyframesPastTheEnd> out;
+    for (std::size_t m = 0; m < wad.Movables.size(); ++m) {
+        AnimationRange range;
+        try {
+            range = MovableAnimations(wad, std::int64_t(m));
+        } catch (const PellomarError&) {
+            continue; // a range that cannot be told names no animation to warn about
+        }
+        for (std::int64_t a = range.First; a < range.End && a < std::int64_t(wad.Animations.size()); ++a)
+            if (EndsPastFrames(wad, wad.Animations[std::size_t(a)]))
+                out.push_back({wad.Movables[m].ObjectId, a - range.First});
+    }
+    return out;
+}
+
+// The warnings for the animations of `before` whose keyframes ran past the
+// end of Frames and that, in `after`, read the frame data a merge appended
+// there instead: once per movable, naming its animations.
+void WarnOfNewlyReadableKeyframes(const TWad& before, const TWad& after, const std::vector<KeyframesPastTheEnd>& past,
+                                  std::span<const std::uint32_t> moved, std::vector<std::string>& warnings) {
+    std::map<std::size_t, std::vector<std::int64_t>> readable; // by movable of `after`
+    for (const KeyframesPastTheEnd& p : past) {
+        if (std::find(moved.begin(), moved.end(), p.ObjectId) != moved.end()) continue; // replaced
+        for (std::size_t m = 0; m < after.Movables.size(); ++m) {
+            if (after.Movables[m].ObjectId != p.ObjectId) continue;
+            AnimationRange range;
+            try {
+                range = MovableAnimations(after, std::int64_t(m));
+            } catch (const PellomarError&) {
+                break;
+            }
+            const std::int64_t a = range.First + p.Place;
+            if (a < range.End && a < std::int64_t(after.Animations.size()) &&
+                !EndsPastFrames(after, after.Animations[std::size_t(a)]))
+                readable[m].push_back(a);
+            break;
+        }
+    }
+    for (const auto& [m, animations] : readable) {
+        const std::string which = animations.size() == 1 ? "animation " + Num(animations.front())
+                                  : "animations " + Num(animations.front()) + " to " + Num(animations.back()) +
+                                        (animations.back() - animations.front() + 1 == std::int64_t(animations.size())
+                                             ? ""
+                                             : " (" + Num(std::int64_t(animations.size())) + " of them)");
+        warnings.push_back(ObjectName(after, {ObjectKind::Movable, std::int64_t(m)}) + ": " + which + " read" +
+                           (animations.size() == 1 ? "s" : "") + " keyframes past the end of the frame data (" +
+                           Num(std::int64_t(before.Frames.size())) + " words before the merge); " +
+                           (animations.size() == 1 ? "it now reads" : "they now read") +
+                           " the frame data merged after it instead of nothing");
+    }
+}
+
 } // namespace
 
 std::string ObjectName(const TWad& wad, ObjectRef object) {
@@ -512,6 +579,10 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         RequireVersion(target, "the target");
         RequireVersion(source, "the source");
         for (const ObjectRef& object : objects) RequireObject(source, object);
+        const std::vector<KeyframesPastTheEnd> past = AnimationsPastTheEnd(target);
+        std::vector<std::uint32_t> moved;
+        for (const ObjectRef& object : objects)
+            if (object.Kind == ObjectKind::Movable) moved.push_back(source.Movables[std::size_t(object.Index)].ObjectId);
         TWad work;
         CopyWad(target, work);
         work.Loaded = true;
@@ -519,6 +590,8 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         ObjectMover mover(work, options, found);
         for (const ObjectRef& object : objects) mover.Move(source, object);
         mover.Finish();
+        // Data appended behind damaged references changes what they read.
+        WarnOfNewlyReadableKeyframes(target, work, past, moved, found.Warnings);
         FreeWad(target);
         target = std::move(work);
         report.Warnings.insert(report.Warnings.end(), found.Warnings.begin(), found.Warnings.end());

@@ -263,3 +263,36 @@ TEST(ExtractObject, RefusesDamagedReferencesCleanly) {
 }
 
 } // namespace
+
+namespace {
+
+// Appending frame data behind an animation whose keyframes ran past the end
+// of Frames makes it read the merged object's keyframes: the merge says so,
+// naming the movable and the animation; a target without such an animation
+// gets no such warning.
+TEST(MergeObjects, WarnsWhenAppendedDataMakesAnotherObjectsKeyframesReadable) {
+    WadFixture damaged = ObjectsFixture();
+    damaged.Frames.resize(44 + 5); // movable 1's animation 2 starts at word 44 and needs 10
+    const TWad source = ObjectsFixture().Wad();
+    for (const bool past : {true, false}) {
+        TWad target = past ? damaged.Wad() : ObjectsFixture().Wad();
+        MoveReport report;
+        MoveOptions options;
+        options.Replace = true;
+        const ObjectRef first[] = {kFirst};
+        MergeObjects(target, source, first, options, report);
+        std::vector<std::string> readable;
+        for (const std::string& warning : report.Warnings)
+            if (warning.find("past the end of the frame data") != std::string::npos) readable.push_back(warning);
+        if (!past) {
+            EXPECT_TRUE(readable.empty()) << readable.front();
+            continue;
+        }
+        ASSERT_EQ(readable.size(), 1u);
+        EXPECT_THAT(readable[0], ::testing::StartsWith("movable 1 (ObjectId 9"));
+        EXPECT_THAT(readable[0], HasSubstr("): animation 2 reads keyframes past the end of the frame data (49 words "
+                                           "before the merge); it now reads the frame data merged after it"));
+    }
+}
+
+} // namespace

@@ -9,6 +9,7 @@
 #include "gltf/PageImages.h"
 #include "preview/PreviewWindow.h"
 #include "support/SharedWads.h"
+#include "cli/CliCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -17,6 +18,10 @@
 #include <QMenu>
 #include <QTest>
 #include <QTreeView>
+
+#include <iterator>
+#include <sstream>
+#include <string>
 
 class ExportGltfTest : public QObject {
     Q_OBJECT
@@ -135,6 +140,32 @@ private slots:
         QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")) &&
                      f.Desktop.DialogStartNames.last().endsWith(QStringLiteral(".wad")),
                  qPrintable(f.Desktop.DialogStartNames.last()));
+    }
+
+    void ThePreviewsExportTakesItsMeshesFrom() {
+        // tut1's movable 0 holds the animations, movable 8 the body: the
+        // preview's export of what it shows is the command line's
+        // export --movable 0 --meshes-from 8, byte for byte.
+        if (!QFile::exists(QString::fromStdString(Tut1WadPath())))
+            QSKIP("tut1.wad not found");
+        WindowFixture f;
+        TPellomarMain& w = f.Start({QString::fromStdString(Tut1WadPath())});
+        w.PreviewCommand();
+        w.Preview->ShowMovable(0);
+        w.Preview->ShowMeshesOf(8);
+        f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("window.glb"))};
+        w.Preview->ObjectMenu->actions()[0]->trigger();
+        QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
+        QVERIFY2(f.Message().contains(QStringLiteral(" in the meshes of movable 8 to window.glb")), qPrintable(f.Message()));
+
+        const std::string cliOut = f.PathOf(QStringLiteral("cli.glb")).toStdString();
+        const std::string tut1 = Tut1WadPath();
+        const char* args[] = {"pellomar-cli", "export", tut1.c_str(), "--movable", "0", "--meshes-from", "8",
+                              "-o",           cliOut.c_str()};
+        std::ostringstream out, err;
+        QCOMPARE(RunCli(int(std::size(args)), args, out, err), 0);
+        QVERIFY2(err.str().find("cannot") == std::string::npos, err.str().c_str());
+        QCOMPARE(ReadFile(f.PathOf(QStringLiteral("window.glb"))), ReadFile(f.PathOf(QStringLiteral("cli.glb"))));
     }
 };
 

@@ -1,5 +1,6 @@
 // The menu bar: every command of the context menu is in it with its key,
 // Help lists the keys, and View > Full Outline shows any WAD in full.
+#include "tree/OutlineModel.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "outline/OutlineBuilder.h"
@@ -87,6 +88,26 @@ private slots:
 
         w.OpenWad(path);
         QCOMPARE(w.Outline().Store().Count(), CoreLineCount(path, true));
+    }
+
+    void FullOutlineKeepsTheSelectedLineWhereBothFormsHaveIt() {
+        WindowFixture f;
+        const QString path = f.Write(QStringLiteral("two.wad"), DamagedTwoMovablesWad());
+        TPellomarMain& w = f.Start({path});
+        // The second movable, in the quick-load form: the same line in the full one.
+        const QModelIndex movable = w.Outline().Model().index(1, 0, f.Find(QStringLiteral("# Movables: ")));
+        const QString text = movable.data().toString();
+        const QString header = movable.parent().data().toString();
+        QVERIFY(text.startsWith(QStringLiteral("Movable ")));
+        w.TreeView->setCurrentIndex(movable);
+        w.FullOutlineCommand();
+        QVERIFY(!w.QuickLoadShown());
+        QCOMPARE(w.TreeView->currentIndex().data().toString(), text);
+        QCOMPARE(w.TreeView->currentIndex().parent().data().toString(), header);
+        // Opening a file (in full) still selects its first mesh.
+        w.QuickLoadSB->setChecked(false);
+        w.OpenWad(f.Write(QStringLiteral("one.wad"), EditableWad()));
+        QCOMPARE(w.TreeView->currentIndex().data().toString(), QStringLiteral("Mesh 00"));
     }
 
     void TheKeyboardReachesEveryControlAndTheContextMenu() {

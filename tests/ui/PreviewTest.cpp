@@ -136,6 +136,11 @@ private slots:
         QVERIFY(w.Preview && w.PreviewPane->isHidden());
         // Its view modes are in the View menu from the start.
         QCOMPARE(w.Commands().ViewMenu->actions().back(), w.Preview->ViewMenu->menuAction());
+        // One entry named "Preview" in the View menu: the command; the modes are "Preview Drawing".
+        int previews = 0;
+        for (const QAction* item : w.Commands().ViewMenu->actions())
+            previews += item->text().remove(QLatin1Char('&')) == QStringLiteral("Preview") ? 1 : 0;
+        QCOMPARE(previews, 1);
         PreviewWindow& p = Opened(w);
         QVERIFY(p.isVisible());
         QCOMPARE(p.parentWidget(), w.PreviewPane);
@@ -166,6 +171,19 @@ private slots:
         emit w.TreeView->doubleClicked(keyframe);
         QVERIFY(w.Preview && w.Preview->isVisible());
         QCOMPARE(w.Preview->Frame(), 14); // keyframe 2 of frames 10 to 14 at rate 2
+        // A line of the animation shown (its line in the animation section,
+        // a field of it) keeps the frame, and the playing.
+        w.Preview->SetPlaying(true);
+        const QModelIndex first = w.Outline().Model().index(0, 0, f.Find(QStringLiteral("# Animations: ")));
+        w.TreeView->setCurrentIndex(first);
+        w.TreeView->setCurrentIndex(w.Outline().Model().index(1, 0, first));
+        QCOMPARE(w.Preview->Subject().Animation()->Index, 0);
+        QVERIFY(w.Preview->Playing());
+        w.Preview->SetPlaying(false);
+        w.TreeView->setCurrentIndex(keyframe);
+        QCOMPARE(w.Preview->Frame(), 14);
+        w.TreeView->setCurrentIndex(first);
+        QCOMPARE(w.Preview->Frame(), 14);
         // Selecting the second animation's line in the animation section follows it.
         w.TreeView->setCurrentIndex(w.Outline().Model().index(1, 0, f.Find(QStringLiteral("# Animations: "))));
         QCOMPARE(w.Preview->Subject().Animation()->Index, 1);

@@ -3,6 +3,7 @@
 #include "tree/OutlineModel.h"
 #include "tree/OutlinePictureDelegate.h"
 #include "inspector/ProblemsPanel.h"
+#include "preview/PreviewDock.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "support/SharedWads.h"
@@ -118,6 +119,26 @@ private slots:
         QTest::mouseClick(w.Inspector().Problems()->ShowButton, Qt::LeftButton);
         QVERIFY(!w.Inspector().Problems()->IsOpen());
         QTRY_COMPARE(w.TreeView->height(), treeHeight); // the layout takes the room back
+    }
+
+    void ALongDetailsLineNeverSqueezesThePreview() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({Demo()});
+        QVERIFY(f.ShowActive());
+        f.OpenPreview();
+        QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); // the details line shows
+        QTRY_VERIFY(w.Inspector().Problems()->Details->isVisible());
+        QTest::qWait(50);
+        const int width = w.PreviewPane->width();
+        const int windowWidth = w.width();
+        const QString longLine = QStringLiteral("Animation 4, FrameEnd: offset 0x6732 (26418), ") + QString(400, QLatin1Char('x'));
+        w.Inspector().Problems()->SetDetails(longLine);
+        QTest::qWait(50);
+        QCOMPARE(w.PreviewPane->width(), width);
+        QCOMPARE(w.width(), windowWidth);
+        // What the outline's side asks for is not the line's length.
+        QVERIFY(w.centralWidget()->minimumSizeHint().width() < 400);
+        QCOMPARE(w.Inspector().Problems()->Details->toolTip(), longLine);
     }
 
     void RepairedLinesAreMarkedWithWhatWasRepaired() {

@@ -35,7 +35,7 @@ void WindowCommands::CreateGltfExport() {
     PopupMenu->addAction(ExportGltfItem);
 }
 
-void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
+void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object, std::optional<std::int64_t> meshesFrom) {
     const TWad& wad = Host_.RecordSession().Wad();
     if (Host_.IsBusy()) return;
     const QString command = QStringLiteral("Export to glTF");
@@ -80,6 +80,7 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         request.Format = *format;
         request.Rig = choice.Skin ? GltfRig::Skin : GltfRig::Nodes;
         request.Animations = animations;
+        request.MeshesFrom = meshesFrom;
         request.Output = CorePath(name);
         const ExportResult result = Export(Host_.RecordSession(), request, OutputWriter());
         const ExportedObject& exported = result.Objects.front();
@@ -87,7 +88,10 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object) {
         const std::vector<std::string>& warnings = exported.Warnings;
         Written_.Remember(name);
         QString done = QStringLiteral("Exported %1 to %2")
-                           .arg(QString::fromStdString(ExportObjectName(wad, *object)), QFileInfo(name).fileName());
+                           .arg(QString::fromStdString(ExportObjectName(wad, *object)) +
+                                    (meshesFrom ? QStringLiteral(" in the meshes of movable %1").arg(*meshesFrom)
+                                                : QString()),
+                                QFileInfo(name).fileName());
         if (!warnings.empty())
             done += QStringLiteral(" (%1 left out, such as: %2)")
                         .arg(warnings.size())

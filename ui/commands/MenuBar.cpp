@@ -132,4 +132,17 @@ QString WindowCommands::KeysText() const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void WindowCommands::ShowKeys() { Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Keys"), KeysText()); }
+void WindowCommands::ShowKeys() {
+    // A table, so that the descriptions line up whatever the font (tab stops
+    // in a box's proportional font do not).
+    QString table = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">");
+    for (const QString& line : KeysText().split(QLatin1Char('\n'))) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const QString key = tab < 0 ? line : line.left(tab);
+        const QString what = tab < 0 ? QString() : line.mid(tab + 1);
+        table += QStringLiteral("<tr><td style=\"padding-right:16px\"><nobr>%1</nobr></td><td>%2</td></tr>")
+                     .arg(key.toHtmlEscaped(), what.toHtmlEscaped());
+    }
+    table += QStringLiteral("</table>");
+    Host_.Platform().ShowInformation(&Host_.Window(), QStringLiteral("Keys"), table);
+}

@@ -78,8 +78,11 @@ public:
     // Writes the outline shown, of any WAD, to a text file chosen in ExportDialog.
     void ExportOutlineCommand();
     // Writes `object` (by default the object of the selected line) as glTF,
-    // to a file chosen in GltfDialog.
-    void ExportGltfCommand(std::optional<ObjectRef> object = std::nullopt);
+    // to a file chosen in GltfDialog; a movable in the meshes of movable
+    // `meshesFrom` when given (the preview's *Meshes from*), as
+    // pellomar-cli export --meshes-from writes it.
+    void ExportGltfCommand(std::optional<ObjectRef> object = std::nullopt,
+                           std::optional<std::int64_t> meshesFrom = std::nullopt);
     void RebuildCommand();
     // Extract Object: the movable or static mesh of the selected line (or the
     // WAD's only object) into a WAD of its own, saved through a save dialog

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QSizePolicy>
 #include <QListWidget>
 #include <QPainter>
 #include <QToolButton>
@@ -55,6 +56,10 @@ ProblemsPanel::ProblemsPanel(QWidget* parent) : QWidget(parent) {
     Details->setTextFormat(Qt::PlainText);
     Details->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Details->setContentsMargins(4, 0, 4, 0);
+    // A long line is cut at the panel's edge (its tool tip holds it whole):
+    // its width must never squeeze the docks beside the outline.
+    Details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    Details->setMinimumWidth(1);
     layout->addWidget(Details);
     List = new QListWidget(this);
     List->setUniformItemSizes(true);
@@ -147,4 +152,7 @@ bool ProblemsPanel::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void ProblemsPanel::SetDetails(const QString& text) { Details->setText(text); }
+void ProblemsPanel::SetDetails(const QString& text) {
+    Details->setText(text);
+    Details->setToolTip(text);
+}

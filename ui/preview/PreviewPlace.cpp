@@ -51,7 +51,12 @@ PreviewPlace::PreviewPlace(QMainWindow& window, OutlineView& outline, const TWad
                          object.Index};
     };
     Preview_->ObjectMenu->addAction(QStringLiteral("Export to glTF..."), this, [this, shown] {
-        if (const auto object = shown()) Needs_.ExportGltf(*object);
+        // What the preview draws: the movable in the meshes *Meshes from* names.
+        const std::int32_t donor = Preview_->Subject().MeshesFrom();
+        if (const auto object = shown())
+            Needs_.ExportGltf(*object, object->Kind == ObjectKind::Movable && donor >= 0
+                                           ? std::optional<std::int64_t>(donor)
+                                           : std::nullopt);
     });
     Preview_->ObjectMenu->addAction(QStringLiteral("Extract Object..."), this, [this, shown] {
         if (const auto object = shown()) Needs_.ExtractObject(*object);

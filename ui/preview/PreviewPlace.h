@@ -11,6 +11,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ public:
         // Puts the dock into the window at its remembered place (TPellomarMain::AddDock).
         std::function<void(PreviewDock*)> Dock;
         // The preview's Object menu: the window's commands on the object shown.
-        std::function<void(ObjectRef)> ExportGltf;
+        // The object shown, with the movable whose meshes it is drawn in (none: its own).
+        std::function<void(ObjectRef, std::optional<std::int64_t>)> ExportGltf;
         std::function<void(ObjectRef)> ExtractObject;
     };
     // `viewMenu` gets the preview's view modes (View > Preview).

@@ -270,7 +270,11 @@ void PreviewWindow::Follow(const PreviewTarget& target) {
     switch (target.What) {
     case PreviewTarget::Kind::Movable: ShowMovable(target.Index); break;
     case PreviewTarget::Kind::Static: ShowStatic(target.Index); break;
-    case PreviewTarget::Kind::Animation: ShowAnimation(target.Index, 0); break;
+    case PreviewTarget::Kind::Animation:
+        // A line of the animation shown (its header or a field) keeps the
+        // frame and the playing; another animation starts at its first keyframe.
+        if (!Subject_.Animation() || Subject_.Animation()->Index != target.Index) ShowAnimation(target.Index, 0);
+        break;
     case PreviewTarget::Kind::Keyframe: ShowAnimation(target.Index, target.Keyframe); break;
     case PreviewTarget::Kind::None: break;
     }

@@ -1,5 +1,7 @@
 #include "preview/PreviewViewOptions.h"
 
+#include "base/WindowSettings.h"
+
 #include <QSettings>
 
 namespace {
@@ -18,19 +20,23 @@ QString ShadingName(ViewMode shading) {
     return {};
 }
 
+// In the window's one settings file (before, a default QSettings put them in
+// a folder named "Unknown Organization").
 PreviewViewOptions LoadViewOptions() {
-    const QSettings settings;
+    const std::unique_ptr<QSettings> stored = OpenWindowSettings();
+    const QSettings& settings = *stored;
     PreviewViewOptions options;
-    const QString stored = settings.value(kShadingKey).toString();
+    const QString shadingName = settings.value(kShadingKey).toString();
     for (ViewMode shading : kShadings)
-        if (stored == ShadingName(shading)) options.Shading = shading;
+        if (shadingName == ShadingName(shading)) options.Shading = shading;
     options.Skeleton = settings.value(kSkeletonKey, options.Skeleton).toBool();
     options.Box = settings.value(kBoxKey, options.Box).toBool();
     return options;
 }
 
 void SaveViewOptions(const PreviewViewOptions& options) {
-    QSettings settings;
+    const std::unique_ptr<QSettings> stored = OpenWindowSettings();
+    QSettings& settings = *stored;
     settings.setValue(kShadingKey, ShadingName(options.Shading));
     settings.setValue(kSkeletonKey, options.Skeleton);
     settings.setValue(kBoxKey, options.Box);

@@ -149,7 +149,8 @@ void PreviewWindow::CreateControls() {
 }
 
 void PreviewWindow::CreateViewMenu() {
-    ViewMenu = new QMenu(QStringLiteral("Pre&view"), this);
+    // Named by what it holds: the View menu's "Preview" is the command that opens it.
+    ViewMenu = new QMenu(QStringLiteral("Preview &Drawing"), this);
     Shadings_ = new QActionGroup(this);
     const struct {
         ViewMode Shading;

@@ -231,7 +231,9 @@ void TPellomarMain::CreatePreview() {
     // Whether the record holds the outline's repairs is the session's to say.
     needs.PendingRepairs = [this] { return Session_->PendingRepairs(); };
     needs.Dock = [this](PreviewDock* dock) { AddDock(dock, Qt::RightDockWidgetArea); };
-    needs.ExportGltf = [this](ObjectRef object) { Commands_->ExportGltfCommand(object); };
+    needs.ExportGltf = [this](ObjectRef object, std::optional<std::int64_t> meshesFrom) {
+        Commands_->ExportGltfCommand(object, meshesFrom);
+    };
     needs.ExtractObject = [this](ObjectRef object) { Commands_->ExtractObjectCommand(object); };
     PreviewPlace_ = new PreviewPlace(*this, *Outline_, Wad, *Commands_->ViewMenu, std::move(needs));
     PreviewPane = PreviewPlace_->Dock();

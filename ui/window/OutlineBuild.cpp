@@ -7,10 +7,15 @@
 #include "inspector/Inspector.h"
 #include "platform/PlatformServices.h"
 #include "session/WadSession.h"
+#include "tree/OutlineModel.h"
+#include "tree/OutlineSelection.h"
 #include "tree/OutlineView.h"
 #include "wad/PellomarError.h"
 
 #include <QToolButton>
+#include <QTreeView>
+
+#include <vector>
 
 std::int32_t TPellomarMain::FocusNodeIndex() const { return Session_->Counters().FocusNodeIndex; }
 std::int32_t TPellomarMain::FixCount() const { return Session_->Counters().FixCount; }
@@ -75,6 +80,16 @@ void TPellomarMain::FullOutlineCommand() {
         Commands_->ReportUnavailable(QStringLiteral("Full Outline"));
         return;
     }
+    // The selected line, by its rows from the root and its text: where the
+    // full outline has the same line (a header, a movable, a static mesh),
+    // it stays selected.
+    std::vector<int> rows;
+    QString text;
+    if (const QModelIndex current = Outline_->Current(); current.isValid()) {
+        text = current.data().toString();
+        for (QModelIndex up = current; up.isValid(); up = up.parent())
+            rows.insert(rows.begin(), up.row());
+    }
     BeginBusy(BusyKind::FullOutline);
     const bool built = Attempt([&] { BuildOutline(false); },
                                [&] {
@@ -85,6 +100,13 @@ void TPellomarMain::FullOutlineCommand() {
                                });
     if (built)
         EndBusy();
+    if (!built || rows.empty())
+        return;
+    QModelIndex same;
+    for (const int row : rows)
+        same = Outline_->Model().index(row, 0, same);
+    if (same.isValid() && same.data().toString() == text)
+        RevealAndSelect(*TreeView, Outline_->Model(), OutlineModel::NodeOf(same));
 }
 
 void TPellomarMain::PumpMessages() {
