@@ -3,8 +3,9 @@
 // same bytes for export, extract and merge (both ways), or refuse with the
 // same line, and that is what the session's operation itself writes or says;
 // pellomar-screenshot --preview draws the pixels of the window's preview of
-// the same keyframe (same size, camera and view options), and what it
-// refuses pellomar-cli pose refuses for the same reason.
+// the same keyframe (same size, camera and view options) and poses what the
+// session's pose gives, and what it refuses pellomar-cli pose refuses for the
+// same reason.
 #include "FaceRuns.h"
 #include "UiTestMain.h"
 
@@ -182,6 +183,10 @@ void CompareFacesOf(WindowFixture& f, const char* name, const QString& wad, cons
         if (shot.isNull()) continue;
         const QImage window = WindowPreviewPicture(f, staticMesh, std::int32_t(object.Index), animation, keyframe);
         QVERIFY2(window == shot, qPrintable(Label(name, object, "preview and screenshot pixels")));
+        // The preview poses what the session's pose gives, to the last bit.
+        if (!staticMesh)
+            QCOMPARE(WindowPreviewPose(f, std::int32_t(object.Index), animation, keyframe),
+                     SessionPose(wad, std::int32_t(object.Index), animation, keyframe));
     }
     // Merge both ways: this WAD into the other and the other into this one.
     for (const auto& [into, from] : {std::pair{wad, other}, std::pair{other, wad}}) {

@@ -7,6 +7,7 @@
 #include "session/ExportOperation.h"
 #include "session/ExtractOperation.h"
 #include "session/MergeOperation.h"
+#include "session/PoseOperation.h"
 #include "session/WadSession.h"
 
 #include <QFile>
@@ -149,6 +150,42 @@ QImage WindowPreviewPicture(WindowFixture& f, std::optional<std::int32_t> static
     PreviewPainter draw;
     draw.Draw(painter, image.rect(), picture, preview.View->Camera(), RenderOptions{ViewMode::Textured, false, false, false});
     return image;
+}
+
+namespace {
+QString MeshLine(std::int32_t parent, Vec3 pivot) {
+    return QStringLiteral("parent %1, pivot (%2, %3, %4)")
+        .arg(parent)
+        .arg(pivot.X, 0, 'g', 17)
+        .arg(pivot.Y, 0, 'g', 17)
+        .arg(pivot.Z, 0, 'g', 17);
+}
+} // namespace
+
+QStringList WindowPreviewPose(WindowFixture& f, std::int32_t movable, std::int32_t animation, std::int32_t keyframe) {
+    if (!f.Window->Preview) f.OpenPreview();
+    PreviewWindow& preview = *f.Window->Preview;
+    preview.ShowMovable(movable);
+    preview.ShowAnimation(animation, keyframe);
+    const PreviewSubject& subject = preview.Subject();
+    const PreviewFrame frame = subject.KeyframeAt(keyframe);
+    if (!subject.HasRig() || !frame.Posed) return {QStringLiteral("no pose")};
+    QStringList lines;
+    for (std::size_t i = 0; i < subject.Rig().Meshes.size(); ++i)
+        lines << MeshLine(subject.Rig().Meshes[i].Parent, frame.Posed->Pivot(i));
+    return lines;
+}
+
+QStringList SessionPose(const QString& wad, std::int32_t movable, std::int32_t animation, std::int32_t keyframe) {
+    try {
+        const WadSession session(wad.toStdString());
+        const PoseResult pose = PoseKeyframe(session, {movable, animation, keyframe});
+        QStringList lines;
+        for (const PosedMesh& mesh : pose.Meshes) lines << MeshLine(mesh.Parent, mesh.Pivot);
+        return lines;
+    } catch (const PellomarError&) {
+        return {QStringLiteral("no pose")};
+    }
 }
 
 QImage ScreenshotPicture(const QString& wad, std::optional<std::int32_t> staticMesh, std::int32_t movable,

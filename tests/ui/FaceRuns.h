@@ -50,6 +50,11 @@ FaceOutcome WindowMerge(WindowFixture& f, const QString& shown, const QString& s
 // skeleton, box, caption or problem, as pellomar-screenshot --bare draws it.
 QImage WindowPreviewPicture(WindowFixture& f, std::optional<std::int32_t> staticMesh, std::int32_t movable,
                             std::int32_t animation, std::int32_t keyframe);
+// The parents and pivots of the meshes the window's preview poses at that
+// keyframe, as the session's pose gives them: "parent p, pivot (x, y, z)"
+// per mesh, with full precision; the refusal's text when the preview poses nothing.
+QStringList WindowPreviewPose(WindowFixture& f, std::int32_t movable, std::int32_t animation, std::int32_t keyframe);
+QStringList SessionPose(const QString& wad, std::int32_t movable, std::int32_t animation, std::int32_t keyframe);
 // pellomar-screenshot --preview M A K (or --static S) WAD OUT --bare: the
 // picture, or a null image with the tool's error in `error`.
 QImage ScreenshotPicture(const QString& wad, std::optional<std::int32_t> staticMesh, std::int32_t movable,

@@ -169,6 +169,19 @@ private slots:
         w.Commands().ExportOutlineCommand();
         QCOMPARE(ReadFile(f.PathOf(QStringLiteral("many-full.txt"))).count("\r\n"), qsizetype(w.Outline().Store().Count()));
     }
+
+    void TheOutlineIsNeverWrittenOverTheWadShown() {
+        WindowFixture f;
+        const QString wad = f.Write(QStringLiteral("many.wad"), TwoMovablesWad());
+        const QByteArray before = ReadFile(wad);
+        TPellomarMain& w = f.Start({wad});
+        f.Desktop.ReplaceAnswer = true; // even when the user says to replace it
+        f.Desktop.DialogAnswers = {wad};
+        w.Commands().ExportOutlineCommand();
+        QCOMPARE(f.Desktop.Errors.size(), 1);
+        QVERIFY2(f.Desktop.Errors.front().contains(QStringLiteral("it is the input file")), qPrintable(f.Desktop.Errors.front()));
+        QCOMPARE(ReadFile(wad), before);
+    }
 };
 
 PELLOMAR_UI_TEST(NothingLostTest);

@@ -3,6 +3,7 @@
 #include "commands/WindowCommands.h"
 
 #include "commands/CommandHost.h"
+#include "session/DumpOperation.h"
 #include "session/OutputWriter.h"
 #include "session/RebuildOperation.h"
 #include "session/WadSession.h"
@@ -94,7 +95,10 @@ void WindowCommands::DumpCommand() {
 void WindowCommands::WriteOutline(const QString& name) {
     const OutlineStore& store = Host_.OutlineShown().Store();
     Attempt([&] {
-        InFileStep(CorePath(name), FileStep::Dump, [&] { SaveOutlineText(store, CorePath(name)); });
+        // The outline shown, through the one writer of every output, never over the WAD it shows.
+        RefuseDumpOverInput(Host_.RecordSession().Path(), CorePath(name));
+        OutputWriter().Write(CorePath(name), FileStep::Dump, OutputWriter::Words::Stage,
+                             [&](ByteSink& sink) { SaveOutlineText(store, sink); });
         Written_.Remember(name);
         ReportDone(QStringLiteral("Dumped %1 lines to %2%3")
                        .arg(store.Count())
