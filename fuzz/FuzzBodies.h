@@ -118,6 +118,17 @@ inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
 // and none pending.
 void FuzzSessionCheck(FuzzBytes input);
 
+// The input is a glTF file: read (a refusal is a PellomarError), each of its
+// first clips converted into the movable of a small WAD built here (three
+// meshes, two animations) and spliced in by replacing the first animation
+// and as a new one. The reader's nodes and channels are in range; the
+// keyframes number ceil(span / rate) + 1 of one or two words a mesh; a
+// spliced record stays within its invariants, reads every keyframe back and
+// saves and loads as itself.
+void FuzzImport(FuzzBytes input);
+inline constexpr std::int64_t kFuzzImportMeshes = 3;
+inline constexpr std::uint64_t kFuzzImportBytes = std::uint64_t{8} << 20;
+
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs
     void (*Body)(FuzzBytes input);

@@ -39,6 +39,8 @@ for target in "${targets[@]}"; do
   cp "$seeds"/* "$corpus/"
   # Earlier findings seed the run too, so a fix is fuzzed around.
   find "fuzz/regressions/$target" -type f ! -name '*.md' -exec cp {} "$corpus/" \; 2>/dev/null || true
+  # A target whose input is no WAD (import: a glTF file) has seeds of its own.
+  find "fuzz/seeds/$target" -type f ! -name '*.md' -exec cp {} "$corpus/" \; 2>/dev/null || true
   log="$build/fuzz-$target.log"
   echo "== fuzz_$target for ${seconds}s"
   status=0

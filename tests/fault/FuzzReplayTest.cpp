@@ -40,6 +40,13 @@ TEST_P(FuzzReplayTest, RegressionInputsPass) {
     RecordProperty("replayed", replayed);
 }
 
+TEST_P(FuzzReplayTest, SeedsOfItsOwnPass) {
+    const fs::path folder = fs::path(PELLOMAR_FUZZ_REGRESSIONS).parent_path() / "seeds" / GetParam().Name;
+    if (!fs::is_directory(folder)) GTEST_SKIP() << "the target has no seeds of its own in " << folder;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() != ".md") ExpectPasses(ReadFileBytes(entry.path()), entry.path().string());
+}
+
 TEST_P(FuzzReplayTest, SeedWadsPass) {
     for (const SeedWad& seed : SeedWads()) ExpectPasses(seed.Wad.Bytes(), seed.Name);
 }
