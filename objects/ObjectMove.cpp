@@ -8,6 +8,7 @@
 
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
+#include "wad/ByteSink.h"
 #include "wad/CommandRuns.h"
 #include "wad/Keyframes.h"
 #include "wad/MovableAnimations.h"
@@ -538,6 +539,26 @@ void WarnOfNewlyReadableKeyframes(const TWad& before, const TWad& after, const s
     }
 }
 
+// True when `object` of `source` would replace an object of `target` that
+// holds exactly the same (their extracts are byte for byte the same): the
+// replacement would change nothing that either object reads, and appending
+// its data again would only leave the old copy unused in the file.
+bool ReplacesAnIdenticalObject(const TWad& target, const TWad& source, ObjectRef object) {
+    std::vector<ObjectRef> replaced;
+    const ObjectRef one[] = {object};
+    replaced = ObjectsReplaced(target, source, one);
+    if (replaced.size() != 1) return false;
+    try {
+        MoveReport ignored;
+        MemorySink theirs, ours;
+        SaveWad(ExtractObject(target, replaced.front(), ignored), theirs);
+        SaveWad(ExtractObject(source, object, ignored), ours);
+        return theirs.Bytes() == ours.Bytes();
+    } catch (const PellomarError&) {
+        return false; // the move itself says what is wrong
+    }
+}
+
 } // namespace
 
 std::string ObjectName(const TWad& wad, ObjectRef object) {
@@ -583,12 +604,24 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         std::vector<std::uint32_t> moved;
         for (const ObjectRef& object : objects)
             if (object.Kind == ObjectKind::Movable) moved.push_back(source.Movables[std::size_t(object.Index)].ObjectId);
+        // An object that replaces an identical one is left out: the file
+        // keeps its size (the old copy's data would stay behind unused).
+        std::vector<ObjectRef> moving;
+        for (const ObjectRef& object : objects) {
+            const bool sameIdTwice =
+                std::count_if(objects.begin(), objects.end(), [&](const ObjectRef& other) {
+                    return ObjectsReplaced(target, source, std::span(&other, 1)) ==
+                           ObjectsReplaced(target, source, std::span(&object, 1));
+                }) > 1;
+            if (options.Replace && !sameIdTwice && ReplacesAnIdenticalObject(target, source, object)) continue;
+            moving.push_back(object);
+        }
         TWad work;
         CopyWad(target, work);
         work.Loaded = true;
         MoveReport found;
         ObjectMover mover(work, options, found);
-        for (const ObjectRef& object : objects) mover.Move(source, object);
+        for (const ObjectRef& object : moving) mover.Move(source, object);
         mover.Finish();
         // Data appended behind damaged references changes what they read.
         WarnOfNewlyReadableKeyframes(target, work, past, moved, found.Warnings);

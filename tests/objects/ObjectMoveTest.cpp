@@ -273,7 +273,9 @@ namespace {
 TEST(MergeObjects, WarnsWhenAppendedDataMakesAnotherObjectsKeyframesReadable) {
     WadFixture damaged = ObjectsFixture();
     damaged.Frames.resize(44 + 5); // movable 1's animation 2 starts at word 44 and needs 10
-    const TWad source = ObjectsFixture().Wad();
+    WadFixture changed = ObjectsFixture();
+    changed.Animations[0].FrameRate = 2; // not the target's own copy: it is moved in
+    const TWad source = changed.Wad();
     for (const bool past : {true, false}) {
         TWad target = past ? damaged.Wad() : ObjectsFixture().Wad();
         MoveReport report;
@@ -293,6 +295,35 @@ TEST(MergeObjects, WarnsWhenAppendedDataMakesAnotherObjectsKeyframesReadable) {
         EXPECT_THAT(readable[0], HasSubstr("): animation 2 reads keyframes past the end of the frame data (49 words "
                                            "before the merge); it now reads the frame data merged after it"));
     }
+}
+
+} // namespace
+
+namespace {
+
+// Replacing an object by an unchanged copy of itself changes no byte of the
+// target: the copy's data is not appended beside the old (which would stay
+// behind unused). A copy that differs is still moved in.
+TEST(MergeObjects, AnUnchangedCopyReplacesNothingAndTheFileKeepsItsSize) {
+    const TWad original = ObjectsFixture().Wad();
+    for (const ObjectRef object : {kFirst, kSecond, kStatic}) {
+        const TWad copy = Extract(original, object);
+        TWad target = ObjectsFixture().Wad();
+        MoveOptions options;
+        options.Replace = true;
+        MoveReport report;
+        MergeWad(target, copy, options, report);
+        EXPECT_EQ(Saved(target), Saved(original)) << ObjectName(original, object);
+    }
+    TWad changed = Extract(original, kFirst);
+    changed.Animations[0].FrameRate = 2;
+    TWad target = ObjectsFixture().Wad();
+    MoveOptions options;
+    options.Replace = true;
+    MoveReport report;
+    MergeWad(target, changed, options, report);
+    EXPECT_NE(Saved(target), Saved(original));
+    EXPECT_EQ(target.Animations[std::size_t(MovableAnimationsFirst(target, 5))].FrameRate, 2);
 }
 
 } // namespace

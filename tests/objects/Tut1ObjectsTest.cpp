@@ -8,6 +8,8 @@
 #include "support/SharedWads.h"
 #include "wad/WadCheck.h"
 
+#include "wad/ByteSink.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +101,24 @@ TEST_F(Tut1Objects, MergingEveryExtractGivesBackEveryObjectWithNoMorePageBytes) 
     for (std::size_t a = 0; a < source->Animations.size(); ++a)
         EXPECT_EQ(merged.Animations[a].NextAnimation, source->Animations[a].NextAnimation) << "animation " << a;
     EXPECT_EQ(Errors(merged), Errors(*source));
+}
+
+// Replacing movable 8 (the body) by its own extract leaves tut1 byte for
+// byte as it was (it grew by 2,808 bytes of data left behind unused).
+TEST_F(Tut1Objects, Movable8PutBackUnchangedLeavesTheFileAsItWas) {
+    MoveReport extracted;
+    const TWad extract = ExtractObject(*source, {ObjectKind::Movable, 8}, extracted);
+    TWad merged;
+    CopyWad(*source, merged);
+    MoveOptions replace;
+    replace.Replace = true;
+    MoveReport report;
+    MergeWad(merged, extract, replace, report);
+    MemorySink before, after;
+    SaveWad(*source, before);
+    SaveWad(merged, after);
+    EXPECT_EQ(after.Bytes().size(), before.Bytes().size());
+    EXPECT_TRUE(after.Bytes() == before.Bytes());
 }
 
 TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas) {
