@@ -3,6 +3,7 @@
 // shows a keyframe it cannot read as outside the frame data, and the rebuild
 // copies FrameSize words per keyframe, zero-filling what Frames lacks.
 #include "Keyframes.h"
+#include "MovableAnimations.h"
 #include "WadRules.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ class KeyframeChecker {
 public:
     KeyframeChecker(const RuleRecord& r, FindingList& out)
         : r_(r), out_(out), frames_(r.Wad.Frames.data(), std::size_t(r.Wad.FrameWordCount)),
-          n_(r.Wad.FrameWordCount), walk_(frames_) {}
+          n_(r.Wad.FrameWordCount), walk_(frames_), owners_(AnimationOwners(r.Wad)) {}
 
     void Run() {
         // Animations of FrameSize 10 and more wait for the walks of their
@@ -81,7 +82,8 @@ public:
             // copies CopiedKeyframeCount, one more for some animations.
             const std::int64_t count = ListedFrameCount(anim);
             // CheckExtent reports a start past the end for keyframes that take words.
-            if ((count == 0 || anim.FrameSize == 0) && KeyframeStartWord(anim, 0) > n_) ReportStartBeyond(a, anim);
+            if ((count == 0 || anim.FrameSize == 0) && KeyframeStartWord(anim, 0) > n_ && owners_[a] >= 0)
+                ReportStartBeyond(a, anim);
             if (count == 0) continue;
             CheckFrameSize(a, anim, count);
             const std::int64_t inside = CheckExtent(a, anim, CopiedKeyframeCount(anim));
@@ -133,7 +135,7 @@ private:
         if (start >= n_) {
             // Starting right at the end, the keyframes have a place in the frame data that a move can keep;
             // past it, none: extract and merge refuse the movable that owns them.
-            const bool beyond = start > n_;
+            const bool beyond = start > n_ && owners_[a] >= 0;
             out_.Add(beyond ? WadSeverity::Error : WadSeverity::Warning, Stops::Nothing, "Animation", std::int64_t(a),
                      "FrameOffset", anim.FrameOffset, "< " + Num(2 * n_), offset,
                      what + " start past the end of Frames (FrameWordCount " + Num(n_) +
@@ -266,6 +268,7 @@ private:
     std::int64_t n_;
     RotationWalk walk_;
     std::vector<std::uint32_t> count_; // straddling keyframes along each chain of starts, for one FrameSize
+    std::vector<std::int64_t> owners_; // the movable of each animation, or -1 (a move reaches only owned ones)
 };
 
 } // namespace

@@ -126,6 +126,28 @@ std::int64_t AnimationOwner(const TWad& wad, std::int64_t a) {
     return owner >= 0 && !faulty[std::size_t(owner)] ? owner : -1;
 }
 
+std::vector<std::int64_t> AnimationOwners(const TWad& wad) {
+    return TranslateOutOfMemory([&] {
+        std::vector<std::int64_t> owner(wad.Animations.size(), -1);
+        std::vector<bool> faulty(wad.Movables.size(), false);
+        WalkStarts(wad, std::int64_t(wad.Movables.size()) - 1, [&](std::int64_t, const std::optional<AnimationStartFault>& f) {
+            if (!f) return;
+            faulty[std::size_t(f->Movable)] = true;
+            if (f->Before >= 0) faulty[std::size_t(f->Before)] = true;
+        });
+        // From the last movable back, each sound range ends where the next one starts; sound ranges do not overlap.
+        std::int64_t nextStart = Count(wad);
+        for (std::size_t m = wad.Movables.size(); m-- > 0;) {
+            const std::int16_t first = wad.Movables[m].Animation;
+            if (first == kNone) continue;
+            if (!faulty[m])
+                for (std::int64_t a = first; a < nextStart; ++a) owner[std::size_t(a)] = std::int64_t(m);
+            nextStart = first;
+        }
+        return owner;
+    });
+}
+
 std::uint32_t FrameOffsetWithoutAnimations(std::int64_t frameWords) {
     return std::uint32_t(std::clamp<std::int64_t>(2 * frameWords, 0, std::numeric_limits<std::uint32_t>::max()));
 }

@@ -52,6 +52,9 @@ AnimationRange MovableAnimations(const TWad& wad, std::int64_t m);
 // movable whose range cannot be told holds none). Linear in the movables.
 std::int64_t AnimationOwner(const TWad& wad, std::int64_t a);
 
+// AnimationOwner of every animation, in one pass: linear in the animations and the movables.
+std::vector<std::int64_t> AnimationOwners(const TWad& wad);
+
 // The FrameOffset of a movable without animations in a record whose Frames
 // hold `frameWords` words: the end of the frame data, where the keyframes of
 // the next movable with animations would start (as stock WADs hold it).

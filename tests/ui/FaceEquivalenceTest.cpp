@@ -1,7 +1,7 @@
 // Every face that reaches a command does what the session's one call does:
 // for a table of small damaged WADs, the window and pellomar-cli write the
-// same bytes for export, extract and merge (both ways), or refuse with the
-// same line, and that is what the session's operation itself writes or says;
+// same bytes for export, extract, the rebuild of each extract and merge
+// (both ways), or refuse with the same line, and that is what the session's operation itself writes or says;
 // pellomar-screenshot --preview draws the pixels of the window's preview of
 // the same keyframe (same size, camera and view options) and poses what the
 // session's pose gives, and what it refuses pellomar-cli pose refuses for the
@@ -13,6 +13,7 @@
 #include "support/MeshBytes.h"
 #include "support/ObjectWads.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -153,6 +154,22 @@ void CompareFacesOf(WindowFixture& f, const char* name, const QString& wad, cons
         const FaceOutcome extracted = SessionExtract(wad, object, extract);
         COMPARE_FACES(Label(name, object, "CLI extract"), CliRun(QStringList{"extract", wad} << ObjectArguments(object) << "-o" << extract, extract), extracted);
         COMPARE_FACES(Label(name, object, "window extract"), WindowExtract(f, wad, object, extract), extracted);
+        if (extracted.Written) {
+            // The extract is a WAD of one object: rebuilt by the window (F10, then Ctrl+S) and by the command line.
+            const QString single = out + QStringLiteral("-single.wad"), rebuilt = out + QStringLiteral("-rebuilt.wad");
+            QFile file(single);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(extracted.Bytes) == extracted.Bytes.size());
+            file.close();
+            const FaceOutcome session = SessionRebuild(single, rebuilt);
+            COMPARE_FACES(Label(name, object, "CLI rebuild of its extract"), CliRun({"rebuild", single, "-o", rebuilt}, rebuilt), session);
+            const FaceOutcome window = WindowRebuild(f, single, rebuilt);
+            if (session.Refusal.contains(QStringLiteral("not rebuilt: it holds")))
+                QVERIFY2(!window.Written, qPrintable(Label(name, object, "window rebuild of a WAD not editable")));
+            else
+                COMPARE_FACES(Label(name, object, "window rebuild of its extract"), window, session);
+            f.Window->OpenWad(wad);
+            QFile::remove(single);
+        }
 
         if (picture++ % everyNthPicture != 0) continue;
         // The preview and the screenshot tool of the first keyframe of the

@@ -8,6 +8,7 @@
 #include "session/ExtractOperation.h"
 #include "session/MergeOperation.h"
 #include "session/PoseOperation.h"
+#include "session/RebuildOperation.h"
 #include "session/WadSession.h"
 
 #include <QFile>
@@ -100,6 +101,28 @@ FaceOutcome SessionMerge(const QString& into, const QString& source, const QStri
         const MergeResult result = Merge(request, OutputWriter());
         if (result.Failure) throw *result.Failure;
     });
+}
+
+FaceOutcome SessionRebuild(const QString& path, const QString& out) {
+    return SessionCall(out, [&] {
+        WadSession session(path.toStdString());
+        Rebuild(session, {false, out.toStdString()}, OutputWriter());
+    });
+}
+
+FaceOutcome WindowRebuild(WindowFixture& f, const QString& path, const QString& out) {
+    f.Window->OpenWad(path);
+    f.Desktop.Errors.clear();
+    // As F10 and Ctrl+S do: only where the items are available.
+    f.Window->Commands().ShortcutCommand(f.Window->MenuItem09()); // F10: enables the items, then rebuilds if it may
+    if (!f.Window->MenuItem09()->isEnabled()) return WrittenOrNot(out, QStringLiteral("Rebuild Wad is not available"));
+    QString refusal = FirstError(f.Desktop);
+    if (refusal.isEmpty()) {
+        f.Desktop.DialogAnswers = {out};
+        f.Window->Commands().SaveRecord();
+        refusal = FirstError(f.Desktop);
+    }
+    return WrittenOrNot(out, refusal);
 }
 
 FaceOutcome WindowExport(WindowFixture& f, ObjectRef object, const QString& out) {

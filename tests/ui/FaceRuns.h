@@ -37,12 +37,17 @@ FaceOutcome CliRun(const QStringList& arguments, const QString& out);
 FaceOutcome SessionExport(const QString& path, ObjectRef object, const QString& out);
 FaceOutcome SessionExtract(const QString& path, ObjectRef object, const QString& out);
 FaceOutcome SessionMerge(const QString& into, const QString& source, const QString& out);
+FaceOutcome SessionRebuild(const QString& path, const QString& out);
 
 // The window's commands, on the WAD the window shows (opened again after a
 // command that opened its output).
 FaceOutcome WindowExport(WindowFixture& f, ObjectRef object, const QString& out);
 FaceOutcome WindowExtract(WindowFixture& f, const QString& shown, ObjectRef object, const QString& out);
 FaceOutcome WindowMerge(WindowFixture& f, const QString& shown, const QString& source, const QString& out);
+// Opens `path`, rebuilds it (F10) and saves it as `out` (Ctrl+S): what
+// pellomar-cli rebuild does in one go; refused where Rebuild Wad is not
+// available (a WAD that is not one movable alone). The window then shows `out`.
+FaceOutcome WindowRebuild(WindowFixture& f, const QString& path, const QString& out);
 
 // The window's preview of keyframe `keyframe` of animation `animation` of
 // movable `movable` (or of static mesh `staticMesh`, when set), drawn at

@@ -119,6 +119,14 @@ TEST(MovableAnimations, TheOwnerOfAnAnimationIsTheMovableWhoseRangeHoldsIt) {
     for (const auto& [a, owner] : std::vector<std::pair<int, int>>{{3, -1}, {5, -1}, {9, -1}})
         EXPECT_EQ(AnimationOwner(damaged, a), owner) << a;
     EXPECT_EQ(AnimationOwner(MovablesStartingAt({2, -45, 5, 8}), 6), 2);
+    // All at once, as each alone.
+    for (const std::vector<std::int16_t>& starts : std::vector<std::vector<std::int16_t>>{
+             {2, -1, 5, -1, 9}, {2, -45, 5, 3}, {2, -45, 5, 8}, {5, 3, 4, 8}, {-1, 0}, {3, 12, -1}}) {
+        const TWad wad = MovablesStartingAt(starts);
+        const std::vector<std::int64_t> all = AnimationOwners(wad);
+        ASSERT_EQ(all.size(), wad.Animations.size());
+        for (std::size_t a = 0; a < all.size(); ++a) EXPECT_EQ(all[a], AnimationOwner(wad, std::int64_t(a))) << a;
+    }
 }
 
 TEST(MovableAnimations, AMovableWithoutAnimationsHoldsTheEndOfTheFrameData) {
