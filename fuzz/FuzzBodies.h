@@ -114,7 +114,7 @@ inline constexpr std::int64_t kFuzzPoseKeyframeLimit = 4'000;
 // Open a session from the bytes and check it with the budget's findings
 // (SessionFuzzBody.cpp): the outline's, the dump's and the rebuild's budget
 // refusals happen exactly when a finding of check says so; a full outline
-// (dump) leaves the record as the session's view of its repairs showed it,
+// leaves the record as the session's view of its repairs showed it,
 // and none pending.
 void FuzzSessionCheck(FuzzBytes input);
 

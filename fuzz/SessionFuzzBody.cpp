@@ -6,7 +6,6 @@
 #include "FuzzBodies.h"
 
 #include "outline/RebuiltOutlineMeasure.h"
-#include "session/DumpOperation.h"
 #include "session/RebuildOperation.h"
 #include "session/WadSession.h"
 #include "wad/ByteSource.h"
@@ -110,9 +109,8 @@ void FuzzSessionCheck(FuzzBytes input) {
     // (repairs pending) and after it (the record itself, repairs made).
     Require(!session.RepairsMade(), "a record as loaded lacks its repairs");
     const Arrays before = ArraysOf(session.CommandView());
-    MemoryOutput memory;
-    const OutputWriter writer(&memory);
-    Dump(session, {false, "-"}, writer);
+    // Measured already, by the check: built as the window builds it.
+    session.BuildCheckedOutline(false, OutlineRepairs::Apply, nullptr, nullptr);
     Require(session.RepairsMade(), "a full outline makes the repairs");
     Require(session.PendingRepairs().empty(), "no repair is pending once they are made");
     Require(ArraysOf(session.CommandView()) == before, "the view of the repairs is what the outline leaves");
@@ -130,8 +128,9 @@ void FuzzSessionCheck(FuzzBytes input) {
         return; // the rebuild refuses the record; the rules' findings say why
     }
     std::string refusal;
+    MemoryOutput memory;
     try {
-        Rebuild(session, {true, "-"}, writer);
+        Rebuild(session, {true, "-"}, OutputWriter(&memory));
     } catch (const PellomarError& e) {
         refusal = e.what();
     }
