@@ -39,6 +39,7 @@ void RegisterPoseCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterExportCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterExtractCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterMergeCommand(CLI::App& app, CliStreams io, CliAction& action);
+void RegisterSetCommand(CLI::App& app, CliStreams io, CliAction& action);
 void RegisterImportAnimationCommand(CLI::App& app, CliStreams io, CliAction& action);
 
 // Parses the arguments, runs the chosen command and maps errors to exit codes.

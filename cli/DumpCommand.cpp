@@ -15,6 +15,7 @@ struct DumpOptions {
     std::string in;
     std::string out; // empty: standard output
     bool quick = false;
+    bool offsets = false;
 };
 
 int RunDump(const DumpOptions& options, CliStreams io) {
@@ -22,7 +23,7 @@ int RunDump(const DumpOptions& options, CliStreams io) {
     RefuseDumpOverInput(options.in, out);
     WadSession session = OpenInput(options.in);
     StandardOutputSink standardOutput(io.out);
-    const DumpResult result = Dump(session, {options.quick, out}, OutputWriter(&standardOutput));
+    const DumpResult result = Dump(session, {options.quick, out, options.offsets}, OutputWriter(&standardOutput));
     io.err << "Counted repairs: " << result.CountedRepairs << '\n';
     return kExitOk;
 }
@@ -34,6 +35,9 @@ void RegisterDumpCommand(CLI::App& app, CliStreams io, CliAction& action) {
     CLI::App* command = app.add_subcommand(
         "dump", "Write the outline as tab-indented text (CR LF line ends), as the window's dump does");
     command->add_flag("--quick", options->quick, "Quick-load outline: headers, movables and static meshes only");
+    command->add_flag("--offsets", options->offsets,
+                      "Start every line that shows a value of the file, after its tabs, with \"@OFFSET:SIZE \": the "
+                      "value's file offset and its size in bytes");
     command->add_option("IN", options->in, "WAD file to read")->required();
     AddOutputOption(*command, options->out, "Text file to write (default: standard output); not the input");
     command->callback([options, io, &action] { action = [options, io] { return RunDump(*options, io); }; });

@@ -81,6 +81,7 @@ int RunCommand(int argc, const char* const* argv, std::ostream& out, std::ostrea
     RegisterExtractCommand(app, io, action);
     RegisterMergeCommand(app, io, action);
     RegisterImportAnimationCommand(app, io, action);
+    RegisterSetCommand(app, io, action);
 
     if (const std::string unknown = UnknownCommand(app, argc, argv); !unknown.empty()) {
         std::string names;

@@ -92,6 +92,11 @@ inline constexpr std::int64_t kFuzzObjectsMoved = 4; // movables, and as many st
 // from itself, each change's relative path adds up to its whole path, and
 // the report stays within MeasureOutlineDiff's bound (DiffFuzzBody.cpp).
 void FuzzDiffPair(FuzzBytes input);
+// Load, outline, make random edits of random value lines as the window makes
+// them: saved and loaded again, the record outlines as the edited outline
+// shows it, the bytes differ only where the edits wrote, and undoing them
+// all gives the input's bytes.
+void FuzzEditRoundTrip(FuzzBytes input);
 
 // Load, repair as the outline does, export every object (the first
 // kFuzzExportObjects) as .glb and as .gltf, each refused when it would need

@@ -2,6 +2,7 @@
 // What the parts of one outline build share: the record being listed and
 // repaired, the store being filled, the window's counters, the platform, the
 // table of nodes that new lines hang below, and the line being composed.
+#include "LineCompose.h"
 #include "LineText.h"
 #include "OutlineBuilder.h"
 #include "OutlineStore.h"
@@ -51,7 +52,7 @@ struct BuildContext {
     NodeIndex AddText(NodeIndex parent, std::string_view text) { return store.AddChild(parent, text); }
     // Adds "<label><value in decimal>" below `parent`.
     NodeIndex AddField(NodeIndex parent, std::string_view label, std::int64_t value) {
-        line.Clear().Add(label).Decimal(value);
+        ComposeValueLine(line, label, value);
         return AddLine(parent);
     }
 };

@@ -161,6 +161,9 @@ public:
     bool MakeRoom(std::size_t bytes) {
         if (bytes < capacity_ - used_) return true;
         if (chunks_.size() >= kMostChunks) return false;
+        // A chunk left behind shorter than full (trimmed, and then a text
+        // added after all: an edited line's) cannot be kept as a full one.
+        oversized_ = oversized_ || (!chunks_.empty() && capacity_ != kChunkBytes);
         const std::size_t size = std::max(kChunkBytes, bytes + 1);
         chunks_.push_back(size == kChunkBytes ? spare_.Take(size) : NewChunk<char>(size));
         oversized_ = oversized_ || size != kChunkBytes;

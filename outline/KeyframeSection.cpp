@@ -18,11 +18,9 @@ namespace {
 
 using NodeIndex = OutlineStore::NodeIndex;
 
-std::int16_t Signed(std::uint16_t word) { return static_cast<std::int16_t>(word); }
-
-// "<label><value>", a field of the box and offset.
-void AddFrameField(BuildContext& c, NodeIndex parent, std::string_view label, std::uint16_t word) {
-    c.line.Clear().Add(label).Decimal(Signed(word));
+// A word of the box or offset.
+void AddFrameField(BuildContext& c, NodeIndex parent, std::size_t j, std::uint16_t word) {
+    ComposeKeyframeWordLine(c.line, j, word);
     c.AddLine(parent);
 }
 
@@ -37,12 +35,12 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
 
     const NodeIndex box = c.AddText(frame, K::Groups[0]);
     c.LevelNodes[4] = box;
-    for (std::size_t j = 0; j < K::BoxWords; ++j) AddFrameField(c, box, K::WordLabels[j], at(static_cast<std::int64_t>(j)));
+    for (std::size_t j = 0; j < K::BoxWords; ++j) AddFrameField(c, box, j, at(static_cast<std::int64_t>(j)));
 
     const NodeIndex offset = c.AddText(frame, K::Groups[1]);
     c.LevelNodes[4] = offset;
     for (std::size_t j = K::BoxWords; j < std::size(K::WordLabels); ++j)
-        AddFrameField(c, offset, K::WordLabels[j], at(static_cast<std::int64_t>(j)));
+        AddFrameField(c, offset, j, at(static_cast<std::int64_t>(j)));
 
     const NodeIndex rotations = c.AddText(frame, K::Groups[2]);
     c.LevelNodes[4] = rotations;
@@ -51,11 +49,7 @@ void ListKeyframe(BuildContext& c, std::span<const std::uint16_t> frames, std::i
     std::int32_t mesh = 0;
     WalkRotationEntries(frames, start, frameSize, [&](std::uint16_t first, std::uint16_t second) {
         c.Pump();
-        c.line.Clear()
-            .Add(K::RotationLabel)
-            .Padded(mesh, K::RotationWidth, '0')
-            .Add(K::RotationOpen)
-            .WadValue(11, first, second);
+        ComposeRotationLine(c.line, mesh, first, second);
         c.AddLine(rotations);
         ++mesh;
     });

@@ -2,6 +2,7 @@
 
 #include "BuildContext.h"
 #include "MeshTreeNesting.h"
+#include "LineCompose.h"
 #include "OutlineLayout.h"
 
 #include "wad/OutlineRepairs.h"
@@ -16,6 +17,7 @@ void ListMeshTree(BuildContext& c) {
     std::size_t position = 0; // word within the current group of four, 1 to 4 once read
     std::int32_t mesh = 0;    // number of the current group's mesh
     NestingFlag flag = NestingFlag::HangBelowPrevious;
+    std::int32_t group[kMeshGroupWords] = {}; // the current group's words as read
 
     for (std::int64_t i = 0; i < count; ++i) {
         c.Pump();
@@ -26,22 +28,16 @@ void ListMeshTree(BuildContext& c) {
         }
         std::int32_t& word = words[static_cast<std::size_t>(i)];
         ++position;
+        group[position - 1] = word;
         if (position == 1) {
             // A damaged flag hangs the mesh as its repair to 0 does, whether
-            // or not the record gets the repair.
+            // or not the record gets the repair; the line keeps the value as
+            // read, the record gets the repair.
             flag = DecodeNestingFlag(word);
             ++mesh;
-            // The line keeps the value as read; the record gets the repair.
-            c.line.Clear()
-                .Add(MeshTreeLayout::Label)
-                .Padded(mesh, MeshTreeLayout::Width, '0')
-                .Add(MeshTreeLayout::Open)
-                .Decimal(word);
             if (c.repairs && RepairMeshTreeFlag(word)) c.QuickFix();
-        } else if (position < kMeshGroupWords) {
-            c.line.Add(MeshTreeLayout::Separator).Decimal(word);
-        } else {
-            c.line.Add(MeshTreeLayout::Separator).Decimal(word).Add(MeshTreeLayout::Close);
+        } else if (position == kMeshGroupWords) {
+            ComposeMeshGroupLine(c.line, mesh, group);
             const MeshLinePlace place = PlaceMeshLine(flag, level);
             if (place.Added) c.SetLevel(place.Entry, c.AddLine(c.Level(place.ParentEntry)));
             position = 0;

@@ -43,10 +43,7 @@ private:
 // An element's item line and its field lines, as its layout describes them,
 // with the one repair made among them.
 void ListItem(BuildContext& c, const OutlineItemLayout& layout, std::size_t i) {
-    c.line.Clear().Add(layout.Label);
-    if (layout.Number == ItemNumber::Padded) c.line.Padded(static_cast<std::int32_t>(i), layout.Width, '0');
-    else c.line.Decimal(static_cast<std::int64_t>(i));
-    if (layout.ShowsValue) c.line.Add(": ").Decimal(ItemValue(c.wad, layout.Kind, i));
+    ComposeItemLine(c.line, layout, i, layout.ShowsValue ? ItemValue(c.wad, layout.Kind, i) : 0);
     const NodeIndex item = c.AddLine(c.Level(1));
     if (layout.Fields.empty()) return;
     c.SetLevel(2, item);

@@ -5,12 +5,13 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <type_traits>
 
 namespace {
 
 #define PELLOMAR_FIELD(Record, Field, Label)                                                                          \
     OutlineField {                                                                                                    \
-        #Field, offsetof(Record, Field), sizeof(Record::Field), Label,                                                \
+        #Field, offsetof(Record, Field), sizeof(Record::Field), std::is_signed_v<decltype(Record::Field)>, Label,       \
             [](const void* e) -> std::int64_t { return static_cast<const Record*>(e)->Field; }                        \
     }
 

@@ -22,6 +22,7 @@ struct OutlineField {
     const char* Name;       // as findings name it: the record's field name
     std::uint32_t Offset;   // bytes into the element
     std::uint32_t Size;     // bytes
+    bool Signed;            // the record's field is signed (the line shows it so)
     std::string_view Label; // the line's text before the value: "FrameOffset: "
     // The value as the line shows it, in decimal: the field read with its own
     // width and sign.

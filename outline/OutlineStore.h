@@ -44,6 +44,9 @@ public:
     std::size_t Count() const { return tree_.Count(); }
     bool Empty() const { return tree_.Empty(); }
     std::string_view Text(NodeIndex node) const { return texts_.Text(tree_.Label(node)); }
+    // Gives an existing line a new text, the shape staying as it is: the line
+    // of a value an edit changed. The old text stays in the pool unused.
+    void SetText(NodeIndex node, std::string_view text) { tree_.Relabel(node, texts_.Add(text)); }
     NodeIndex Parent(NodeIndex node) const { return tree_.Parent(node); } // kNoNode for the root
     // The number of ancestors: 0 for the root.
     std::uint32_t Depth(NodeIndex node) const { return tree_.Depth(node); }

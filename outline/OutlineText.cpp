@@ -52,7 +52,8 @@ private:
 };
 
 // Writes `first` and every line below it, `first` without a tab.
-void WriteDump(const OutlineStore& store, ByteSink& sink, OutlineStore::NodeIndex first = 0) {
+void WriteDump(const OutlineStore& store, ByteSink& sink, OutlineStore::NodeIndex first = 0,
+               const LinePrefix* prefix = nullptr) {
     const std::size_t count = store.Count();
     if (first >= count) return;
     DumpBuffer out(sink);
@@ -68,6 +69,7 @@ void WriteDump(const OutlineStore& store, ByteSink& sink, OutlineStore::NodeInde
             if (ancestors.empty()) break;
         }
         out.AddTabs(ancestors.size());
+        if (prefix) out.Add((*prefix)(node));
         out.Add(store.Text(node));
         out.Add("\r\n");
         ancestors.push_back(node);
@@ -95,6 +97,18 @@ void SaveOutlineText(const OutlineStore& store, const std::string& path, FileLay
     TranslateOutOfMemory([&] {
         AtomicFileWriter file(path, layer, AtomicFileStageWords::Named);
         WriteDump(store, file);
+        file.Commit();
+    });
+}
+
+void SaveOutlineText(const OutlineStore& store, ByteSink& sink, const LinePrefix& prefix) {
+    TranslateOutOfMemory([&] { WriteDump(store, sink, 0, &prefix); });
+}
+
+void SaveOutlineText(const OutlineStore& store, const std::string& path, const LinePrefix& prefix) {
+    TranslateOutOfMemory([&] {
+        AtomicFileWriter file(path, SystemFileLayer(), AtomicFileStageWords::Named);
+        WriteDump(store, file, 0, &prefix);
         file.Commit();
     });
 }

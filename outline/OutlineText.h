@@ -3,7 +3,9 @@
 // level of depth, CR LF after every line.
 #include "OutlineStore.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 class ByteSink;
 class FileLayer;
@@ -22,3 +24,11 @@ void SaveOutlineText(const OutlineStore& store, ByteSink& sink);
 // The dump's text of one line and every line below it, the line itself at
 // depth 0: what a copy of that part of the outline gives.
 void SaveSubtreeText(const OutlineStore& store, OutlineStore::NodeIndex first, ByteSink& sink);
+
+// What goes before a line's text, after its tabs (empty for nothing): the
+// dump with offsets writes "@<offset>:<size> " before every field line.
+using LinePrefix = std::function<std::string_view(OutlineStore::NodeIndex)>;
+// The dump with a prefix on the lines `prefix` gives one, to a file
+// (atomically, as above) or to a sink.
+void SaveOutlineText(const OutlineStore& store, const std::string& path, const LinePrefix& prefix);
+void SaveOutlineText(const OutlineStore& store, ByteSink& sink, const LinePrefix& prefix);

@@ -121,6 +121,11 @@ std::uint32_t OutlineTree::Label(NodeIndex node) const {
     return nodes_[node].label;
 }
 
+void OutlineTree::Relabel(NodeIndex node, std::uint32_t label) {
+    CheckNode(node);
+    nodes_[node].label = label;
+}
+
 OutlineTree::NodeIndex OutlineTree::ParentOf(std::size_t node) const {
     if (node == 0) return kNoNode;
     const std::uint32_t parent = nodes_[node].parent;

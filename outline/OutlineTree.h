@@ -93,6 +93,8 @@ public:
     std::size_t Count() const { return nodes_.Size(); }
     bool Empty() const { return Count() == 0; }
     std::uint32_t Label(NodeIndex node) const;
+    // Gives an existing node another label (an edited value's line).
+    void Relabel(NodeIndex node, std::uint32_t label);
     NodeIndex Parent(NodeIndex node) const; // kNoNode for the root
     // The number of ancestors: 0 for the root.
     std::uint32_t Depth(NodeIndex node) const;

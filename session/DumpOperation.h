@@ -10,6 +10,7 @@
 struct DumpRequest {
     bool Quick = false;  // the quick-load outline: headers, movables and static meshes
     std::string Output;  // a file, or "-" for standard output
+    bool Offsets = false; // "@<offset>:<size> " before every line that shows a value of the file
 };
 
 struct DumpResult {

@@ -1,5 +1,7 @@
 #include "WadSession.h"
 
+#include "EditLines.h"
+
 #include "StandardInput.h"
 
 #include "outline/BudgetFindings.h"
@@ -71,6 +73,7 @@ void WadSession::Open(const std::string& path) {
     path_ = path;
     name_ = name;
     inputBytes_ = bytes;
+    history_.Clear();
 }
 
 void WadSession::RequireWithinBudget(const std::string& what, std::uint64_t need) const {
@@ -163,4 +166,52 @@ void WadSession::RecordChanged() {
     view_.reset();
     if (repairedCopy_) FreeWad(*repairedCopy_);
     repairedCopy_.reset();
+}
+
+FieldEdit WadSession::PlanEdit(const EditPath& path, std::string_view value) const {
+    return InFileStep(name_, FileStep::Edit, [&] { return PlanFieldEdit(wad_, path, value); });
+}
+
+EditOutcome WadSession::Make(const FieldEdit& edit, bool forward) {
+    ApplyRecordChange(wad_, edit.Change, forward);
+    RecordChanged();
+    EditOutcome outcome;
+    outcome.Edit = &edit;
+    outcome.Undone = !forward;
+    if (store_.Empty() || !store_.Sealed()) return outcome;
+    if (edit.Reshapes) {
+        outcome.OutlineReshaped = true;
+        return outcome;
+    }
+    // A value no line shows (an animation's field in a quick-load outline) changes no line.
+    const OutlineStore::NodeIndex line = LineOfEditPath(store_, wad_, edit.Path);
+    if (line == OutlineStore::kNoNode) return outcome;
+    InFileStep(name_, FileStep::Edit, [&] {
+        TranslateOutOfMemory([&] { store_.SetText(line, EditLineText(wad_, edit.Path)); });
+    });
+    outcome.Relabelled.push_back(line);
+    return outcome;
+}
+
+EditOutcome WadSession::ApplyEdit(FieldEdit edit) {
+    history_.Push(std::move(edit));
+    return Make(*history_.ToUndo(), true);
+}
+
+std::optional<EditOutcome> WadSession::Undo() {
+    const FieldEdit* edit = history_.ToUndo();
+    if (edit == nullptr) return std::nullopt;
+    history_.Undone();
+    return Make(*edit, false);
+}
+
+std::optional<EditOutcome> WadSession::Redo() {
+    const FieldEdit* edit = history_.ToRedo();
+    if (edit == nullptr) return std::nullopt;
+    history_.Redone();
+    return Make(*edit, true);
+}
+
+void WadSession::BuildEditedOutline(bool quickLoad, OutlinePlatform* platform, OutlineExtent* extent) {
+    BuildOutline(quickLoad, OutlineRepairs::Omit, platform, extent);
 }

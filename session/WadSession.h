@@ -6,6 +6,7 @@
 // every command through a session; the window holds one for the WAD it
 // shows. Every failure names the file and the step once ("level.wad: cannot
 // outline: ..."), so a face only prints or shows it.
+#include "EditHistory.h"
 #include "WorkLimits.h"
 
 #include "outline/OutlineBuilder.h"
@@ -19,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ByteSource;
@@ -32,6 +34,17 @@ inline constexpr const char* kStandardInputName = "standard input";
 // FrameOffset and MeshTree as they are, so with more objects all but one
 // would point at the wrong data afterwards.
 bool IsEditable(const TWad& wad);
+
+// What an edit, its undo or its redo did to the record and its outline.
+struct EditOutcome {
+    const FieldEdit* Edit = nullptr; // the edit made, undone or redone (in the history)
+    bool Undone = false;
+    // Lines given their new text; the outline's shape stays.
+    std::vector<OutlineStore::NodeIndex> Relabelled;
+    // The outline's lines changed beyond the value's own: build it again
+    // (BuildEditedOutline) before it is shown.
+    bool OutlineReshaped = false;
+};
 
 class WadSession {
 public:
@@ -132,6 +145,29 @@ public:
     // the session lives (CommandView keeps one such view).
     std::unique_ptr<RepairedWad> Repaired() const;
 
+    // Edits of one value at a time (FieldEdit.h). PlanEdit works out what
+    // setting `path` to `value` changes, and refuses what cannot be set
+    // ("<name>: cannot edit: <path>: <reason>"). ApplyEdit makes it: the
+    // record changes, the outline's line gets its new text from the layout
+    // (or the outline is marked for building again), and the edit goes on
+    // the history. Undo and Redo walk the history; none when there is
+    // nothing to walk to.
+    FieldEdit PlanEdit(const EditPath& path, std::string_view value) const;
+    EditOutcome ApplyEdit(FieldEdit edit);
+    std::optional<EditOutcome> Undo();
+    std::optional<EditOutcome> Redo();
+    const EditHistory& History() const { return history_; }
+    // Every byte an edit touched holds again what the file holds: the
+    // edits are all undone, or saved.
+    bool EditsAtFileBytes() const { return history_.AtFileBytes(wad_); }
+    // The record was saved: the file holds the edits now.
+    void EditsSaved() { history_.Saved(wad_); }
+    // The record was replaced or re-packed: the history's places mean nothing now.
+    void ForgetEdits() { history_.Clear(); }
+    // Builds the outline again after an edit reshaped it, within the budget
+    // and without the repairs, so that every value shows as it is set.
+    void BuildEditedOutline(bool quickLoad, OutlinePlatform* platform = nullptr, OutlineExtent* extent = nullptr);
+
     TWad& Wad() { return wad_; }
     const TWad& Wad() const { return wad_; }
 
@@ -149,6 +185,10 @@ private:
     TWad& wad_;
     OutlineStore& store_;
     OutlineCounters counters_;
+    EditHistory history_;
+
+    // Writes the edit's bytes (forward: its new ones) and brings the outline along.
+    EditOutcome Make(const FieldEdit& edit, bool forward);
     bool repairsMade_ = false;
     bool outlineWhole_ = true;
     // Made on first use, dropped when the record changes.

@@ -55,6 +55,7 @@ enum class FileStep {
     Diff,    // "cannot diff": comparing two outlines
     Extract, // "cannot extract": taking an object out of a WAD
     Merge,   // "cannot merge": putting a WAD's objects into another
+    Edit,    // "cannot edit": setting a value of the record
     Import,  // "cannot import": an animation read from glTF into a movable
 };
 
@@ -72,6 +73,7 @@ constexpr std::string_view FileStepText(FileStep step) {
     case FileStep::Diff: return "cannot diff";
     case FileStep::Extract: return "cannot extract";
     case FileStep::Merge: return "cannot merge";
+    case FileStep::Edit: return "cannot edit";
     case FileStep::Import: return "cannot import";
     }
     return "failed";

@@ -41,7 +41,7 @@ TEST(UsageErrors, EveryFaultIsReportedWithTheCommandsOwnHelp) {
         // A mistyped command.
         {{"chek", "in.wad"},
          "pellomar-cli: unknown command 'chek' (did you mean 'check'?); the commands are info, check, dump, fix, "
-         "rebuild, diff, pose, export, extract, merge, import-animation\n"
+         "rebuild, diff, pose, export, extract, merge, import-animation, set\n"
          "Run 'pellomar-cli --help' for usage.\n"},
     };
     for (const Case& c : cases) {

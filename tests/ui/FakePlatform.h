@@ -53,6 +53,12 @@ public:
         ReplaceQuestions.append(text);
         return ReplaceAnswer;
     }
+    QStringList SharedQuestions; // "change the other animations too?", answered SharedAnswer
+    bool SharedAnswer = false;
+    bool AskChangeShared(QWidget*, const QString& text) override {
+        SharedQuestions.append(text);
+        return SharedAnswer;
+    }
     bool AskReload(QWidget*, const QString& text) override {
         ReloadQuestions.append(text);
         return ReloadAnswer;

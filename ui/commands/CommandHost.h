@@ -34,6 +34,8 @@ public:
     virtual WadSession& RecordSession() = 0;
     // Save, Dump and Rebuild are available (WadEditable).
     virtual bool RecordEditable() const = 0;
+    // Edits of the record that its file does not hold yet (any WAD's).
+    virtual bool EditsUnsaved() const = 0;
     virtual const QString& FileShown() const = 0;
     // True when another program wrote or removed the file shown since the
     // window read or last saved it.

@@ -36,9 +36,15 @@ bool WindowCommands::SaveRecord() {
     save.SetFileName(*chosen);
     const QString name = SaveNameFor(*chosen);
     // The open file is saved over without a question unless another program
-    // changed it; any other is kept unless the user says so.
+    // changed it; any other is kept unless the user says so. A WAD that only
+    // its edits make savable is written over, as extract and merge write
+    // over it, only when the user says so.
     const bool shown = SameFile(name, open.FileName()) || SameFile(name, Host_.FileShown());
-    if (shown ? !MayReplaceShown(name) : !MayReplace(name, FileStep::Save)) {
+    const bool overEdited = shown && !Host_.RecordEditable() &&
+                            !Host_.Platform().AskReplace(
+                                &Host_.Window(), QStringLiteral("%1 is the WAD shown.\nReplace it with the edited WAD?")
+                                                     .arg(QFileInfo(name).fileName()));
+    if (overEdited || (shown ? !MayReplaceShown(name) : !MayReplace(name, FileStep::Save))) {
         ReportDone(QStringLiteral("Not saved: %1 kept as it was").arg(QFileInfo(name).fileName()));
         return false;
     }

@@ -21,6 +21,7 @@ namespace {
 // with the menus' keys in Help > Keys.
 constexpr const char* kWidgetKeys[][2] = {
     {"*", "In the tree: opens every level below the line that fits in 100,000 lines"},
+    {"F2, double-click", "In the tree: edits the value of a field line (Enter applies, Esc cancels, Tab goes to the next)"},
     {"Ctrl+C", "In the tree: copies the selected line"},
     {"Enter, Shift+Enter", "In the find bar: the next and previous match"},
     {"Esc", "In the find bar: closes it"},
@@ -114,6 +115,9 @@ void WindowCommands::ShowKeyOnly(QAction* action, const QKeySequence& key) {
 void WindowCommands::EnableCommands() {
     for (QAction* item : {MenuItem02, MenuItem03, MenuItem09})
         item->setEnabled(Host_.RecordEditable());
+    // Any WAD's edits are saved, through the save dialog.
+    if (Host_.EditsUnsaved())
+        MenuItem02->setEnabled(true);
 }
 
 QString WindowCommands::KeysText() const {

@@ -41,6 +41,9 @@ public:
     // desktop without boxes replaces nothing and discards nothing.
     // Asks whether to replace an existing file; true for "Replace".
     virtual bool AskReplace(QWidget*, const QString&) { return false; }
+    // Asks whether an edit may change other animations too (the keyframe
+    // words they share); true for "Change all".
+    virtual bool AskChangeShared(QWidget*, const QString&) { return false; }
     // Asks whether to read the file shown again after another program
     // changed it; true for "Reload".
     virtual bool AskReload(QWidget*, const QString&) { return false; }

@@ -54,6 +54,14 @@ bool QtPlatformServices::AskReplace(QWidget* parent, const QString& text) {
     return box.clickedButton() == replace;
 }
 
+bool QtPlatformServices::AskChangeShared(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::Cancel, parent);
+    QPushButton* all = box.addButton(QStringLiteral("Change all"), QMessageBox::AcceptRole);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.exec();
+    return box.clickedButton() == all;
+}
+
 bool QtPlatformServices::AskReload(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::NoButton, parent);
     QPushButton* reload = box.addButton(QStringLiteral("Reload"), QMessageBox::AcceptRole);

@@ -8,6 +8,7 @@ public:
     void ShowError(QWidget* parent, const QString& text) override;
     bool AskOpenAnyway(QWidget* parent, const QString& text) override;
     bool AskReplace(QWidget* parent, const QString& text) override;
+    bool AskChangeShared(QWidget* parent, const QString& text) override;
     bool AskReload(QWidget* parent, const QString& text) override;
     UnsavedChoice AskSaveChanges(QWidget* parent, const QString& text) override;
     void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;

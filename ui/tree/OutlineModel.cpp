@@ -7,6 +7,7 @@ OutlineModel::OutlineModel(const OutlineStore& store, QObject* parent)
     : QAbstractItemModel(parent), Store_(store) {}
 
 void OutlineModel::Detach() {
+    EndEdit();
     if (!Attached_)
         return;
     beginResetModel();
@@ -71,6 +72,8 @@ bool OutlineModel::hasChildren(const QModelIndex& parent) const { return rowCoun
 QVariant OutlineModel::data(const QModelIndex& index, int role) const {
     if (!Attached_ || !index.isValid())
         return {};
+    if (role == Qt::EditRole)
+        return NodeOf(index) == Editing_ ? QVariant(EditText_) : QVariant();
     if (role == SlotNameRole) {
         const std::string_view name = SlotName_ ? SlotName_(NodeOf(index)) : std::string_view();
         return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -82,6 +85,37 @@ QVariant OutlineModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags OutlineModel::flags(const QModelIndex& index) const {
-    // Selectable for the context menu, never editable.
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    // Selectable for the context menu; editable only the line an edit was asked for.
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    return Attached_ && NodeOf(index) == Editing_ ? flags | Qt::ItemIsEditable : flags;
+}
+
+bool OutlineModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!Attached_ || !index.isValid() || role != Qt::EditRole || NodeOf(index) != Editing_ || !Commit_)
+        return false;
+    // The commit changes the model's lines itself (LinesChanged, or a new outline).
+    Commit_(Editing_, value.toString());
+    return true;
+}
+
+void OutlineModel::BeginEdit(OutlineStore::NodeIndex node, const QString& text, Commit commit) {
+    Editing_ = node;
+    EditText_ = text;
+    Commit_ = std::move(commit);
+}
+
+void OutlineModel::EndEdit() {
+    Editing_ = OutlineStore::kNoNode;
+    EditText_.clear();
+    Commit_ = nullptr;
+}
+
+void OutlineModel::LinesChanged(std::span<const OutlineStore::NodeIndex> nodes) {
+    for (const OutlineStore::NodeIndex node : nodes) {
+        const QModelIndex changed = IndexOf(node);
+        if (changed.isValid())
+            emit dataChanged(changed, changed, {Qt::DisplayRole});
+    }
 }

@@ -1,7 +1,12 @@
 #pragma once
-// A read-only item model over an OutlineStore with no object per node: an
-// index's internal id is the node's pre-order index in the store, so index()
-// and parent() are constant-time lookups in the store's arrays.
+// An item model over an OutlineStore with no object per node: an index's
+// internal id is the node's pre-order index in the store, so index() and
+// parent() are constant-time lookups in the store's arrays.
+//
+// It is read-only until an edit is asked for: then the one line asked for
+// is editable, its editor starting from the text the model is handed, and
+// the text typed goes to the commit function (which changes the record and
+// tells the model which lines changed).
 //
 // The store is only navigable once sealed, and the builder appends to it
 // while the message loop runs, so the model shows nothing between Detach()
@@ -9,6 +14,10 @@
 #include "outline/OutlineStore.h"
 
 #include <QAbstractItemModel>
+#include <QString>
+
+#include <functional>
+#include <span>
 
 #include <functional>
 #include <string_view>
@@ -42,9 +51,23 @@ public:
     bool hasChildren(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    // The line `node` may be edited, its editor starting from `text`, until
+    // EndEdit; what is typed goes to `commit`.
+    using Commit = std::function<void(OutlineStore::NodeIndex, const QString&)>;
+    void BeginEdit(OutlineStore::NodeIndex node, const QString& text, Commit commit);
+    void EndEdit();
+    // The line being edited; kNoNode for none.
+    OutlineStore::NodeIndex EditingNode() const { return Editing_; }
+    // The lines whose texts the store now holds anew.
+    void LinesChanged(std::span<const OutlineStore::NodeIndex> nodes);
 
 private:
     const OutlineStore& Store_;
     bool Attached_ = false;
+    OutlineStore::NodeIndex Editing_ = OutlineStore::kNoNode;
+    QString EditText_;
+    Commit Commit_;
     SlotNameRule SlotName_;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QToolTip>
 #include <QTreeView>
@@ -81,6 +82,23 @@ bool OutlinePictureDelegate::TextCutOff(const QModelIndex& index) const {
     option.fontMetrics = QFontMetrics(View_.font());
     const int needed = sizeHint(option, index).width();
     return row.left() < 0 || row.left() + needed > View_.viewport()->width();
+}
+
+void OutlinePictureDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                                  const QModelIndex& index) const {
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+    const QString line = index.data(Qt::DisplayRole).toString();
+    const QString value = index.data(Qt::EditRole).toString();
+    const qsizetype at = value.isEmpty() ? -1 : line.indexOf(value);
+    if (at <= 0)
+        return;
+    const QFontMetrics metrics(editor->font());
+    const int label = metrics.horizontalAdvance(line.left(at));
+    const int wanted = metrics.horizontalAdvance(value) + 4 * metrics.horizontalAdvance(QLatin1Char('M'));
+    QRect rect = editor->geometry();
+    rect.setLeft(rect.left() + label);
+    rect.setWidth(std::max(wanted, std::min(rect.width(), 30 * metrics.horizontalAdvance(QLatin1Char('M')))));
+    editor->setGeometry(rect);
 }
 
 bool OutlinePictureDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

@@ -36,6 +36,9 @@ public:
     // True when the row's text does not fit in the view's visible width.
     bool TextCutOff(const QModelIndex& index) const;
 
+    // An editor opened on a line covers its value only: the label stays in sight.
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // The slot names stand in a column this many characters from the text's

@@ -19,6 +19,9 @@
 #include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -49,7 +52,109 @@ OutlineView::OutlineView(QWidget* parent, const QList<QPixmap>& pictures, Feedba
     Tree_->setContextMenuPolicy(Qt::DefaultContextMenu);
     Tree_->installEventFilter(this);
     Tree_->viewport()->installEventFilter(this);
+    connect(Pictures_, &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                EditorClosed(hint == QAbstractItemDelegate::EditNextItem);
+            });
     ShowSelection(false);
+}
+
+bool OutlineView::EditLine(const QModelIndex& index) {
+    if (!index.isValid() || !Model_->Attached() || !Editing_.StartText)
+        return false;
+    const OutlineStore::NodeIndex node = OutlineModel::NodeOf(index);
+    const std::optional<QString> text = Editing_.StartText(node);
+    if (!text)
+        return false;
+    Model_->BeginEdit(node, *text, [this](OutlineStore::NodeIndex n, const QString& typed) { Typed_.emplace(n, typed); });
+    Tree_->setCurrentIndex(index);
+    Tree_->scrollTo(index);
+    Tree_->edit(index);
+    return true;
+}
+
+bool OutlineView::IsEditing() const { return Model_->EditingNode() != OutlineStore::kNoNode; }
+
+void OutlineView::EditorClosed(bool next) {
+    const std::optional<std::pair<OutlineStore::NodeIndex, QString>> typed = std::exchange(Typed_, std::nullopt);
+    const QModelIndex edited = typed ? Model_->IndexOf(typed->first) : QModelIndex();
+    const RowPath path = edited.isValid() ? PathOf(edited) : RowPath{};
+    Model_->EndEdit();
+    // The editor is still on its way out: the record and the lines change after it.
+    QTimer::singleShot(0, this, [this, typed, path, next] {
+        if (typed && Editing_.Apply)
+            Editing_.Apply(typed->first, typed->second);
+        if (next && !path.empty())
+            EditNextLineAfter(path);
+    });
+}
+
+void OutlineView::EditNextLineAfter(const RowPath& edited) {
+    QModelIndex at = IndexOfPath(edited);
+    // The next value line among the lines shown, within a screenful or two.
+    for (int step = 0; at.isValid() && step < 1000; ++step) {
+        at = Tree_->indexBelow(at);
+        if (at.isValid() && Editing_.StartText && Editing_.StartText(OutlineModel::NodeOf(at))) {
+            EditLine(at);
+            return;
+        }
+    }
+}
+
+void OutlineView::LinesChanged(std::span<const OutlineStore::NodeIndex> nodes) { Model_->LinesChanged(nodes); }
+
+OutlineView::RowPath OutlineView::PathOf(const QModelIndex& index) const {
+    RowPath path;
+    for (QModelIndex at = index; at.isValid(); at = at.parent()) path.push_back(static_cast<std::uint32_t>(at.row()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+QModelIndex OutlineView::IndexOfPath(const RowPath& path) const {
+    QModelIndex at;
+    for (const std::uint32_t row : path) {
+        const QModelIndex below = Model_->index(static_cast<int>(row), 0, at);
+        if (!below.isValid())
+            break;
+        at = below;
+    }
+    return at;
+}
+
+OutlineView::ViewState OutlineView::KeepViewState() const {
+    ViewState state;
+    state.Current = PathOf(Tree_->currentIndex());
+    state.Scroll = Tree_->verticalScrollBar()->value();
+    state.SideScroll = Tree_->horizontalScrollBar()->value();
+    // Only the open lines are walked into: as many as the tree shows open.
+    std::vector<QModelIndex> open;
+    for (int row = 0; row < Model_->rowCount(); ++row) open.push_back(Model_->index(row, 0));
+    while (!open.empty()) {
+        const QModelIndex at = open.back();
+        open.pop_back();
+        if (!Tree_->isExpanded(at))
+            continue;
+        state.Open.push_back(PathOf(at));
+        for (int row = 0, rows = Model_->rowCount(at); row < rows; ++row) {
+            const QModelIndex child = Model_->index(row, 0, at);
+            if (Model_->hasChildren(child))
+                open.push_back(child);
+        }
+    }
+    return state;
+}
+
+void OutlineView::RestoreViewState(const ViewState& state) {
+    for (const RowPath& path : state.Open) {
+        const QModelIndex at = IndexOfPath(path);
+        if (at.isValid() && PathOf(at) == path)
+            Tree_->expand(at);
+    }
+    const QModelIndex current = IndexOfPath(state.Current);
+    if (current.isValid())
+        Tree_->setCurrentIndex(current);
+    Tree_->verticalScrollBar()->setValue(state.Scroll);
+    Tree_->horizontalScrollBar()->setValue(state.SideScroll);
 }
 
 bool OutlineView::Shown() const { return Model_->Attached(); }
@@ -61,6 +166,17 @@ bool OutlineView::eventFilter(QObject* watched, QEvent* event) {
         ShowSelection(event->type() == QEvent::FocusIn);
     if (watched == Tree_->viewport() && event->type() == QEvent::Resize)
         FitColumnToLines();
+    if (watched == Tree_ && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
+        !IsEditing()) {
+        if (!EditLine(Tree_->currentIndex()) && Editing_.NotEditable && Tree_->currentIndex().isValid())
+            Editing_.NotEditable(Tree_->currentIndex().data().toString());
+        return true;
+    }
+    if (watched == Tree_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = Tree_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (at.isValid() && !Model_->hasChildren(at) && EditLine(at))
+            return true;
+    }
     if (watched == Tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk) {
         // The view's own expand-all would open every line below, however many.

@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
+#include <vector>
 
 class OutlineModel;
 class OutlinePictureDelegate;
@@ -99,6 +102,41 @@ public:
     // keyframes; found through the line's place, never by its text.
     std::optional<ObjectRef> SelectedObject(const TWad& wad) const;
 
+    // In-place editing of a value: F2, or a double-click on a line without
+    // lines below it (a double-click on one with lines below opens it, as
+    // before). The window says which lines hold a value an edit can set and
+    // gives the text the editor starts from: the value as the line shows it.
+    // Enter hands the text typed to Apply once the editor has closed; Esc
+    // closes it; Tab applies and goes on to the next value line below.
+    struct EditHooks {
+        std::function<std::optional<QString>(OutlineStore::NodeIndex)> StartText; // none: no value to edit
+        std::function<void(OutlineStore::NodeIndex, const QString&)> Apply;
+        std::function<void(const QString&)> NotEditable; // why F2 opened nothing
+    };
+    void SetEditHooks(EditHooks hooks) { Editing_ = std::move(hooks); }
+    // Opens the editor on `index`; false when its line holds no value to edit.
+    bool EditLine(const QModelIndex& index);
+    bool IsEditing() const;
+    // The lines whose texts the store holds anew (an edit, its undo or redo).
+    void LinesChanged(std::span<const OutlineStore::NodeIndex> nodes);
+
+    // The lines a line is reached by from the top: its row under each
+    // ancestor. Valid across a new outline of the same record for every line
+    // before the first one that changed.
+    using RowPath = std::vector<std::uint32_t>;
+    RowPath PathOf(const QModelIndex& index) const;
+    QModelIndex IndexOfPath(const RowPath& path) const; // as far down as the rows lead
+    // What the tree shows: which lines are open, the current one and the
+    // scroll, kept across a new outline of the same record.
+    struct ViewState {
+        std::vector<RowPath> Open;
+        RowPath Current;
+        int Scroll = 0;
+        int SideScroll = 0;
+    };
+    ViewState KeepViewState() const;
+    void RestoreViewState(const ViewState& state);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -120,7 +158,14 @@ private:
     // the keyboard focus, and in a paler one while another tool has it.
     void ShowSelection(bool focused);
 
+    // The editor closed: the text typed is applied and, after Tab, the next
+    // value line below is edited; both once the editor is gone.
+    void EditorClosed(bool next);
+    void EditNextLineAfter(const RowPath& edited);
+
     Feedback Feedback_;
+    EditHooks Editing_;
+    std::optional<std::pair<OutlineStore::NodeIndex, QString>> Typed_; // committed, not applied yet
     BuildPlatform Platform_{Feedback_};
     OutlineStore Store_;
     OutlineExtent Extent_;

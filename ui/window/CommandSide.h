@@ -23,6 +23,7 @@ public:
     ::Inspector& InspectorShown() override { return *W_.Inspector_; }
     WadSession& RecordSession() override { return *W_.Session_; }
     bool RecordEditable() const override { return W_.WadEditable(); }
+    bool EditsUnsaved() const override { return W_.EditsUnsaved(); }
     const QString& FileShown() const override { return W_.ShownFile_; }
     bool FileShownChangedOnDisk() const override { return W_.Watch_->ChangedOnDisk(); }
     bool QuickLoadFormShown() const override { return W_.QuickLoadShown_; }
@@ -34,10 +35,15 @@ public:
     void RecordSaved(const QString& path) override {
         W_.InFileT->setText(path);
         W_.SetShownFile(path);
+        W_.Session_->EditsSaved();
+        W_.ShowTitle();
         // The file now holds the record: what the panel and the marks say is about it.
         W_.InspectRecord();
     }
     void RecordRebuilt() override {
+        // The re-packed record has its values in other places: its edits can no longer be undone.
+        W_.Session_->ForgetEdits();
+        W_.ShowUndoItems();
         W_.RecordChanged();
         std::optional<OutlineNeed> fullOutline;
         W_.InspectRecord(&fullOutline);

@@ -160,6 +160,7 @@ void TPellomarMain::CreateComponents() {
     Commands_ = new WindowCommands(*CommandSide_);
     Designed_ = Commands_;
     CreatePreview();
+    CreateEditCommands();
 
     LayOutComponents();
     setMinimumSize(kMinimumClient);

@@ -206,9 +206,10 @@ void TPellomarMain::ShowTitle() {
                        : QFileInfo(ShownFile_).fileName() + QStringLiteral("[*]") + form + QStringLiteral(" \u2014 ") +
                              caption);
     setWindowModified(Unsaved());
+    ShowUndoItems();
 }
 
-bool TPellomarMain::Unsaved() const { return Wad.Loaded && WadEditable() && RecordDiffers_; }
+bool TPellomarMain::Unsaved() const { return Wad.Loaded && ((WadEditable() && RecordDiffers_) || EditsUnsaved()); }
 
 void TPellomarMain::RecordChanged() {
     // A rebuild of a WAD packed already writes the very bytes of the file.
@@ -221,9 +222,10 @@ bool TPellomarMain::KeepOrDropChanges(const QString& before) {
         return true;
     const QString name = QFileInfo(ShownFile_).fileName();
     switch (Platform_.AskSaveChanges(
-        this, QStringLiteral("The WAD shown differs from %1 (repairs or a rebuild not saved yet).\n"
+        this, QStringLiteral("The WAD shown differs from %1 (%3 not saved yet).\n"
                              "Save it before %2?")
-                  .arg(name, before))) {
+                  .arg(name, before,
+                       EditsUnsaved() ? QStringLiteral("edits") : QStringLiteral("repairs or a rebuild")))) {
     case UnsavedChoice::Save:
         return Commands_->SaveRecord();
     case UnsavedChoice::Discard:

@@ -123,6 +123,16 @@ public:
     void EndBusy();
     bool Busy() const { return Busy_; }
 
+    // Edits of the values the lines show (window/EditFlow.cpp): F2 or a
+    // double-click on a field line opens its editor (OutlineView); the text
+    // typed is set through the session, the line, the problems and the
+    // preview follow at once. Edit > Undo and Redo walk the history.
+    void EditValue(std::uint32_t node, const QString& text);
+    void UndoEdit();
+    void RedoEdit();
+    // Edits of the record that its file does not hold yet.
+    bool EditsUnsaved() const;
+
     // The file the window shows (empty for none), named in the title.
     const QString& ShownFile() const { return ShownFile_; }
     // True when Save is available and the record differs from the file: the
@@ -202,6 +212,13 @@ private:
     // True when Save would write bytes other than the file's (an editable record only).
     bool SaveWouldChangeFile() const;
     void ReportDone(const QString& text); // a command's outcome in the message panel
+    void CreateEditCommands();            // Edit > Undo and Redo, the tree's editing
+    std::optional<QString> EditStartText(std::uint32_t node) const;
+    // The lines, the problems, the preview, the title and the history's
+    // items after an edit, its undo or its redo; false when the outline the
+    // edit needs could not be built (the edit is then taken back).
+    bool ShowEdit(const struct EditOutcome& outcome);
+    void ShowUndoItems();
 
     // Runs `work`; when it throws, runs `undo` and then shows the error's
     // text in the error box. True when `work` finished.
@@ -234,4 +251,6 @@ private:
     QString ShownFormReason_;
     QString OpeningName_; // the file an open is reading, which may set the switch
     bool KeepSettings_ = false;
+    QAction* UndoItem_ = nullptr;
+    QAction* RedoItem_ = nullptr;
 };
