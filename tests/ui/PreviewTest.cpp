@@ -8,6 +8,7 @@
 #include "preview/PreviewPainter.h"
 #include "preview/PreviewView.h"
 #include "preview/PreviewWindow.h"
+#include "scene/PreviewFraming.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
 #include "UiTestMain.h"
@@ -474,6 +475,21 @@ private slots:
         QVERIFY(!w.ShowTextureOf("Texture", std::int64_t(1) << 40)); // no such entry, nothing read
     }
 
+    void TheTextureViewOpensAtTheShownObjectsEntries() {
+        WindowFixture f;
+        TPellomarMain& w = f.Start({f.Write(QStringLiteral("t.wad"), TexturedWad())});
+        QVERIFY(f.ShowActive());
+        PreviewWindow& p = Opened(w);
+        QVERIFY(!p.Textures->isVisible());
+        QVERIFY(!p.Textures->Outlined().empty());
+        p.TexturesButton->defaultAction()->trigger(); // opened by hand
+        QVERIFY(p.Textures->isVisible());
+        // Once laid out: at the entry of the object's first polygon, described under the pages.
+        QTRY_VERIFY2(p.Textures->HoverText().startsWith(
+                         QStringLiteral("Texture %1 on page ").arg(p.Textures->Outlined().front())),
+                     qPrintable(p.Textures->HoverText()));
+    }
+
     void ViewModesByKeyAndMenuAreRemembered() {
         WindowFixture f;
         TPellomarMain& w = f.Start({f.Write(QStringLiteral("p.wad"), PreviewWad())});
@@ -565,7 +581,7 @@ private slots:
         picture.Rig = &p.Subject().Rig();
         picture.Meshes = &p.Subject().Meshes();
         picture.Posed = &*frame.Posed;
-        PreviewCamera camera = FrameCamera(*frame.Posed, p.Subject().Meshes());
+        PreviewCamera camera = FrameSubject(p.Subject()).value();
         camera.Yaw = std::numbers::pi; // the quads run clockwise seen from behind: they face -Z
         draw.Draw(painter, image.rect(), picture, camera);
         painter.end();

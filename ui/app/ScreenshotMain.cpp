@@ -29,6 +29,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QTreeView>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cmath>
@@ -215,10 +217,17 @@ int TextureShot(const TWad& wad, bool isStatic, const std::optional<int> (&n)[3]
     const std::int32_t first = outlined.empty() ? -1 : outlined.front();
     preview.ShowTextureEntry(first);
     int status = 0;
-    // Once laid out on the screen, scrolled to the entry and grabbed.
-    QTimer::singleShot(300, &preview, [&] {
+    // Once laid out (the events of the show handled, with no fixed wait),
+    // scrolled to the entry and grabbed.
+    QTimer::singleShot(0, &preview, [&] {
         preview.ShowTextureEntry(first);
-        QTimer::singleShot(100, &preview, [&] {
+        QTimer::singleShot(0, &preview, [&] {
+            // The pickers' clear buttons fade in over a fraction of a second:
+            // drawn as they end, without waiting for them.
+            for (QLineEdit* edit : preview.findChildren<QLineEdit*>()) {
+                if (!edit->isClearButtonEnabled() || edit->text().isEmpty()) continue;
+                for (QToolButton* clear : edit->findChildren<QToolButton*>()) clear->setProperty("opacity", 1.0);
+            }
             if (!out.Write(preview.grab().toImage())) status = 1;
             QApplication::quit();
         });

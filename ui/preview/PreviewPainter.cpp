@@ -21,17 +21,6 @@ Scene SceneOf(const PreviewPicture& picture) {
     return scene;
 }
 
-PreviewCamera FramePicture(const PreviewPicture& picture) { return FrameScene(SceneOf(picture)); }
-
-PreviewCamera FrameCamera(const Pose& pose, const RigMeshes& meshes) {
-    PreviewPicture picture;
-    MovableRig rig; // bones are no part of the bounds
-    picture.Rig = &rig;
-    picture.Meshes = &meshes;
-    picture.Posed = &pose;
-    return FramePicture(picture);
-}
-
 void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& picture, const PreviewCamera& camera,
                           const RenderOptions& options) {
     Scene_ = SceneOf(picture);

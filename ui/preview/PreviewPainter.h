@@ -51,10 +51,7 @@ QString FlatShadedReason(std::int32_t version);
 
 // The scene the renderer draws for a picture (pointing into it).
 Scene SceneOf(const PreviewPicture& picture);
-// The camera that frames the picture's meshes.
-PreviewCamera FramePicture(const PreviewPicture& picture);
-// The camera that frames a posed rig: target the centre of its bounds.
-PreviewCamera FrameCamera(const Pose& pose, const RigMeshes& meshes);
+// The camera that frames what the preview shows is scene/PreviewFraming.h's.
 
 // What lies under a pixel of the last frame: a polygon of a rig's mesh (or
 // of the static mesh when Mesh is -1) and its texture when it has one.

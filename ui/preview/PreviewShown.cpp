@@ -104,12 +104,25 @@ void PreviewWindow::OutlineObjectTextures() {
 
 void PreviewWindow::ShowTextureEntry(std::int32_t entry) {
     TexturesButton->defaultAction()->setChecked(true);
+    TexturePlace_ = {entry, -1};
     Textures->ShowEntry(entry);
 }
 
 void PreviewWindow::ShowTexturePage(std::int32_t page) {
     TexturesButton->defaultAction()->setChecked(true);
+    TexturePlace_ = {-1, page};
     Textures->ShowPage(page);
+}
+
+void PreviewWindow::PlaceTextures() {
+    if (!Textures->isVisible()) return;
+    if (TexturePlace_.Page >= 0) {
+        Textures->ShowPage(TexturePlace_.Page);
+        return;
+    }
+    const std::vector<std::int32_t>& outlined = Textures->Outlined();
+    const std::int32_t entry = TexturePlace_.Entry >= 0 ? TexturePlace_.Entry : outlined.empty() ? -1 : outlined.front();
+    if (entry >= 0) Textures->ShowEntry(entry);
 }
 
 void PreviewWindow::FillMeshDonors() {

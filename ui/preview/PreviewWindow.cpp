@@ -195,6 +195,13 @@ void PreviewWindow::CreateViewMenu() {
     textures->setToolTip(QStringLiteral("Shows the texture pages beside the view, with the shown object's "
                                         "rectangles outlined (%1)").arg(KeyName(PreviewKey::Textures)));
     connect(textures, &QAction::toggled, Textures, &QWidget::setVisible);
+    // Opened, the view starts at the shown object's pages, not at page 0:
+    // placed once the layout has given it its size.
+    connect(textures, &QAction::toggled, this, [this](bool on) {
+        if (!on) return;
+        TexturePlace_ = {};
+        QTimer::singleShot(0, this, [this] { PlaceTextures(); });
+    });
     TexturesButton = new QToolButton(this);
     TexturesButton->setDefaultAction(textures);
     TexturesButton->setFocusPolicy(Qt::StrongFocus);

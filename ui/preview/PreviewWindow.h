@@ -125,6 +125,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the texture view goes once it is laid out after being shown: the
+    // entry or page asked for, else the shown object's first polygon's entry.
+    struct TexturePlace {
+        std::int32_t Entry = -1;
+        std::int32_t Page = -1;
+    };
+    void PlaceTextures();
+    TexturePlace TexturePlace_;
     void CreateControls();
     void CreateViewMenu();
     void LayOut();
