@@ -36,6 +36,7 @@ int RunExtract(const ExtractOptions& options, CliStreams io) {
     StandardOutputSink standardOutput(io.out);
     const ExtractResult result = Extract(session, request, OutputWriter(&standardOutput));
     for (const FileWarnings& warnings : result.Warnings) ReportWarnings(warnings, io.err);
+    if (result.Failure) throw *result.Failure;
     if (options.all) io.err << "Extracted " << result.Written << " objects into " << Printable(options.out) << '\n';
     return kExitOk;
 }

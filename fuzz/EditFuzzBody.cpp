@@ -15,6 +15,7 @@
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -44,11 +45,14 @@ bool Outline(TWad& wad, OutlineStore& store) {
     return true;
 }
 
-bool SameLines(const OutlineStore& a, const OutlineStore& b) {
-    if (a.Count() != b.Count()) return false;
-    for (OutlineStore::NodeIndex n = 0; n < a.Count(); ++n)
-        if (a.Parent(n) != b.Parent(n) || a.Text(n) != b.Text(n)) return false;
-    return true;
+// Empty when both outlines have the same lines in the same places; else the first that differs.
+std::string FirstDifference(const OutlineStore& a, const OutlineStore& b) {
+    for (OutlineStore::NodeIndex n = 0; n < std::min(a.Count(), b.Count()); ++n)
+        if (a.Parent(n) != b.Parent(n) || a.Text(n) != b.Text(n))
+            return "line " + std::to_string(n) + ": \"" + std::string(a.Text(n)) + "\" edited, \"" + std::string(b.Text(n)) +
+                   "\" saved";
+    return a.Count() == b.Count() ? std::string() : "the edited outline has " + std::to_string(a.Count()) + " lines, the saved one " +
+                                                        std::to_string(b.Count());
 }
 
 // A value for the line's kind of field: the edges of every integer type,
@@ -141,7 +145,12 @@ void FuzzEditRoundTrip(FuzzBytes input) {
     OutlineStore again;
     again.SetNodeLimit(kFuzzOutlineNodeLimit);
     Require(Outline(reloaded, again), "the edited record outlines after a save and a load");
-    Require(SameLines(store, again), "the edited outline is the outline of the saved record");
+    const std::string difference = FirstDifference(store, again);
+    if (!difference.empty()) {
+        std::string edits;
+        for (const FieldEdit& e : session.History().Entries()) edits += "; " + e.Summary();
+        throw FuzzPropertyViolation("the edited outline is the outline of the saved record: " + difference + edits);
+    }
     while (session.Undo()) {
     }
     Require(Saved(wad) == original, "undoing every edit gives the input's bytes");

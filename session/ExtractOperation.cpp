@@ -32,7 +32,7 @@ ExtractResult ExtractOne(const WadSession& session, ObjectRef object, const std:
     });
     SaveTo(writer, extract, output);
     FreeWad(extract);
-    return {1, {{session.Name(), std::move(report.Warnings)}}};
+    return {1, {{session.Name(), std::move(report.Warnings)}}, std::nullopt};
 }
 
 // The measure stops at the first extract past the budget: making the rest
@@ -75,9 +75,20 @@ ExtractResult ExtractAll(const WadSession& session, const std::string& folder, c
     ExtractResult result;
     for (const ObjectRef& object : objects) {
         MoveReport report;
-        TWad extract = InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(record, object, report); });
-        SaveTo(writer, extract, FolderFile(folder, ObjectFileName(record, object, ".wad")));
-        FreeWad(extract);
+        try {
+            TWad extract =
+                InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(record, object, report); });
+            try {
+                SaveTo(writer, extract, FolderFile(folder, ObjectFileName(record, object, ".wad")));
+            } catch (...) {
+                FreeWad(extract);
+                throw;
+            }
+            FreeWad(extract);
+        } catch (const PellomarFileError& e) {
+            result.Failure = e;
+            return result;
+        }
         ++result.Written;
         result.Warnings.push_back({session.Name(), std::move(report.Warnings)});
     }

@@ -19,6 +19,9 @@ struct ExtractResult {
     // The objects written, and each one's warnings in order.
     std::size_t Written = 0;
     std::vector<FileWarnings> Warnings;
+    // A file of every object's run that could not be written stops the run;
+    // the warnings of the objects written before it are still shown.
+    std::optional<PellomarFileError> Failure;
 };
 
 // Every extract is made and measured before the first is written, so that a

@@ -206,9 +206,11 @@ WordRange WordsReadBy(const TWad& wad, const TWadAnimation& an) {
     const std::int32_t n = ListedFrameCount(an);
     if (n <= 0) return {};
     const WordRange first = WordsReadByKeyframe(wad, an, 0);
-    const WordRange last = WordsReadByKeyframe(wad, an, n - 1);
     if (first.End == 0) return {};
-    return {first.First, std::max(first.End, last.End)};
+    // The outline lists keyframes up to the first that leaves the frame
+    // data; one past its end reads up to it.
+    const WordRange last = WordsReadByKeyframe(wad, an, n - 1);
+    return {first.First, last.End == 0 ? static_cast<std::int64_t>(wad.Frames.size()) : std::max(first.End, last.End)};
 }
 
 struct KeyframeAt {

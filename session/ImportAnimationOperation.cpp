@@ -31,8 +31,26 @@ GltfClipFile ReadClipFile(const WadSession& session, const std::string& path) {
 
 } // namespace
 
+ImportTarget ImportTargetOf(const WadSession& session, std::int64_t movable) {
+    const TWad& record = session.CommandRecord();
+    return InFileStep(session.Name(), FileStep::Import, [&] {
+        if (movable < 0 || movable >= std::int64_t(record.Movables.size()))
+            throw PellomarError("movable " + Num(movable) + " does not exist: the WAD has " +
+                                Num(std::int64_t(record.Movables.size())) + " movables");
+        const AnimationRange range = MovableAnimations(record, movable);
+        ImportTarget target;
+        target.FirstAnimation = range.First;
+        for (std::int64_t a = range.First; a < range.End; ++a)
+            target.Animations.push_back("Animation " + Num(a) + " (state " + Num(record.Animations[std::size_t(a)].StateId) + ")");
+        return target;
+    });
+}
+
 std::vector<std::string> ClipNamesOf(const WadSession& session, const std::string& clipFile) {
     const GltfClipFile file = ReadClipFile(session, clipFile);
+    InFileStep(clipFile, FileStep::Import, [&] {
+        if (file.Animations.empty()) throw PellomarError("it holds no animation");
+    });
     std::vector<std::string> names;
     for (const ClipAnimation& clip : file.Animations) names.push_back(clip.Name);
     return names;
@@ -111,6 +129,16 @@ TWad ImportAnimationRecord(const WadSession& session, const ImportAnimationReque
         }
         return out;
     });
+}
+
+ImportAnimationResult ImportAnimationInPlace(WadSession& session, const ImportAnimationRequest& request) {
+    ImportAnimationResult result;
+    TWad out = ImportAnimationRecord(session, request, result);
+    FreeWad(session.Wad());
+    session.Wad() = std::move(out);
+    // Made from the record as commands see it: the outline's repairs are in it.
+    session.SetRepairsMade(true);
+    return result;
 }
 
 ImportAnimationResult ImportAnimation(const WadSession& session, const ImportAnimationRequest& request,

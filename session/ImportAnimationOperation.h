@@ -29,8 +29,17 @@ struct ImportAnimationResult {
     std::vector<FileWarnings> Warnings; // the glTF file's, then the WAD's
 };
 
+// The animations of movable `movable` that an import may replace, as a face
+// lists them ("Animation 12 (state 3)"), and the WAD index of the first.
+// Throws "<WAD>: cannot import: ..." when it is no movable of the WAD.
+struct ImportTarget {
+    std::int64_t FirstAnimation = 0;
+    std::vector<std::string> Animations;
+};
+ImportTarget ImportTargetOf(const WadSession& session, std::int64_t movable);
+
 // The names of a glTF file's animations, in order, for a face to offer.
-// Throws "<file>: cannot import: <reason>".
+// Throws "<file>: cannot import: <reason>", also for a file without one.
 std::vector<std::string> ClipNamesOf(const WadSession& session, const std::string& clipFile);
 
 // The record as commands see it with the clip imported, for a face that
@@ -39,6 +48,10 @@ std::vector<std::string> ClipNamesOf(const WadSession& session, const std::strin
 // movable, the animation (one whose keyframes another reads) and the WAD's
 // version, "<glTF file>: cannot import: ..." for the file and its clip.
 TWad ImportAnimationRecord(const WadSession& session, const ImportAnimationRequest& request, ImportAnimationResult& result);
+
+// The window's import into an editable WAD: the session's record takes the
+// result in place, not saved (request.Output is not used).
+ImportAnimationResult ImportAnimationInPlace(WadSession& session, const ImportAnimationRequest& request);
 
 // The same, written to request.Output through `writer` (never over the WAD
 // or the glTF file read).

@@ -79,6 +79,10 @@ std::string FormatFindingAs(const WadFinding& finding, const std::string& subjec
 std::string FormatFinding(const WadFinding& finding) { return FormatFindingAs(finding, FindingSubject(finding)); }
 
 std::string FormatFinding(const WadFinding& finding, const TWad& wad) {
+    return FormatFindingAs(finding, FindingSubject(finding, wad));
+}
+
+std::string FindingSubject(const WadFinding& finding, const TWad& wad) {
     std::string subject = FindingSubject(finding);
     const auto named = [&](const char* field, std::int64_t number, std::string_view name) {
         subject += std::string(" (") + field + " " + Num(number) + (name.empty() ? "" : ", " + std::string(name)) + ")";
@@ -90,7 +94,7 @@ std::string FormatFinding(const WadFinding& finding, const TWad& wad) {
         const std::int64_t id = wad.StaticMeshes[std::size_t(finding.Index)].IdObj;
         named("IdObj", id, StaticSlotName(id));
     }
-    return FormatFindingAs(finding, subject);
+    return subject;
 }
 
 std::vector<WadFinding> CheckWad(const TWad& wad) {

@@ -39,6 +39,9 @@ std::vector<const char*> BlockedCommands(const WadFinding& finding);
 
 // "Animation 12" or "WAD".
 std::string FindingSubject(const WadFinding& finding);
+// The same, with a movable or static mesh named by its number and slot name
+// from `wad`, the record checked: "Movable 8 (ObjectId 8, LARA_SKIN)".
+std::string FindingSubject(const WadFinding& finding, const TWad& wad);
 // "error: Animation 12: FrameOffset -2 is below 0 (at offset 1234) (the rebuild refuses it)":
 // a finding that stops the outline ends in "(stops the outline)" instead.
 std::string FormatFinding(const WadFinding& finding);

@@ -4,7 +4,9 @@
 // sample and tut1.
 #include "CliRun.h"
 
+#include "support/DamagedObjectWads.h"
 #include "support/FileBytes.h"
+#include "support/ObjectWads.h"
 #include "support/RandomDamage.h"
 #include "support/ScratchFolder.h"
 #include "support/SeedWads.h"
@@ -12,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -39,6 +42,36 @@ TEST(CheckContractCli, HoldsOnDamagedSeedWads) {
             const std::string path = folder / seed.Name;
             WriteFileBytes(path, f.Bytes());
             ExpectCommandsDoWhatCheckSays(path, folder);
+        }
+    }
+}
+
+// The object commands at the command line over the damaged objects' table:
+// `extract` and `export` refuse an object only where `check --json` lists an
+// error at the damaged field, and `extract` refuses exactly the broken ones.
+TEST(CheckContractCli, ObjectCommandsRefuseOnlyWhatCheckReports) {
+    ScratchFolder folder;
+    for (const DamagedObjectCase& c : DamagedObjectCases()) {
+        WadFixture f = ObjectsFixture();
+        c.Damage(f);
+        const std::string path = folder / (std::string(c.Name) + ".wad");
+        WriteFileBytes(path, f.Bytes());
+        const CliRun check = Cli({"check", "--json", path});
+        for (const DamagedError& at : c.Errors) {
+            const std::string error = "{\"severity\":\"error\",\"record\":\"" + at.Record + "\",\"index\":" +
+                                      std::to_string(at.Index) + ",\"field\":\"" + at.Field + "\"";
+            EXPECT_NE(check.out.find(error), std::string::npos) << c.Name << ": " << error << "\n" << check.out;
+        }
+        const bool anyError = check.out.find("\"severity\":\"error\"") != std::string::npos;
+        for (const DamagedObject object : {DamagedObject{true, 0}, DamagedObject{true, 1}, DamagedObject{false, 0}}) {
+            const std::string kind = object.Movable ? "--movable" : "--static", index = std::to_string(object.Index);
+            const bool refused = std::find(c.Refused.begin(), c.Refused.end(), object) != c.Refused.end();
+            const CliRun extract = Cli({"extract", path, kind, index, "-o", folder / "x.wad"});
+            EXPECT_EQ(extract.exit != 0, refused) << c.Name << " " << kind << " " << index << ": " << extract.err;
+            const CliRun exported = Cli({"export", path, kind, index, "-o", folder / "x.glb"});
+            if (exported.exit != 0) {
+                EXPECT_TRUE(anyError) << c.Name << " " << kind << " " << index << ": " << exported.err;
+            }
         }
     }
 }

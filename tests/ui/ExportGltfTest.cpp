@@ -126,7 +126,7 @@ private slots:
         QVERIFY(w.Preview);
         w.TreeView->setCurrentIndex(w.TreeView->model()->index(0, 0));
         const QList<QAction*> items = w.Preview->ObjectMenu->actions();
-        QCOMPARE(items.size(), 2);
+        QCOMPARE(items.size(), 3); // Export to glTF, Extract Object, Import Animation from glTF
         QVERIFY(w.Preview->ObjectButton->isEnabled());
 
         f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("shown.glb"))};
@@ -140,6 +140,11 @@ private slots:
         QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")) &&
                      f.Desktop.DialogStartNames.last().endsWith(QStringLiteral(".wad")),
                  qPrintable(f.Desktop.DialogStartNames.last()));
+
+        // A static mesh has no animations to import: nothing is asked.
+        const qsizetype dialogs = f.Desktop.DialogsRun.size();
+        items[2]->trigger();
+        QCOMPARE(f.Desktop.DialogsRun.size(), dialogs);
     }
 
     void ThePreviewsExportTakesItsMeshesFrom() {

@@ -39,6 +39,10 @@ public:
     // The glTF export choices proposed, and the answer (unset: the proposal; nothing: Cancel).
     QList<GltfExportChoice> ExportChoicesProposed;
     std::optional<std::optional<GltfExportChoice>> ExportChoiceAnswer;
+    // The animation imports asked: the clips and the movable's animations
+    // offered, and the answer (nothing: Cancel).
+    QList<QStringList> ImportClipsOffered, ImportAnimationsOffered;
+    std::optional<AnimationImportChoice> ImportAnswer;
     int Beeps = 0;
     // Called at every beep, to look at the window at that moment.
     std::function<void()> OnBeep;
@@ -82,6 +86,12 @@ public:
     std::optional<GltfExportChoice> AskGltfExportChoice(QWidget*, const QString&, const GltfExportChoice& proposed) override {
         ExportChoicesProposed.append(proposed);
         return ExportChoiceAnswer ? *ExportChoiceAnswer : proposed;
+    }
+    std::optional<AnimationImportChoice> AskAnimationImport(QWidget*, const QString&, const QStringList& clips,
+                                                            const QStringList& animations, int) override {
+        ImportClipsOffered.append(clips);
+        ImportAnimationsOffered.append(animations);
+        return ImportAnswer;
     }
     void Beep() override {
         ++Beeps;

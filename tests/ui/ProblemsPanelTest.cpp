@@ -7,6 +7,7 @@
 #include "UiTestMain.h"
 #include "WindowFixture.h"
 #include "support/SharedWads.h"
+#include "support/WadFixture.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -175,6 +176,22 @@ private slots:
 
         w.OpenWad(f.PathOf(QStringLiteral("w.txt"))); // refused: no WAD shown
         QVERIFY(w.Inspector().Problems()->isHidden());
+    }
+
+    // A finding about a movable names its slot, as check's lines do.
+    void AMovablesFindingNamesItsSlot() {
+        WadFixture damaged = WadFixture::SingleObject(2);
+        damaged.Movables.push_back(MovableRec(8, 2));
+        damaged.Movables.back().Animation = -45; // neither -1 nor an animation
+        WindowFixture f;
+        TPellomarMain& w = f.Start();
+        w.QuickLoadSB->setChecked(true);
+        w.OpenWad(f.Write(QStringLiteral("d.wad"), damaged));
+        QListWidget& list = *w.Inspector().Problems()->List;
+        QStringList lines;
+        for (int row = 0; row < list.count(); ++row) lines << list.item(row)->text();
+        QVERIFY2(!lines.filter(QStringLiteral("Movable 1 (ObjectId 8, LARA_SKIN): Animation -45")).isEmpty(),
+                 qPrintable(lines.join(QLatin1Char('\n'))));
     }
 };
 

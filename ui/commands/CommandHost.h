@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class Inspector;
 class OutlineView;
 class PlatformServices;
@@ -58,6 +60,8 @@ public:
     // View > Full Outline and the Preview command.
     virtual void BuildFullOutline() = 0;
     virtual void OpenPreview() = 0;
+    // Opens the preview on animation `a` of the record shown and plays it.
+    virtual void PlayInPreview(std::int64_t a) = 0;
 
     virtual void StartBusy(BusyKind kind) = 0;
     virtual void StopBusy() = 0;

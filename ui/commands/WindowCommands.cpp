@@ -15,6 +15,7 @@ WindowCommands::WindowCommands(CommandHost& host) : QObject(&host.Window()), Hos
     CreateOutlineCommands();
     CreateGltfExport();
     CreateObjectCommands();
+    CreateAnimationImport();
 }
 
 void WindowCommands::ReportDone(const QString& text) { Host_.Report(text); }

@@ -49,9 +49,11 @@ public:
     QAction* ExportOutlineItem = nullptr; // File > Export Outline as Text...
     QAction* ExtractObjectItem = nullptr; // Tools and the context menu: Extract Object...
     QAction* MergeObjectsItem = nullptr;  // Tools > Merge Objects from WAD...
+    QAction* ImportAnimationItem = nullptr; // Tools > Import Animation from glTF...
     WadFileDialog* ExportDialog = nullptr; // File > Export Outline as Text
     WadFileDialog* GltfDialog = nullptr;   // File > Export to glTF
     WadFileDialog* ObjectDialog = nullptr; // the extract's and the merge's files
+    WadFileDialog* ClipDialog = nullptr;   // the glTF file an animation is imported from
 
     // Adds a command to `menu` (in File above Quit). Its key, if any, works
     // wherever the window has the focus and is shown in the menu; the command
@@ -93,6 +95,12 @@ public:
     // through a save dialog (asking before it writes over the shown file) and
     // opens it.
     void MergeObjectsCommand();
+    // Import Animation from glTF: a clip of a glTF file into `object` (by
+    // default the movable of the selected line, or the WAD's only one),
+    // replacing one of its animations or as a new one. An editable WAD takes
+    // it in place, marked modified; another is written through a save dialog
+    // and opened. The preview then plays the animation.
+    void ImportAnimationCommand(std::optional<ObjectRef> object = std::nullopt);
     // Why `command` cannot run now (`why`, or what keeps Save, Dump and
     // Rebuild away), in the message panel with a beep.
     void ReportUnavailable(const QString& command, const QString& why = {});
@@ -110,6 +118,7 @@ private:
     void CreateOutlineCommands();
     void CreateGltfExport();
     void CreateObjectCommands();
+    void CreateAnimationImport();
     void EnableCommands(); // Save, Dump and Rebuild by WadEditable
     void ShowKeys();
     void OpenContextMenuFromKeyboard();

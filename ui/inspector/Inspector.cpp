@@ -63,7 +63,7 @@ void Inspector::InspectRecord(const std::function<std::vector<WadFinding>()>& ch
             findings.assign(1, broken);
         }
     }
-    Problems_->SetFindings(std::move(findings), true);
+    Problems_->SetFindings(std::move(findings), true, &Wad_);
     MarkRepairedLines(); // none until a full outline makes the repairs now listed
 }
 

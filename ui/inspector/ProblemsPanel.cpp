@@ -83,7 +83,7 @@ QSize ProblemsPanel::sizeHint() const {
     return {width(), height};
 }
 
-void ProblemsPanel::SetFindings(std::vector<WadFinding> findings, bool wadShown) {
+void ProblemsPanel::SetFindings(std::vector<WadFinding> findings, bool wadShown, const TWad* names) {
     Findings_ = std::move(findings);
     List->clear();
     // A hostile file may have very many; the list holds the first of them.
@@ -91,8 +91,10 @@ void ProblemsPanel::SetFindings(std::vector<WadFinding> findings, bool wadShown)
     for (std::size_t i = 0; i < Findings_.size() && i < kShown; ++i) {
         const WadFinding& f = Findings_[i];
         auto* item = new QListWidgetItem(SeverityPicture(f.Severity),
-                                         QString::fromStdString(FindingSubject(f) + ": " + f.Text), List);
-        item->setToolTip(QString::fromStdString(FormatFinding(f)));
+                                         QString::fromStdString((names ? FindingSubject(f, *names) : FindingSubject(f)) +
+                                                                ": " + f.Text),
+                                         List);
+        item->setToolTip(QString::fromStdString(names ? FormatFinding(f, *names) : FormatFinding(f)));
     }
     if (Findings_.size() > kShown)
         List->addItem(QStringLiteral("... and %1 more").arg(Findings_.size() - kShown));

@@ -20,7 +20,7 @@ public:
     explicit ProblemsPanel(QWidget* parent);
 
     // The findings of a newly opened WAD (none, and the header hidden, for no WAD).
-    void SetFindings(std::vector<WadFinding> findings, bool wadShown);
+    void SetFindings(std::vector<WadFinding> findings, bool wadShown, const TWad* names = nullptr);
     const std::vector<WadFinding>& Findings() const { return Findings_; }
 
     // Shows or hides the list and the details line.

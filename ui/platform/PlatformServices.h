@@ -22,6 +22,13 @@ struct GltfExportChoice {
     bool Skin = false;
 };
 
+// The choices of an animation import: which clip of the glTF file, and the
+// animation it replaces (a row of the movable's animations) or none for a new one.
+struct AnimationImportChoice {
+    int Clip = 0;
+    std::optional<int> Replace;
+};
+
 class PlatformServices {
 public:
     virtual ~PlatformServices() = default;
@@ -58,6 +65,13 @@ public:
     // What a movable's glTF export writes, starting from `proposed`; nothing for Cancel.
     virtual std::optional<GltfExportChoice> AskGltfExportChoice(QWidget*, const QString&, const GltfExportChoice& proposed) {
         return proposed;
+    }
+    // What an animation import does: one of `clips` (the glTF file's
+    // animations), replacing one of `animations` (the movable's, starting at
+    // row `proposed`) or added as a new one; nothing for Cancel.
+    virtual std::optional<AnimationImportChoice> AskAnimationImport(QWidget*, const QString&, const QStringList&,
+                                                                    const QStringList&, int) {
+        return std::nullopt;
     }
     // A box of information (the keys, About) with an OK button.
     virtual void ShowInformation(QWidget*, const QString&, const QString&) {}

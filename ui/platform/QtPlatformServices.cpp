@@ -2,9 +2,12 @@
 
 #include "platform/FileDialogs.h"
 
+#include <algorithm>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -14,6 +17,7 @@
 #include <QToolTip>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 std::optional<QString> QtPlatformServices::RunFileDialog(WadFileDialog& dialog) {
@@ -141,6 +145,40 @@ std::optional<GltfExportChoice> QtPlatformServices::AskGltfExportChoice(QWidget*
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return GltfExportChoice{animations->text().trimmed(), skin->isChecked()};
+}
+
+std::optional<AnimationImportChoice> QtPlatformServices::AskAnimationImport(QWidget* parent, const QString& title,
+                                                                         const QStringList& clips,
+                                                                         const QStringList& animations, int proposed) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* clipLabel = new QLabel(QStringLiteral("&Clip of the glTF file:"), &dialog);
+    layout->addWidget(clipLabel);
+    auto* clip = new QComboBox(&dialog);
+    clip->addItems(clips);
+    clipLabel->setBuddy(clip);
+    layout->addWidget(clip);
+    auto* replace = new QRadioButton(QStringLiteral("&Replace animation:"), &dialog);
+    auto* animation = new QComboBox(&dialog);
+    animation->addItems(animations);
+    animation->setCurrentIndex(std::clamp(proposed, 0, int(animations.size()) - 1));
+    auto* add = new QRadioButton(QStringLiteral("&Add as new animation after the movable's last"), &dialog);
+    replace->setChecked(true);
+    QObject::connect(replace, &QRadioButton::toggled, animation, &QWidget::setEnabled);
+    layout->addWidget(replace);
+    layout->addWidget(animation);
+    layout->addWidget(add);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    AnimationImportChoice choice;
+    choice.Clip = clip->currentIndex();
+    if (replace->isChecked()) choice.Replace = animation->currentIndex();
+    return choice;
 }
 
 void QtPlatformServices::Beep() { QApplication::beep(); }

@@ -14,6 +14,8 @@ public:
     void ShowInformation(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QList<int>> ChooseItems(QWidget* parent, const QString& title, const QStringList& items,
                                           const QString& note) override;
+    std::optional<AnimationImportChoice> AskAnimationImport(QWidget* parent, const QString& title, const QStringList& clips,
+                                                            const QStringList& animations, int proposed) override;
     std::optional<GltfExportChoice> AskGltfExportChoice(QWidget* parent, const QString& title,
                                                         const GltfExportChoice& proposed) override;
     void Beep() override;

@@ -61,6 +61,9 @@ PreviewPlace::PreviewPlace(QMainWindow& window, OutlineView& outline, const TWad
     Preview_->ObjectMenu->addAction(QStringLiteral("Extract Object..."), this, [this, shown] {
         if (const auto object = shown()) Needs_.ExtractObject(*object);
     });
+    Preview_->ObjectMenu->addAction(QStringLiteral("Import Animation from glTF..."), this, [this, shown] {
+        if (const auto object = shown(); object && object->Kind == ObjectKind::Movable) Needs_.ImportAnimation(*object);
+    });
 
     QTreeView& tree = *Outline_.Tree();
     connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {

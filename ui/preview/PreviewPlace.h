@@ -38,6 +38,7 @@ public:
         // The object shown, with the movable whose meshes it is drawn in (none: its own).
         std::function<void(ObjectRef, std::optional<std::int64_t>)> ExportGltf;
         std::function<void(ObjectRef)> ExtractObject;
+        std::function<void(ObjectRef)> ImportAnimation;
     };
     // `viewMenu` gets the preview's view modes (View > Preview).
     PreviewPlace(QMainWindow& window, OutlineView& outline, const TWad& wad, QMenu& viewMenu, Needs needs);

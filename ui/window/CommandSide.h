@@ -4,6 +4,7 @@
 #include "window/Pellomar_Main.h"
 
 #include "commands/CommandHost.h"
+#include "preview/PreviewWindow.h"
 #include "window/ShownFileWatch.h"
 
 #include <QToolButton>
@@ -51,6 +52,11 @@ public:
     }
     void BuildFullOutline() override { W_.FullOutlineCommand(); }
     void OpenPreview() override { W_.PreviewCommand(); }
+    void PlayInPreview(std::int64_t a) override {
+        W_.PreviewCommand();
+        W_.Preview->ShowAnimation(std::int32_t(a));
+        W_.Preview->SetPlaying(true);
+    }
     void StartBusy(BusyKind kind) override { W_.BeginBusy(kind); }
     void StopBusy() override { W_.EndBusy(); }
     void Status(StatusCode code) override { W_.ShowStatus(code); }

@@ -236,6 +236,7 @@ void TPellomarMain::CreatePreview() {
         Commands_->ExportGltfCommand(object, meshesFrom);
     };
     needs.ExtractObject = [this](ObjectRef object) { Commands_->ExtractObjectCommand(object); };
+    needs.ImportAnimation = [this](ObjectRef object) { Commands_->ImportAnimationCommand(object); };
     PreviewPlace_ = new PreviewPlace(*this, *Outline_, Wad, *Commands_->ViewMenu, std::move(needs));
     PreviewPane = PreviewPlace_->Dock();
     Preview = PreviewPlace_->Preview();
