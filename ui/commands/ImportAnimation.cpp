@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
@@ -60,7 +61,9 @@ void WindowCommands::ImportAnimationCommand(std::optional<ObjectRef> object) {
     // The movable's animations, as the picker lists them.
     ImportTarget target;
     if (!Attempt([&] { target = ImportTargetOf(session, m); })) return;
-    if (ClipDialog->FileName().isEmpty()) ClipDialog->SetFileName(QFileInfo(Host_.FileShown()).absolutePath() + QLatin1Char('/'));
+    // The first time, the name the export gives the movable's file, beside the WAD; then the file last read.
+    if (ClipDialog->FileName().isEmpty())
+        ClipDialog->SetFileName(QFileInfo(Host_.FileShown()).dir().filePath(Text(ObjectFileName(wad, *object, ".glb"))));
     const std::optional<QString> clipPath = Host_.Platform().RunFileDialog(*ClipDialog);
     if (!clipPath) return;
     ClipDialog->SetFileName(*clipPath);

@@ -152,6 +152,7 @@ std::optional<AnimationImportChoice> QtPlatformServices::AskAnimationImport(QWid
                                                                          const QStringList& animations, int proposed) {
     QDialog dialog(parent);
     dialog.setWindowTitle(title);
+    dialog.setMinimumWidth(480); // the title and the clips' names whole
     auto* layout = new QVBoxLayout(&dialog);
     auto* clipLabel = new QLabel(QStringLiteral("&Clip of the glTF file:"), &dialog);
     layout->addWidget(clipLabel);
