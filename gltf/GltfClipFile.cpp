@@ -28,10 +28,17 @@ std::filesystem::path PathOf(const std::string& utf8) {
     return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
+// The folder of a path, whole: "." and "" are the current folder.
+std::filesystem::path WholeFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(folder.empty() ? "." : folder, error);
+    return (error ? folder : whole).lexically_normal();
+}
+
 bool InFolder(const std::string& file, const BesideFiles& beside) {
     std::error_code error;
-    const std::filesystem::path path = PathOf(file).lexically_normal();
-    return path.parent_path() == beside.Folder && std::filesystem::is_regular_file(path, error);
+    const std::filesystem::path path = PathOf(file);
+    return WholeFolder(path.parent_path()) == beside.Folder && std::filesystem::is_regular_file(path, error);
 }
 
 bool BesideFileExists(const std::string& file, void* user) { return InFolder(file, *static_cast<BesideFiles*>(user)); }
@@ -330,7 +337,7 @@ GltfClipFile ReadGltfClips(std::span<const std::uint8_t> bytes, const std::strin
             throw PellomarError("it is larger than a glTF reader takes (4 GiB)");
         tinygltf::TinyGLTF reader;
         reader.SetImageLoader(SkipImage, nullptr);
-        BesideFiles beside{PathOf(folder.empty() ? "." : folder).lexically_normal(), fileLimit};
+        BesideFiles beside{WholeFolder(PathOf(folder)), fileLimit};
         reader.SetFsCallbacks({BesideFileExists, BesideFilePath, ReadBesideFile, NoWrite, &beside});
         tinygltf::Model model;
         std::string error, warning;

@@ -266,6 +266,10 @@ ExportedFile ExportMovable(const RecordView& wad, std::int64_t m, const ExportOp
     }
     const std::vector<std::int32_t> animations = ExportedAnimations(rig, options);
     const bool skin = options.Rig == GltfRig::Skin;
+    // Overlapping meshes can ask for far more decoding than the file holds: that is measured first.
+    if (options.RequireWithinBudget)
+        options.RequireWithinBudget(who + (options.MeshesFrom ? ": the meshes of movable " + Num(*options.MeshesFrom) : ": its meshes"),
+                                    RigMeshesDecodeBytes(wad.Wad, meshRig));
     const RigMeshes meshes = DecodeRigMeshes(wad.Wad, meshRig);
 
     std::uint64_t buffer = MeshesBound(meshes), json = kJsonPerItem * (rig.Meshes.size() + 16), working = 0;

@@ -184,3 +184,51 @@ RigMeshes MeshesOfRig(const TWad& wad, const MovableRig& rig) {
 RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig) {
     return TranslateOutOfMemory([&] { return MeshesOfRig(wad, rig); });
 }
+
+namespace {
+
+constexpr std::uint64_t kLongestPolygonBytes = 14; // a quad: shape, four corners, texture, attributes, one byte
+
+// The bytes DecodeWith reads and allocates for the mesh at `offset`, from the
+// same reads of its header and counts, the same checks and the same order:
+// where the walk throws, the decoder throws too, having read up to there.
+std::uint64_t MeshDecodeBytes(std::span<const std::uint8_t> meshData, std::int32_t offset) {
+    if (offset < 0 || std::uint64_t(offset) >= meshData.size()) return 0;
+    MeshReader r(meshData, std::uint64_t(offset));
+    std::uint64_t allocated = 0;
+    try {
+        for (int c = 0; c < 3; ++c) r.Skip(2, "the sphere centre");
+        r.Skip(4, "the sphere radius");
+        const std::int16_t vertices = r.Read<std::int16_t>("the vertex count");
+        if (vertices < 0) return r.Pos() - std::uint64_t(offset);
+        r.Skip(6ull * std::uint64_t(vertices), "the vertices");
+        allocated += sizeof(MeshVertex) * std::uint64_t(vertices);
+        const std::int16_t normals = r.Read<std::int16_t>("the normal count");
+        const std::uint64_t count = std::uint64_t(normals < 0 ? -std::int32_t{normals} : normals);
+        r.Skip((normals < 0 ? 2ull : 6ull) * count, "the normals");
+        allocated += (normals < 0 ? sizeof(std::int16_t) : sizeof(MeshVertex)) * count;
+        const std::uint16_t polygons = r.Read<std::uint16_t>("the polygon count");
+        r.Need(12ull * polygons, "the polygons");
+        const std::uint64_t left = meshData.size() - r.Pos();
+        return r.Pos() - std::uint64_t(offset) + std::min(left, kLongestPolygonBytes * polygons) + allocated +
+               sizeof(MeshPolygon) * std::uint64_t(polygons);
+    } catch (const PellomarError&) {
+        return r.Pos() - std::uint64_t(offset) + allocated;
+    }
+}
+
+} // namespace
+
+std::uint64_t RigMeshesDecodeBytes(const TWad& wad, const MovableRig& rig) {
+    const std::span<const std::uint8_t> data(wad.MeshData);
+    std::vector<std::int32_t> offsets;
+    offsets.reserve(rig.Meshes.size());
+    for (const RigMesh& mesh : rig.Meshes)
+        if (mesh.MeshPointer >= 0 && std::size_t(mesh.MeshPointer) < wad.MeshPointers.size())
+            offsets.push_back(wad.MeshPointers[std::size_t(mesh.MeshPointer)]);
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    std::uint64_t bytes = 0;
+    for (const std::int32_t offset : offsets) bytes += MeshDecodeBytes(data, offset);
+    return bytes;
+}

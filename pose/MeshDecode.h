@@ -60,3 +60,13 @@ struct RigMeshes {
 };
 inline constexpr std::uint64_t kDecodeBudgetFactor = 4;
 RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig);
+
+// What decoding the rig's meshes would cost, for a budget check before any of
+// it: for each distinct offset the rig reaches, the bytes the decoder reads
+// and the bytes it allocates, up to where it would stop. It walks each mesh's
+// header and counts only (no vertex or polygon is read), so it costs one
+// step per mesh; polygons count as quads, the longest, so it is exact but
+// for the polygons, where it is a bound. It counts every distinct offset, not
+// stopping where DecodeRigMeshes stops: the stop is the guard of callers
+// without a budget, and a rig whose meshes overlap past the budget is refused.
+std::uint64_t RigMeshesDecodeBytes(const TWad& wad, const MovableRig& rig);

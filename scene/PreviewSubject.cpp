@@ -49,7 +49,8 @@ void PreviewSubject::LoadStatic(const TWad& wad, std::int32_t s) {
     }
 }
 
-void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom) {
+void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom,
+                                 const MeshBudget& requireMeshes) {
     Clear();
     Object_ = {PreviewObject::Kind::Movable, m};
     Textures_ = std::make_shared<const PreviewTextures>(wad.Wad);
@@ -64,6 +65,9 @@ void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int
         RigProblem_ = e.what();
         return;
     }
+    if (requireMeshes)
+        requireMeshes("the meshes of movable " + std::to_string(MeshDonor_ >= 0 ? MeshDonor_ : m),
+                      RigMeshesDecodeBytes(wad.Wad, *Rig_));
     Meshes_ = DecodeRigMeshes(wad.Wad, *Rig_);
     for (std::int32_t a = Rig_->Animations.First; a < Rig_->Animations.End; ++a) {
         const TWadAnimation& animation = wad.Animations[std::size_t(a)];

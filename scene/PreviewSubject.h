@@ -16,6 +16,7 @@
 #include "wad/WadRecords.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,8 +78,12 @@ public:
     // Loads movable `m`: its rig, meshes and animation list. A movable whose
     // rig is broken keeps the reason in RigProblem() and has no animations.
     // With `meshesFrom` (one of MeshDonors) its rig and animations are dressed
-    // in that movable's meshes.
-    void LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom = -1);
+    // in that movable's meshes. `requireMeshes`, when given, is told what
+    // decoding the meshes would cost (RigMeshesDecodeBytes) before they are
+    // decoded, and refuses by throwing: the budget of a session's run.
+    using MeshBudget = std::function<void(const std::string& what, std::uint64_t bytes)>;
+    void LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom = -1,
+                     const MeshBudget& requireMeshes = {});
     // Loads static mesh `s` instead of a movable: its mesh and record, or in
     // RigProblem() why its mesh cannot be shown.
     void LoadStatic(const TWad& wad, std::int32_t s);

@@ -42,10 +42,14 @@ ExportOptions OptionsOf(const WadSession& session, const ExportRequest& request)
 Measured MeasureObject(const RecordView& view, ObjectRef object, const ExportOptions& options, PageImages& pages) {
     ExportOptions measuring = options;
     Measured need;
-    measuring.Measured = [&need](std::uint64_t bytes, std::uint64_t fileBytes) { need = {bytes, fileBytes}; };
-    measuring.RequireWithinBudget = [&options](const std::string& what, std::uint64_t bytes) {
+    bool measured = false; // the checks before the whole need (the meshes' decoding) go on to it
+    measuring.Measured = [&need, &measured](std::uint64_t bytes, std::uint64_t fileBytes) {
+        need = {bytes, fileBytes};
+        measured = true;
+    };
+    measuring.RequireWithinBudget = [&options, &measured](const std::string& what, std::uint64_t bytes) {
         if (options.RequireWithinBudget) options.RequireWithinBudget(what, bytes);
-        throw Measured{};
+        if (measured) throw Measured{};
     };
     try {
         ExportObject(view, object, measuring, pages);

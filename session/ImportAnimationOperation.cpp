@@ -12,19 +12,33 @@
 #include "wad/PellomarError.h"
 #include "wad/WorkBudget.h"
 
+#include <algorithm>
+#include <span>
+
 namespace {
 
 constexpr const char* kWhat = "the import";
 
-// The glTF file read whole and taken apart, within the budget: the file, and
-// what its reader holds (JSON and buffers, about sixteen times the file).
+// What reading a glTF file of these bytes holds at most: the file, the
+// reader's copy of its buffers, and the parsed JSON (a .glb's JSON chunk, as
+// its header gives it, or the whole .gltf), taken at twelve times its text.
+std::uint64_t ReadingBytes(std::span<const std::uint8_t> bytes) {
+    std::uint64_t json = bytes.size();
+    if (bytes.size() >= 20 && bytes[0] == 'g' && bytes[1] == 'l' && bytes[2] == 'T' && bytes[3] == 'F')
+        json = std::min<std::uint64_t>(json, std::uint64_t(bytes[12]) | std::uint64_t(bytes[13]) << 8 |
+                                                 std::uint64_t(bytes[14]) << 16 | std::uint64_t(bytes[15]) << 24);
+    return 2 * std::uint64_t(bytes.size()) + 12 * json;
+}
+
+// The glTF file read whole and taken apart, within the budget.
 GltfClipFile ReadClipFile(const WadSession& session, const std::string& path) {
     return InFileStep(path, FileStep::Import, [&] {
         FileSource source(path);
         const std::uint64_t size = source.Remaining();
-        session.RequireWithinBudget("reading the glTF file", 16 * size);
+        session.RequireWithinBudget("reading the glTF file", size);
         std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
         if (size > 0) source.Read(bytes.data(), bytes.size());
+        session.RequireWithinBudget("reading the glTF file", ReadingBytes(bytes));
         return ReadGltfClips(bytes, FolderOf(path), WorkBudget(session.InputBytes()));
     });
 }

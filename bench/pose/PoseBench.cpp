@@ -31,6 +31,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -198,6 +199,34 @@ void BM_PoseEveryKeyframe(benchmark::State& state) {
     state.counters["keyframes"] = double(posed);
 }
 BENCHMARK(BM_PoseEveryKeyframe)->Unit(benchmark::kMillisecond);
+
+// The measure export and pose take of a rig's meshes before they decode them,
+// against decoding them, over every movable of tut1: the measure walks each
+// mesh's header only, so it must cost a small part of the decoding.
+void RigMeshesOfEveryMovable(benchmark::State& state, bool measure) {
+    const TWad& wad = Loaded().wad;
+    if (!wad.Loaded) {
+        state.SkipWithError("tut1.wad not found");
+        return;
+    }
+    std::vector<MovableRig> rigs;
+    for (std::int32_t m = 0; m < wad.MovableCount; ++m) {
+        try {
+            rigs.push_back(BuildRig(wad, m));
+        } catch (const PellomarError&) {
+        }
+    }
+    for (auto _ : state)
+        for (const MovableRig& rig : rigs) {
+            if (measure) benchmark::DoNotOptimize(RigMeshesDecodeBytes(wad, rig));
+            else benchmark::DoNotOptimize(DecodeRigMeshes(wad, rig));
+        }
+}
+void BM_MeasureRigMeshes(benchmark::State& state) { RigMeshesOfEveryMovable(state, true); }
+void BM_DecodeRigMeshes(benchmark::State& state) { RigMeshesOfEveryMovable(state, false); }
+BENCHMARK(BM_MeasureRigMeshes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeRigMeshes)->Unit(benchmark::kMicrosecond);
+
 
 void BM_BuildOutline(benchmark::State& state) {
     const TWad& source = Loaded().wad;

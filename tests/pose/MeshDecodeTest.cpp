@@ -166,6 +166,37 @@ TEST(DecodeRigMeshes, SkipsABrokenMeshAndSaysWhich) {
 
 namespace {
 
+// The measure of a rig's decoding, from the meshes' headers: for the hand-made
+// mesh the bytes read (64 to the polygon count, then its two polygons as
+// quads, 14 bytes each, the longest a polygon can be) and held (four
+// vertices, four normals, two polygons); a pointer 4 bytes before the end
+// reads two words of the sphere centre; repeated offsets count once.
+TEST(RigMeshesDecodeBytes, CountsWhatTheDecoderReadsAndHolds) {
+    const std::uint64_t handMade = 64 + 2 * 14 + 4 * sizeof(MeshVertex) + 4 * sizeof(MeshVertex) + 2 * sizeof(MeshPolygon);
+    const struct {
+        std::vector<std::int32_t> pointers;
+        std::uint64_t bytes;
+    } cases[] = {
+        {{0}, handMade},
+        {{0, 0, 0}, handMade},
+        {{88}, 4},
+        {{0, 88}, handMade + 4},
+        {{92}, 0},          // outside MeshData: nothing read
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pointers.size() << " pointers, the last " << c.pointers.back());
+        WadFixture f;
+        f.MeshData = HandMadeMesh().Pad().bytes;
+        f.MeshPointers = c.pointers;
+        f.MeshTree.assign(4 * (c.pointers.size() - 1), 0);
+        f.Movables = {MovableRec(1, std::uint16_t(c.pointers.size()))};
+        f.Movables[0].Animation = -1;
+        const TWad wad = f.Wad();
+        const MovableRig rig = BuildRig(wad, 0);
+        EXPECT_EQ(RigMeshesDecodeBytes(wad, rig), c.bytes);
+    }
+}
+
 TEST(DecodeRigMeshes, OverlappingMeshesStopAtABudgetOfMeshData) {
     // 400,000 bytes of 0x7F: from every even offset a mesh of 32639 vertices
     // (195,834 bytes), and as many normals where they fit, that fails later

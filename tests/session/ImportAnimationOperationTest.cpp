@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -37,8 +38,18 @@ std::string Base64(const std::vector<std::uint8_t>& bytes) {
 
 // A .gltf of nodes named `names` (the first the parent of the others) and, unless `times` is empty,
 // one clip "Clip" turning node 0 through `rotations` (x, y, z, w each) at `times`.
+// The clip's buffer: the times, then the rotations, as little-endian floats.
+std::vector<std::uint8_t> ClipBytes(const std::vector<float>& times, const std::vector<float>& rotations) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::vector<float>* values : {&times, &rotations})
+        for (const float f : *values)
+            for (int b = 0; b < 4; ++b) bytes.push_back(std::uint8_t(std::bit_cast<std::uint32_t>(f) >> (8 * b)));
+    return bytes;
+}
+
+// `bufferFile`: the buffer is that file (a .gltf's separate .bin), not a data URI.
 std::string ClipGltf(const std::vector<std::string>& names, const std::vector<float>& times,
-                     const std::vector<float>& rotations) {
+                     const std::vector<float>& rotations, const std::string& bufferFile = "") {
     std::string nodes, children;
     for (std::size_t n = 1; n < names.size(); ++n) children += (n > 1 ? "," : "") + std::to_string(n);
     for (const std::string& name : names)
@@ -46,14 +57,11 @@ std::string ClipGltf(const std::vector<std::string>& names, const std::vector<fl
                  (nodes.empty() && !children.empty() ? ",\"children\":[" + children + "]" : "") + "}";
     std::string json = "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[" + nodes + "]";
     if (!times.empty()) {
-        std::vector<std::uint8_t> bytes;
-        for (const float f : times)
-            for (int b = 0; b < 4; ++b) bytes.push_back(std::uint8_t(std::bit_cast<std::uint32_t>(f) >> (8 * b)));
-        for (const float f : rotations)
-            for (int b = 0; b < 4; ++b) bytes.push_back(std::uint8_t(std::bit_cast<std::uint32_t>(f) >> (8 * b)));
+        const std::vector<std::uint8_t> bytes = ClipBytes(times, rotations);
         const std::size_t t = 4 * times.size(), r = 4 * rotations.size();
-        json += ",\"buffers\":[{\"byteLength\":" + std::to_string(t + r) + ",\"uri\":\"data:application/octet-stream;base64," +
-                Base64(bytes) + "\"}],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":" + std::to_string(t) +
+        json += ",\"buffers\":[{\"byteLength\":" + std::to_string(t + r) + ",\"uri\":\"" +
+                (bufferFile.empty() ? "data:application/octet-stream;base64," + Base64(bytes) : bufferFile) +
+                "\"}],\"bufferViews\":[{\"buffer\":0,\"byteOffset\":0,\"byteLength\":" + std::to_string(t) +
                 "},{\"buffer\":0,\"byteOffset\":" + std::to_string(t) + ",\"byteLength\":" + std::to_string(r) +
                 "}],\"accessors\":[{\"bufferView\":0,\"componentType\":5126,\"count\":" + std::to_string(times.size()) +
                 ",\"type\":\"SCALAR\"},{\"bufferView\":1,\"componentType\":5126,\"count\":" + std::to_string(rotations.size() / 4) +
@@ -190,8 +198,33 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"TimesThatGoBack", ClipGltf(kRig, {1, 0}, {0, 0, 0, 1, 0, 0, 0, 1}), "do not increase"},
                     HostileCase{"TruncatedGlb", TruncatedGlb(), "not a glTF file that can be read (.glb)"},
                     HostileCase{"NotGltf", "hello", "not a glTF file that can be read (.gltf)"},
-                    HostileCase{"Empty", "", "not a glTF file that can be read"}),
+                    HostileCase{"Empty", "", "not a glTF file that can be read"},
+                    // Five MiB of JSON beside a WAD of a few hundred bytes: its parse is out of proportion.
+                    HostileCase{"OutOfProportion", "{" + std::string(5u << 20, ' ') + "}",
+                                "reading the glTF file would need"}),
     [](const testing::TestParamInfo<HostileCase>& param) { return std::string(param.param.Name); });
+
+TEST(ImportAnimation, ReadsABufferFileBesideTheGltfButNoneOutsideItsFolder) {
+    Files files;
+    const double h = std::sqrt(0.5);
+    const std::vector<float> times{0, 1}, rotations{0, 0, 0, 1, 0, float(h), 0, float(h)};
+    const std::vector<std::uint8_t> bytes = ClipBytes(times, rotations);
+    // The .gltf in a folder of its own, its buffer beside it; another copy one folder up.
+    std::filesystem::create_directory(files.Folder.Path() / "clip");
+    const std::string clip = files.Folder / "clip/clip.gltf";
+    WriteFile(files.Folder / "clip/clip.bin", std::string(bytes.begin(), bytes.end()));
+    WriteFile(files.Folder / "clip.bin", std::string(bytes.begin(), bytes.end()));
+    const WadSession session(files.Wad);
+    ImportAnimationRequest request;
+    request.ClipFile = clip;
+    request.Output = files.Out;
+    WriteFile(clip, ClipGltf(kRig, times, rotations, "clip.bin"));
+    EXPECT_EQ(ImportAnimation(session, request, OutputWriter()).Animation, 1);
+    for (const std::string outside : {"../clip.bin", "/etc/passwd"}) {
+        WriteFile(clip, ClipGltf(kRig, times, rotations, outside));
+        EXPECT_THROW(ImportAnimation(session, request, OutputWriter()), PellomarFileError) << outside;
+    }
+}
 
 TEST(ImportAnimation, RefusesAnOutputThatIsTheWadOrTheClipBeforeAnyWork) {
     Files files;

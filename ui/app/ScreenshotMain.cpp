@@ -301,7 +301,10 @@ int PreviewShot(const QStringList& arguments) {
                 subject.LoadStatic(wad, *n[0]);
                 return;
             }
-            subject.LoadMovable(view, *n[0], options.MeshesFrom.value_or(-1));
+            subject.LoadMovable(view, *n[0], options.MeshesFrom.value_or(-1),
+                                [&](const std::string& what, std::uint64_t bytes) {
+                                    session->RequireWithinBudget(what, session->InputBytes() + bytes);
+                                });
             if (!subject.HasRig()) return; // drawn with the rig's problem
             RequireOwnAnimation(subject.Rig(), *n[1]);
             subject.LoadAnimation(view, *n[1]);
