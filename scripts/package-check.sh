@@ -59,6 +59,8 @@ expected_files=(
     share/doc/pellomar/LICENSE share/doc/pellomar/copyright share/doc/pellomar/changelog.gz
     share/doc/pellomar/licenses/CLI11-BSD-3-Clause.txt
     share/doc/pellomar/licenses/stb-MIT-or-public-domain.txt
+    share/doc/pellomar/licenses/tinygltf-MIT.txt
+    share/doc/pellomar/licenses/nlohmann-json-MIT.txt
 )
 png_sizes=(16 22 24 32 48 64 128 256)
 for size in "${png_sizes[@]}"; do expected_files+=("share/icons/hicolor/${size}x${size}/apps/pellomar.png"); done
