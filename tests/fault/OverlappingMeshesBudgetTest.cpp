@@ -26,26 +26,17 @@ using ::testing::HasSubstr;
 
 constexpr int kPointers = 20'000;
 
-// 400,000 bytes of 0x7F: from every offset a mesh of 32,639 vertices and as
-// many normals (391,668 bytes) whose polygons run past the end.
-WadFixture OverlappingMeshesFixture() {
-    WadFixture f = LongAnimationFixture(kPointers);
-    f.MeshData.assign(400'000, 0x7F);
-    for (std::size_t i = 0; i < f.MeshPointers.size(); ++i) f.MeshPointers[i] = std::int32_t(4 * i);
-    return f;
-}
-
 TEST(OverlappingMeshesBudget, TheMeasureCountsEachDistinctOffsetsDecoding) {
     // All pointers at offset 0: that mesh once. The decoder reads the header (12 bytes), the vertices
     // (195,834), the normal count, the normals (195,834) and the polygon count: 391,684 bytes; it holds the
     // vertices and normals (2 x 195,834); then the polygons' 391,668 bytes are not there and it stops.
-    WadFixture shared = OverlappingMeshesFixture();
+    WadFixture shared = OverlappingMeshesFixture(kPointers);
     for (std::int32_t& pointer : shared.MeshPointers) pointer = 0;
     const TWad one = shared.Wad();
     EXPECT_EQ(RigMeshesDecodeBytes(one, BuildRig(one, 0)), 391'684u + 2 * 195'834u);
 
     // 4 bytes apart: every offset reads at least its vertices and holds them, together far past the budget.
-    const WadFixture f = OverlappingMeshesFixture();
+    const WadFixture f = OverlappingMeshesFixture(kPointers);
     const TWad wad = f.Wad();
     const std::uint64_t all = RigMeshesDecodeBytes(wad, BuildRig(wad, 0));
     EXPECT_GE(all, std::uint64_t(kPointers) * 2 * 195'834);
@@ -55,7 +46,7 @@ TEST(OverlappingMeshesBudget, TheMeasureCountsEachDistinctOffsetsDecoding) {
 TEST(OverlappingMeshesBudget, ExportAndPoseRefuseBeforeDecoding) {
     ScratchFolder folder;
     const std::string in = folder / "overlapping.wad";
-    WriteFileBytes(in, OverlappingMeshesFixture().Bytes());
+    WriteFileBytes(in, OverlappingMeshesFixture(kPointers).Bytes());
     const WadSession session(in);
     ExportRequest exportRequest;
     exportRequest.Object = ObjectRef{ObjectKind::Movable, 0};

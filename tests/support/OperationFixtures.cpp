@@ -30,3 +30,10 @@ WadFixture LongAnimationFixture(int meshes) {
     f.Animations = {Anim().Frames(0, 65534).Rate(1).Size(0)};
     return f;
 }
+
+WadFixture OverlappingMeshesFixture(int pointers) {
+    WadFixture f = LongAnimationFixture(pointers);
+    f.MeshData.assign(400'000, 0x7F);
+    for (std::size_t i = 0; i < f.MeshPointers.size(); ++i) f.MeshPointers[i] = std::int32_t(4 * i);
+    return f;
+}

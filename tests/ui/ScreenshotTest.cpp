@@ -6,6 +6,7 @@
 #include "UiTestMain.h"
 
 #include "support/FileBytes.h"
+#include "support/OperationFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
@@ -96,6 +97,21 @@ private slots:
             QVERIFY2(shot.Error.contains(QString::fromUtf8(c.Says)), qPrintable(shot.Error));
             QVERIFY(!QFile::exists(out));
         }
+    }
+
+    // Mesh pointers 4 bytes apart into one large run: decoding them would read
+    // the run once per pointer; refused from the meshes' headers before any
+    // is decoded, with the work budget's reason.
+    void RefusesOverlappingMeshesPastTheBudget() {
+        ScratchFolder folder;
+        const std::string wadPath = folder / "overlapping.wad";
+        WriteFileBytes(wadPath, OverlappingMeshesFixture().Bytes());
+        const QString out = QString::fromStdString(folder / "out.png");
+        const Shot shot = Run({"--preview", "0", "0", "0", QString::fromStdString(wadPath), out});
+        QCOMPARE(shot.Exit, 1);
+        QVERIFY2(shot.Error.contains(QStringLiteral("cannot pose: the meshes of movable 0 would need ")), qPrintable(shot.Error));
+        QVERIFY2(shot.Error.contains(QStringLiteral("more than the budget of ")), qPrintable(shot.Error));
+        QVERIFY(!QFile::exists(out));
     }
 
     // A movable and its meshes by their slot names draw the very pixels of
