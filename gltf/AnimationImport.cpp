@@ -150,13 +150,11 @@ ImportedKeyframes ConvertClip(const GltfClipFile& file, std::size_t clipIndex, c
             aboveRoot[std::size_t(p)] = 1;
         // Parents before children: by depth.
         std::vector<std::int32_t> order;
-        std::vector<std::int64_t> depth(file.Nodes.size(), 0);
-        for (std::size_t n = 0; n < file.Nodes.size(); ++n) {
-            if (!needed[n]) continue;
-            for (std::int32_t p = file.Nodes[n].Parent; p >= 0; p = file.Nodes[std::size_t(p)].Parent) ++depth[n];
-            order.push_back(std::int32_t(n));
-        }
-        std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) { return depth[std::size_t(a)] < depth[std::size_t(b)]; });
+        for (std::size_t n = 0; n < file.Nodes.size(); ++n)
+            if (needed[n]) order.push_back(std::int32_t(n));
+        std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            return file.Nodes[std::size_t(a)].Depth < file.Nodes[std::size_t(b)].Depth;
+        });
 
         // The channels, one per node and path.
         std::map<std::int32_t, NodeMotion> motion;

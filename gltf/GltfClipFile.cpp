@@ -208,11 +208,27 @@ std::vector<ClipNode> ReadNodes(const tinygltf::Model& model) {
                 throw PellomarError(NodeName(model, std::size_t(child)) + " has more than one parent");
             nodes[std::size_t(child)].Parent = std::int32_t(n);
         }
-    // One parent each does not rule out a loop; a walk up longer than the tree is one.
+    // Each node's depth, every node visited once: a walk up stops at a node
+    // whose depth is known; one parent each does not rule out a loop, which
+    // is a walk that meets itself.
+    constexpr std::int64_t kUnknown = -1, kOnTheWay = -2;
+    for (ClipNode& node : nodes) node.Depth = kUnknown;
+    std::vector<std::size_t> path;
     for (std::size_t n = 0; n < nodes.size(); ++n) {
-        std::size_t steps = 0;
-        for (std::int32_t p = nodes[n].Parent; p >= 0; p = nodes[std::size_t(p)].Parent)
-            if (++steps > nodes.size()) throw PellomarError(NodeName(model, n) + " is its own ancestor");
+        path.clear();
+        std::int64_t above = -1; // the depth of the node the walk stopped above
+        for (std::int64_t p = std::int64_t(n); p >= 0;) {
+            ClipNode& node = nodes[std::size_t(p)];
+            if (node.Depth == kOnTheWay) throw PellomarError(NodeName(model, std::size_t(p)) + " is its own ancestor");
+            if (node.Depth != kUnknown) {
+                above = node.Depth;
+                break;
+            }
+            node.Depth = kOnTheWay;
+            path.push_back(std::size_t(p));
+            p = node.Parent;
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) nodes[*it].Depth = ++above;
     }
     return nodes;
 }

@@ -20,6 +20,7 @@ using GltfMatrix = std::array<double, 16>;
 struct ClipNode {
     std::string Name;
     std::int32_t Parent = -1;
+    std::int64_t Depth = 0; // ancestors above it (a root: 0)
     // The rest transform: the node's matrix, or its TRS composed.
     GltfMatrix Rest{};
     std::array<double, 3> Translation{0, 0, 0};

@@ -184,6 +184,20 @@ TEST_P(HostileGltf, IsRefusedNamingTheFileAndTheTargetIsUntouched) {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+// Nodes that are each other's parent.
+std::string ALoop() {
+    return "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"Mesh 00\",\"children\":[1]},{\"children\":[0]}]}";
+}
+
+// 100,000 nodes in one chain above "Mesh 00": read in time linear in the nodes.
+std::string ADeepChain() {
+    std::string nodes;
+    constexpr int kNodes = 100'000;
+    for (int n = 0; n < kNodes; ++n)
+        nodes += (n ? "," : "") + (n + 1 < kNodes ? "{\"children\":[" + std::to_string(n + 1) + "]}" : std::string("{\"name\":\"Mesh 00\"}"));
+    return "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[" + nodes + "]}";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostileGltf,
     testing::Values(HostileCase{"NoAnimation", ClipGltf(kRig, {}, {}), "it holds no animation"},
@@ -199,6 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"TruncatedGlb", TruncatedGlb(), "not a glTF file that can be read (.glb)"},
                     HostileCase{"NotGltf", "hello", "not a glTF file that can be read (.gltf)"},
                     HostileCase{"Empty", "", "not a glTF file that can be read"},
+                    HostileCase{"ALoop", ALoop(), "is its own ancestor"},
+                    HostileCase{"ADeepChain", ADeepChain(), "it holds no animation"},
                     // Five MiB of JSON beside a WAD of a few hundred bytes: its parse is out of proportion.
                     HostileCase{"OutOfProportion", "{" + std::string(5u << 20, ' ') + "}",
                                 "reading the glTF file would need"}),
