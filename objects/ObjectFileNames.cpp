@@ -19,6 +19,7 @@ std::string ObjectFileName(const TWad& wad, ObjectRef object, const std::string&
     const long long id = movable ? (long long)wad.Movables[std::size_t(object.Index)].ObjectId
                                  : (long long)wad.StaticMeshes[std::size_t(object.Index)].IdObj;
     const std::string_view slot = SlotNameOf(wad, object);
-    return std::string(movable ? "movable-" : "static-") + Padded(object.Index) + "-object-" + Padded(id) +
-           (slot.empty() ? std::string() : "-" + std::string(slot)) + extension;
+    std::string name = std::string(movable ? "movable-" : "static-") + Padded(object.Index) + "-object-" + Padded(id);
+    if (!slot.empty()) name.append("-").append(slot);
+    return name.append(extension);
 }

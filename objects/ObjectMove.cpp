@@ -603,7 +603,7 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         const std::vector<KeyframesPastTheEnd> past = AnimationsPastTheEnd(target);
         std::vector<std::uint32_t> moved;
         for (const ObjectRef& object : objects)
-            if (object.Kind == ObjectKind::Movable) moved.push_back(source.Movables[std::size_t(object.Index)].ObjectId);
+            if (object.Kind == ObjectKind::Movable) moved.push_back(std::uint32_t(source.Movables[std::size_t(object.Index)].ObjectId)); // a copy: the field is packed
         // An object that replaces an identical one is left out: the file
         // keeps its size (the old copy's data would stay behind unused).
         std::vector<ObjectRef> moving;

@@ -113,8 +113,8 @@ TEST_P(ReplaceAnimation, ShiftsEveryLaterOffsetAndFrameNumberByTheDifference) {
         }
     }
     EXPECT_EQ(WordsOf(w, std::size_t(c.Animation)), keyframes);
-    EXPECT_EQ(w.Movables[1].FrameOffset, b.Movables[1].FrameOffset + 2 * words) << c.Name;
-    EXPECT_EQ(w.Movables[0].FrameOffset, b.Movables[0].FrameOffset) << c.Name;
+    EXPECT_EQ(std::uint32_t(w.Movables[1].FrameOffset), b.Movables[1].FrameOffset + 2 * words) << c.Name;
+    EXPECT_EQ(std::uint32_t(w.Movables[0].FrameOffset), std::uint32_t(b.Movables[0].FrameOffset)) << c.Name;
     // The dispatch of animation d: its window moves with d, its NextFrame with where it goes.
     for (std::size_t d = 0; d < 3; ++d) {
         const TWadDispatch& x = b.Dispatches[d];
@@ -204,7 +204,7 @@ TEST(AppendAnimation, FollowsTheMovablesLastAndShiftsEveryLaterIndexAndOffset) {
     // Movable 1 and its animation moved one index and 40 words on; nothing else did.
     EXPECT_EQ(w.Movables[1].Animation, 4);
     EXPECT_EQ(w.Movables[0].Animation, 0);
-    EXPECT_EQ(w.Movables[1].FrameOffset, b.Movables[1].FrameOffset + 2 * 40);
+    EXPECT_EQ(std::uint32_t(w.Movables[1].FrameOffset), b.Movables[1].FrameOffset + 2 * 40);
     EXPECT_EQ(w.Animations[4].FrameOffset, b.Animations[3].FrameOffset + 2 * 40);
     EXPECT_EQ(WordsOf(w, 4), WordsOf(b, 3));
     for (std::size_t a = 0; a < 3; ++a) EXPECT_EQ(0, std::memcmp(&w.Animations[a], &b.Animations[a], sizeof(TWadAnimation)));

@@ -164,11 +164,11 @@ namespace {
 TEST_F(Tut1Objects, AMovableWithoutAnimationsHoldsTheEndOfTheExtractsFrameData) {
     for (const std::size_t m : {86u, 87u}) {
         ASSERT_EQ(source->Movables[m].Animation, -1);
-        EXPECT_EQ(source->Movables[m].FrameOffset, source->Movables[88].FrameOffset);
+        EXPECT_EQ(std::uint32_t(source->Movables[m].FrameOffset), std::uint32_t(source->Movables[88].FrameOffset));
         const TWad& extract = extracts[m];
         ASSERT_EQ(extract.Movables.size(), 1u);
         EXPECT_EQ(extract.FrameWordCount, 0);
-        EXPECT_EQ(extract.Movables[0].FrameOffset, 0u) << m;
+        EXPECT_EQ(std::uint32_t(extract.Movables[0].FrameOffset), 0u) << m;
     }
 }
 
