@@ -115,7 +115,20 @@ const char* TypeName(std::size_t components) {
     }
 }
 
-std::vector<double> ReadFloats(const tinygltf::Model& model, int index, std::size_t components, const std::string& what) {
+// How many numbers the accessors may still give: samplers and skins may share
+// an accessor, so a file could name one large accessor many times; every
+// number read counts, against a few times what the buffers hold.
+struct ReadAllowance {
+    std::uint64_t Left = 0;
+    static ReadAllowance Of(const tinygltf::Model& model) {
+        std::uint64_t bytes = 0;
+        for (const tinygltf::Buffer& buffer : model.buffers) bytes += buffer.data.size();
+        return {4 * (bytes / 4) + (std::uint64_t{1} << 20)};
+    }
+};
+
+std::vector<double> ReadFloats(const tinygltf::Model& model, int index, std::size_t components, const std::string& what,
+                               ReadAllowance& allowance) {
     const std::string name = what + " (accessor " + Num(std::int64_t(index)) + ")";
     if (index < 0 || std::size_t(index) >= model.accessors.size())
         throw PellomarError(what + " names accessor " + Num(std::int64_t(index)) + ", but the file has " +
@@ -147,6 +160,10 @@ std::vector<double> ReadFloats(const tinygltf::Model& model, int index, std::siz
     if (accessor.byteOffset > bytes.size() || (count - 1) > (bytes.size() - accessor.byteOffset) / stride ||
         (count - 1) * stride + element > bytes.size() - accessor.byteOffset)
         throw PellomarError(name + ": its " + Num(count) + " elements run past the end of its buffer view");
+    if (count * components > allowance.Left)
+        throw PellomarError(name + ": its accessors are read for more numbers than the file holds many times over; "
+                                   "an accessor is named by too many samplers or skins");
+    allowance.Left -= count * components;
     std::vector<double> out;
     out.reserve(std::size_t(count * components));
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -233,13 +250,13 @@ std::vector<ClipNode> ReadNodes(const tinygltf::Model& model) {
     return nodes;
 }
 
-void ReadSkins(const tinygltf::Model& model, std::vector<ClipNode>& nodes) {
+void ReadSkins(const tinygltf::Model& model, std::vector<ClipNode>& nodes, ReadAllowance& allowance) {
     for (std::size_t s = 0; s < model.skins.size(); ++s) {
         const tinygltf::Skin& skin = model.skins[s];
         const std::string who = "skin " + Num(std::uint64_t(s));
         std::vector<double> matrices;
         if (skin.inverseBindMatrices >= 0) {
-            matrices = ReadFloats(model, skin.inverseBindMatrices, 16, who + "'s inverse bind matrices");
+            matrices = ReadFloats(model, skin.inverseBindMatrices, 16, who + "'s inverse bind matrices", allowance);
             if (matrices.size() / 16 < skin.joints.size())
                 throw PellomarError(who + " has " + Num(std::uint64_t(skin.joints.size())) + " joints but " +
                                     Num(std::uint64_t(matrices.size() / 16)) + " inverse bind matrices");
@@ -269,7 +286,7 @@ ClipPath PathOf(const std::string& path, bool& known) {
     return ClipPath::Rotation;
 }
 
-ClipAnimation ReadAnimation(const tinygltf::Model& model, std::size_t a) {
+ClipAnimation ReadAnimation(const tinygltf::Model& model, std::size_t a, ReadAllowance& allowance) {
     const tinygltf::Animation& source = model.animations[a];
     const std::string who = "animation " + Num(std::uint64_t(a)) + (source.name.empty() ? "" : " (\"" + source.name + "\")");
     ClipAnimation out;
@@ -295,13 +312,13 @@ ClipAnimation ReadAnimation(const tinygltf::Model& model, std::size_t a) {
         else if (sampler.interpolation == "STEP") clip.Interpolation = ClipInterpolation::Step;
         else if (sampler.interpolation == "CUBICSPLINE") clip.Interpolation = ClipInterpolation::CubicSpline;
         else throw PellomarError(where + " has interpolation \"" + sampler.interpolation + "\"; LINEAR, STEP and CUBICSPLINE are read");
-        clip.Times = ReadFloats(model, sampler.input, 1, where + "'s key times");
+        clip.Times = ReadFloats(model, sampler.input, 1, where + "'s key times", allowance);
         for (std::size_t k = 0; k < clip.Times.size(); ++k) {
             if (clip.Times[k] < 0) throw PellomarError(where + ": key " + Num(std::uint64_t(k)) + " lies before 0 s");
             if (k > 0 && clip.Times[k] <= clip.Times[k - 1])
                 throw PellomarError(where + ": its key times do not increase at key " + Num(std::uint64_t(k)));
         }
-        clip.Values = ReadFloats(model, sampler.output, clip.Components(), where + "'s values");
+        clip.Values = ReadFloats(model, sampler.output, clip.Components(), where + "'s values", allowance);
         const std::size_t per = clip.Interpolation == ClipInterpolation::CubicSpline ? 3 : 1;
         if (clip.Values.size() != clip.Times.size() * per * clip.Components())
             throw PellomarError(where + " has " + Num(std::uint64_t(clip.Times.size())) + " key times but " +
@@ -367,8 +384,9 @@ GltfClipFile ReadGltfClips(std::span<const std::uint8_t> bytes, const std::strin
                                 (binary ? " (.glb)" : " (.gltf)") + (error.empty() ? "" : ": " + OneLine(error)));
         GltfClipFile out;
         out.Nodes = ReadNodes(model);
-        ReadSkins(model, out.Nodes);
-        for (std::size_t a = 0; a < model.animations.size(); ++a) out.Animations.push_back(ReadAnimation(model, a));
+        ReadAllowance allowance = ReadAllowance::Of(model);
+        ReadSkins(model, out.Nodes, allowance);
+        for (std::size_t a = 0; a < model.animations.size(); ++a) out.Animations.push_back(ReadAnimation(model, a, allowance));
         return out;
     });
 }

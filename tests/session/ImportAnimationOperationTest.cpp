@@ -189,6 +189,21 @@ std::string ALoop() {
     return "{\"asset\":{\"version\":\"2.0\"},\"nodes\":[{\"name\":\"Mesh 00\",\"children\":[1]},{\"children\":[0]}]}";
 }
 
+// One accessor of 1,000 rotations named by 2,000 channels: reading them all
+// would make 8 million numbers of 32 KiB of buffer.
+std::string OneAccessorNamedByManyChannels() {
+    std::vector<float> times, rotations;
+    for (int k = 0; k < 1000; ++k) {
+        times.push_back(float(k) / 30);
+        rotations.insert(rotations.end(), {0, 0, 0, 1});
+    }
+    std::string json = ClipGltf(kRig, times, rotations);
+    const std::string one = "{\"sampler\":0,\"target\":{\"node\":0,\"path\":\"rotation\"}}";
+    std::string many = one;
+    for (int c = 1; c < 2000; ++c) many += "," + one;
+    return json.replace(json.find(one), one.size(), many);
+}
+
 // 100,000 nodes in one chain above "Mesh 00": read in time linear in the nodes.
 std::string ADeepChain() {
     std::string nodes;
@@ -214,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
                     HostileCase{"NotGltf", "hello", "not a glTF file that can be read (.gltf)"},
                     HostileCase{"Empty", "", "not a glTF file that can be read"},
                     HostileCase{"ALoop", ALoop(), "is its own ancestor"},
+                    HostileCase{"OneAccessorNamedByManyChannels", OneAccessorNamedByManyChannels(),
+                                "an accessor is named by too many samplers or skins"},
                     HostileCase{"ADeepChain", ADeepChain(), "it holds no animation"},
                     // Five MiB of JSON beside a WAD of a few hundred bytes: its parse is out of proportion.
                     HostileCase{"OutOfProportion", "{" + std::string(5u << 20, ' ') + "}",

@@ -207,6 +207,22 @@ private slots:
         QCOMPARE(QImage(out).size(), QSize(800, 600));
     }
 
+    // It has no animation to name: whatever animation and keyframe are
+    // given, it is drawn in its rest pose, as the window's preview shows it.
+    void DrawsAMovableWithoutAnimationsInItsRestPose() {
+        ScratchFolder folder;
+        WadFixture f = WadFixture::SingleObject(3);
+        f.Movables[0].Animation = -1;
+        const std::string wadPath = folder / "still.wad";
+        WriteFileBytes(wadPath, f.Bytes());
+        const QString out = QString::fromStdString(folder / "out.png");
+        for (const QStringList& frame : {QStringList{"0", "0"}, QStringList{"5", "2"}}) {
+            const Shot shot = Run({"--preview", "0", frame[0], frame[1], QString::fromStdString(wadPath), out, "--bare"});
+            QVERIFY2(shot.Exit == 0, qPrintable(shot.Error));
+            QCOMPARE(QImage(out).size(), QSize(800, 600));
+        }
+    }
+
     void AnswersHelpAndDrawsWithoutADisplay() {
         const Shot help = Run({"--help"}, ShotDisplay::None);
         QCOMPARE(help.Exit, 0);

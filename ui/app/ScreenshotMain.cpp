@@ -306,6 +306,12 @@ int PreviewShot(const QStringList& arguments) {
                                     session->RequireWithinBudget(what, session->InputBytes() + bytes);
                                 });
             if (!subject.HasRig()) return; // drawn with the rig's problem
+            // A movable without animations has no animation to name: it is
+            // drawn in its rest pose, as the window's preview shows it.
+            if (subject.Rig().Animations.Count() == 0) {
+                frame = subject.KeyframeAt(0);
+                return;
+            }
             RequireOwnAnimation(subject.Rig(), *n[1]);
             subject.LoadAnimation(view, *n[1]);
             frame = subject.KeyframeAt(*n[2]);
