@@ -28,7 +28,10 @@ MeshPool::MeshPool(TWad& dest) : dest_(dest) {
                 meshes_.emplace(Key(data.subspan(std::size_t(offset), std::size_t(mesh.End) - std::size_t(offset))),
                                 offset);
         } catch (const PellomarError&) {
-            // A mesh that does not decode is nothing to share.
+            // A mesh that does not decode is nothing to share, but reading it
+            // up to its fault counts: overlapping meshes that each fail late
+            // would otherwise read MeshData once per pointer.
+            read += MeshDecodeBytes(data, offset);
         }
     }
 }

@@ -189,10 +189,12 @@ namespace {
 
 constexpr std::uint64_t kLongestPolygonBytes = 14; // a quad: shape, four corners, texture, attributes, one byte
 
-// The bytes DecodeWith reads and allocates for the mesh at `offset`, from the
-// same reads of its header and counts, the same checks and the same order:
-// where the walk throws, the decoder throws too, having read up to there.
-std::uint64_t MeshDecodeBytes(std::span<const std::uint8_t> meshData, std::int32_t offset) {
+} // namespace
+
+// The walk takes the same reads of the header and counts as DecodeWith, with
+// the same checks in the same order: where it throws, the decoder throws too,
+// having read up to there.
+std::uint64_t MeshDecodeBytes(std::span<const std::uint8_t> meshData, std::int64_t offset) {
     if (offset < 0 || std::uint64_t(offset) >= meshData.size()) return 0;
     MeshReader r(meshData, std::uint64_t(offset));
     std::uint64_t allocated = 0;
@@ -216,8 +218,6 @@ std::uint64_t MeshDecodeBytes(std::span<const std::uint8_t> meshData, std::int32
         return r.Pos() - std::uint64_t(offset) + allocated;
     }
 }
-
-} // namespace
 
 std::uint64_t RigMeshesDecodeBytes(const TWad& wad, const MovableRig& rig) {
     const std::span<const std::uint8_t> data(wad.MeshData);

@@ -70,3 +70,5 @@ RigMeshes DecodeRigMeshes(const TWad& wad, const MovableRig& rig);
 // stopping where DecodeRigMeshes stops: the stop is the guard of callers
 // without a budget, and a rig whose meshes overlap past the budget is refused.
 std::uint64_t RigMeshesDecodeBytes(const TWad& wad, const MovableRig& rig);
+// The same for the one mesh at byte `offset` (0 outside MeshData).
+std::uint64_t MeshDecodeBytes(std::span<const std::uint8_t> meshData, std::int64_t offset);
