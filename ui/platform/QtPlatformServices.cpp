@@ -42,28 +42,30 @@ void QtPlatformServices::ShowError(QWidget* parent, const QString& text) {
     QMessageBox::critical(parent, QApplication::applicationDisplayName(), text);
 }
 
-bool QtPlatformServices::AskOpenAnyway(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Cancel, parent);
-    QPushButton* openAnyway = box.addButton(QStringLiteral("Open anyway"), QMessageBox::AcceptRole);
+namespace {
+
+// A question whose one button `accept` goes on and whose Cancel, the
+// default, keeps everything as it is.
+bool AskToGoOn(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& accept) {
+    QMessageBox box(icon, QApplication::applicationDisplayName(), text, QMessageBox::Cancel, parent);
+    QPushButton* goOn = box.addButton(accept, QMessageBox::AcceptRole);
     box.setDefaultButton(QMessageBox::Cancel);
     box.exec();
-    return box.clickedButton() == openAnyway;
+    return box.clickedButton() == goOn;
+}
+
+} // namespace
+
+bool QtPlatformServices::AskOpenAnyway(QWidget* parent, const QString& text) {
+    return AskToGoOn(parent, QMessageBox::Critical, text, QStringLiteral("Open anyway"));
 }
 
 bool QtPlatformServices::AskReplace(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text, QMessageBox::Cancel, parent);
-    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == replace;
+    return AskToGoOn(parent, QMessageBox::Warning, text, QStringLiteral("Replace"));
 }
 
 bool QtPlatformServices::AskChangeShared(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text, QMessageBox::Cancel, parent);
-    QPushButton* all = box.addButton(QStringLiteral("Change all"), QMessageBox::AcceptRole);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.exec();
-    return box.clickedButton() == all;
+    return AskToGoOn(parent, QMessageBox::Question, text, QStringLiteral("Change all"));
 }
 
 bool QtPlatformServices::AskReload(QWidget* parent, const QString& text) {
