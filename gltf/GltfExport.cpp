@@ -400,20 +400,11 @@ ExportedFile ExportObject(const RecordView& wad, ObjectRef target, const ExportO
             return target.Kind == ObjectKind::Movable ? ExportMovable(wad, target.Index, options, pages)
                                                       : ExportStatic(wad.Wad, target.Index, options, pages);
         } catch (const PellomarError& e) {
-            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong;
-            // a reason that starts with the object's index alone gets its whole name there instead.
-            const std::string who = ExportObjectName(wad.Wad, target);
+            // Every reason names the object, also where the mesh decoder or the budget says only what is wrong.
             const std::string_view what = e.what();
             const std::string bare = (target.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(target.Index);
-            const auto startsWithName = [&](const std::string& name) {
-                return what.starts_with(name + ' ') || what.starts_with(name + ':');
-            };
-            if (startsWithName(who)) throw;
-            if (startsWithName(bare)) {
-                if (!ObjectExists(wad.Wad, target)) throw; // "movable 7 does not exist: ..."
-                throw PellomarError(who + std::string(what.substr(bare.size())));
-            }
-            throw PellomarError(who + ": " + std::string(what));
+            if (!ObjectExists(wad.Wad, target) && what.starts_with(bare)) throw; // "movable 7 does not exist: ..."
+            throw PellomarError(ObjectReason(wad.Wad, target, what));
         }
     });
 }

@@ -110,7 +110,7 @@ public:
             if (object.Kind == ObjectKind::Movable) MoveMovable(source, object.Index, who);
             else MoveStatic(source, object.Index);
         } catch (const PellomarError& e) {
-            throw PellomarError(who + ": " + e.what());
+            throw PellomarError(ObjectReason(source, object, e.what()));
         }
     }
 
@@ -560,6 +560,17 @@ bool ReplacesAnIdenticalObject(const TWad& target, const TWad& source, ObjectRef
 }
 
 } // namespace
+
+std::string ObjectReason(const TWad& wad, ObjectRef object, std::string_view reason) {
+    const std::string who = ObjectName(wad, object);
+    const std::string bare = (object.Kind == ObjectKind::Movable ? "movable " : "static mesh ") + Num(object.Index);
+    const auto startsWithName = [&](const std::string& name) {
+        return reason.starts_with(name + ' ') || reason.starts_with(name + ':');
+    };
+    if (startsWithName(who)) return std::string(reason);
+    if (startsWithName(bare)) return who + std::string(reason.substr(bare.size()));
+    return who + ": " + std::string(reason);
+}
 
 std::string ObjectName(const TWad& wad, ObjectRef object) {
     const bool movable = object.Kind == ObjectKind::Movable;

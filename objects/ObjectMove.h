@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ObjectKind { Movable, Static };
@@ -46,6 +47,12 @@ struct MoveReport {
 
 // "movable 18 (ObjectId 41)", "static 4 (IdObj 12)".
 std::string ObjectName(const TWad& wad, ObjectRef object);
+// The reason a command refuses `object`, naming the object once, by
+// ObjectName: a reason that names it already is kept; one that starts with
+// its index alone ("movable 0: where its animations end ...", as the rig and
+// the decoder word theirs) gets the whole name there instead; any other is
+// prefixed with it ("<name>: <reason>").
+std::string ObjectReason(const TWad& wad, ObjectRef object, std::string_view reason);
 // Every object of the record: its movables, then its static meshes.
 std::vector<ObjectRef> ObjectsOf(const TWad& wad);
 

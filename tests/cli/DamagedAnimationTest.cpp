@@ -48,6 +48,11 @@ TEST(DamagedAnimation, RefusesTheTwoMovablesItDecidesAndLeavesTheOthers) {
             const CliRun run = Cli(command);
             EXPECT_EQ(run.exit, 1) << command[0] << " " << movable;
             EXPECT_THAT(run.err, HasSubstr("movable " + movable)) << command[0];
+            // The object is named once, whichever command words the reason.
+            std::size_t named = 0;
+            for (const std::string& name : {"movable " + movable + " ", "movable " + movable + ":"})
+                for (std::size_t pos = run.err.find(name); pos != std::string::npos; pos = run.err.find(name, pos + 1)) ++named;
+            EXPECT_EQ(named, 1u) << run.err;
             EXPECT_THAT(run.err, HasSubstr(why + " " + offset)) << command[0] << " " << movable;
             EXPECT_TRUE(run.out.empty()) << command[0] << " " << movable;
         }
