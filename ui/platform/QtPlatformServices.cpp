@@ -54,6 +54,15 @@ bool AskToGoOn(QWidget* parent, QMessageBox::Icon icon, const QString& text, con
     return box.clickedButton() == goOn;
 }
 
+// Ends `dialog`'s layout with OK and Cancel and runs it: whether OK was chosen.
+bool RunWithOkAndCancel(QDialog& dialog, QVBoxLayout& layout) {
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout.addWidget(buttons);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 } // namespace
 
 bool QtPlatformServices::AskOpenAnyway(QWidget* parent, const QString& text) {
@@ -110,11 +119,7 @@ std::optional<QList<int>> QtPlatformServices::ChooseItems(QWidget* parent, const
         item->setCheckState(Qt::Checked);
     }
     layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!RunWithOkAndCancel(dialog, *layout))
         return std::nullopt;
     QList<int> picked;
     for (int row = 0; row < list->count(); ++row)
@@ -140,11 +145,7 @@ std::optional<GltfExportChoice> QtPlatformServices::AskGltfExportChoice(QWidget*
     auto* skin = new QCheckBox(QStringLiteral("&Skin rig: the node tree as the bones of one armature, for Blender"), &dialog);
     skin->setChecked(proposed.Skin);
     layout->addWidget(skin);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!RunWithOkAndCancel(dialog, *layout))
         return std::nullopt;
     return GltfExportChoice{animations->text().trimmed(), skin->isChecked()};
 }
@@ -172,11 +173,7 @@ std::optional<AnimationImportChoice> QtPlatformServices::AskAnimationImport(QWid
     layout->addWidget(replace);
     layout->addWidget(animation);
     layout->addWidget(add);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
-    if (dialog.exec() != QDialog::Accepted)
+    if (!RunWithOkAndCancel(dialog, *layout))
         return std::nullopt;
     AnimationImportChoice choice;
     choice.Clip = clip->currentIndex();
