@@ -1,7 +1,7 @@
 #include "ObjectLines.h"
 
 #include "OutlineLayout.h"
-#include "OutlineSearch.h"
+#include "FoldedText.h"
 
 #include "wad/SlotNames.h"
 

@@ -4,6 +4,7 @@
 // an object's own line is found by its slot name too (ObjectLines.h). The scan can be run
 // in slices, so a caller on a GUI thread never waits for all of a large
 // outline at once; the matches found so far are kept in pre-order.
+#include "FoldedText.h"
 #include "OutlineStore.h"
 
 #include "wad/Wad.h"
@@ -13,10 +14,6 @@
 #include <string_view>
 #include <vector>
 
-// True when `text` contains `folded`, a needle already lowered with FoldCase.
-bool ContainsFolded(std::string_view text, std::string_view folded);
-// ASCII A-Z lowered; every other byte as it is.
-std::string FoldCase(std::string_view text);
 
 class OutlineSearch {
 public:
