@@ -5,6 +5,7 @@
 #include "preview/PlaybackTexts.h"
 #include "preview/PreviewView.h"
 #include "scene/PreviewFraming.h"
+#include "scene/SubjectPicture.h"
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
@@ -330,7 +331,7 @@ void PreviewWindow::ShowFrame() {
             caption += QStringLiteral("\nNo animations: shown in its rest pose");
         }
         if (const auto& textures = Subject_.Textures(); textures && !textures->Usable)
-            caption += FlatShadedReason(textures->Version);
+            caption += QLatin1Char('\n') + QString::fromStdString(FlatShadedNote(textures->Version));
         if (!Subject_.RigProblem().empty()) problems << QString::fromStdString(Subject_.RigProblem());
         else if (!Shown_.Posed && !Subject_.IsStatic()) problems << QString::fromStdString(Shown_.Problem);
         // The first few broken meshes by name, the rest counted.
@@ -345,20 +346,7 @@ void PreviewWindow::ShowFrame() {
     ProblemLabel->setText(Problem_);
     ProblemLabel->setVisible(!Problem_.isEmpty());
 
-    PreviewPicture picture;
-    if (Subject_.HasRig()) {
-        picture.Rig = &Subject_.Rig();
-        picture.Meshes = &Subject_.Meshes();
-    }
-    picture.Posed = Shown_.Posed ? &*Shown_.Posed : nullptr;
-    if (Shown_.Values) picture.Box = Shown_.Values->Box;
-    picture.StaticMesh = Subject_.StaticMesh();
-    picture.StaticRecord = Subject_.StaticRecord();
-    if (const auto& textures = Subject_.Textures(); textures && textures->Usable) {
-        picture.Table = textures->Table;
-        picture.Pages = &textures->Pages;
-    }
-    picture.Caption = caption;
+    const PreviewPicture picture{PictureOf(Subject_, Shown_), caption, {}};
     // The problem is told once, in the label under the view, not again in the picture.
     View->SetPicture(picture);
 }
