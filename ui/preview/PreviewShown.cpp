@@ -13,6 +13,7 @@
 #include "pose/Subjects.h"
 #include "pose/Textures.h"
 
+#include "wad/PellomarError.h"
 #include "wad/RepairedWad.h"
 #include "wad/SlotNames.h"
 #include "wad/Wad.h"
@@ -183,7 +184,7 @@ void PreviewWindow::LoadObject(const PreviewObject& object) {
         const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
         // LARA comes with the meshes of LARA_SKIN, the body the game shows on her animations.
         const std::optional<std::int32_t> body = PlayerBodyByDefault_ ? PlayerBodyOf(Wad_, object.Index) : std::nullopt;
-        Subject_.LoadMovable(repaired.View(), object.Index, body.value_or(-1));
+        LoadMovable(repaired.View(), object.Index, body.value_or(-1));
     }
     else Subject_.LoadStatic(Wad_, object.Index);
     const std::int32_t row = object.What == PreviewObject::Kind::Movable
@@ -198,6 +199,15 @@ void PreviewWindow::LoadObject(const PreviewObject& object) {
     if (!Subject_.Animations().empty()) LoadAnimation(Subject_.Animations().front().Index);
     OutlineObjectTextures();
     EnableControls();
+}
+
+void PreviewWindow::LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t donor) {
+    try {
+        Subject_.LoadMovable(wad, m, donor, MeshBudget_);
+    } catch (const PellomarError&) {
+        // Meshes past the budget: the subject keeps the refusal as its
+        // problem, and the preview shows it in place of the movable.
+    }
 }
 
 void PreviewWindow::LoadAnimation(std::int32_t a) {
@@ -255,7 +265,7 @@ void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
     const PreviewAnimationInfo* shown = Subject_.Animation();
     const std::int32_t animation = shown ? shown->Index : -1, frame = Frame_;
     const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
-    Subject_.LoadMovable(repaired.View(), m, donor);
+    LoadMovable(repaired.View(), m, donor);
     if (animation >= 0) Subject_.LoadAnimation(repaired.View(), animation);
     Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
     Filling_ = true;
