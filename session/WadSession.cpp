@@ -73,6 +73,7 @@ void WadSession::Open(const std::string& path) {
     FreeWad(read);
     pending_.reset();
     inRecord_.clear();
+    lastOutlineRepairs_ = 0;
     outlineWhole_ = true;
     path_ = path;
     name_ = name;
@@ -119,8 +120,10 @@ void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, Out
             counters_.RepairsMade, 0, static_cast<std::int64_t>(listed.size())));
         assert(counters_.RepairsMade == static_cast<std::int64_t>(count));
         inRecord_.insert(inRecord_.end(), listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(count));
+        lastOutlineRepairs_ = count;
         pending_.emplace(listed.begin() + static_cast<std::ptrdiff_t>(count), listed.end());
     };
+    lastOutlineRepairs_ = 0;
     try {
         InFileStep(name_, FileStep::Outline, [&] {
             OutlinePlatform headless; // no message loop, no beep, no status bar
@@ -180,7 +183,6 @@ const TWad& WadSession::CommandRecord() const {
 
 void WadSession::SetRepairsMade(bool made) {
     RecordChanged();
-    inRecord_.clear();
     if (made) pending_.emplace();
     else pending_.reset();
 }
@@ -188,6 +190,7 @@ void WadSession::SetRepairsMade(bool made) {
 void WadSession::RecordChanged() {
     DropViews();
     inRecord_.clear();
+    lastOutlineRepairs_ = 0;
     // Listed for the record before the change, they may not fit it now.
     if (pending_ && !pending_->empty()) pending_.reset();
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -144,6 +145,12 @@ public:
     // replaced, so that the first at a place holds the file's value: the
     // window's marks of repaired lines.
     const std::vector<WadRepair>& RepairsInRecord() const { return inRecord_; }
+    // Those of them that the outline built last made (none when it was a
+    // quick-load one or one without repairs): where that outline wrote a
+    // line before it repaired the line's value, the line shows it as read.
+    std::span<const WadRepair> RepairsOfLastOutline() const {
+        return std::span<const WadRepair>(inRecord_).subspan(inRecord_.size() - lastOutlineRepairs_);
+    }
     // A record was put in place with the outline's repairs made (true) or as
     // loaded (false).
     void SetRepairsMade(bool made);
@@ -175,6 +182,7 @@ public:
     void EditsSaved() {
         history_.Saved(wad_);
         inRecord_.clear();
+        lastOutlineRepairs_ = 0;
     }
     // The record was replaced or re-packed: the history's places mean nothing now.
     void ForgetEdits() { history_.Clear(); }
@@ -210,6 +218,7 @@ private:
     // record's outline makes is pending).
     std::optional<std::vector<WadRepair>> pending_;
     std::vector<WadRepair> inRecord_;
+    std::size_t lastOutlineRepairs_ = 0; // the last of inRecord_, made by the outline built last
     bool outlineWhole_ = true;
     // Made on first use, dropped when the record changes.
     mutable std::unique_ptr<RepairedWad> view_;

@@ -10,6 +10,7 @@
 #include "base/Attempt.h"
 #include "outline/ObjectLines.h"
 #include "outline/OutlinePlaces.h"
+#include "outline/RepairedValues.h"
 #include "session/WadSession.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 #include <utility>
 
@@ -40,6 +42,7 @@ Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, con
     });
     connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
     Outline_.Pictures().SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
+    Outline_.Model().SetRepairedValueRule([this](OutlineStore::NodeIndex node) { return RepairedValueBeside(node); });
     Outline_.Pictures().SetToolTipRule(
         [this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
 }
@@ -75,11 +78,13 @@ void Inspector::MarkRepairedLines() {
     RepairedLines_.clear();
     Outline_.Tree()->viewport()->update();
     const OutlineStore& store = Outline_.Store();
-    if (store.Empty() || !Wad_.Loaded)
+    if (store.Empty() || !Wad_.Loaded || Session_.RepairsInRecord().empty()) {
+        Outline_.FitColumnToAsides({});
         return;
+    }
     for (const WadRepair& repair : Session_.RepairsInRecord()) {
         const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
-        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), repair});
+        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), repair, QString()});
         QString& note = place->second.Note;
         if (!first)
             note += QLatin1Char('\n');
@@ -88,6 +93,42 @@ void Inspector::MarkRepairedLines() {
                     .arg(repair.OldValue)
                     .arg(repair.NewValue);
     }
+    // The lines whose texts keep a value as read show what it became beside
+    // them: the lines of the outline shown, of the repairs it made itself (a
+    // later outline shows the record's repaired values).
+    std::vector<OutlineStore::NodeIndex> beside;
+    const std::span<const WadRepair> lastOutline = Session_.RepairsOfLastOutline();
+    for (const RepairedValue& value : RepairedValues(lastOutline)) {
+        if (value.LineShowsRepaired())
+            continue;
+        const WadRepair& repair = lastOutline[value.FirstRepair];
+        const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
+        const auto place = RepairedLines_.find(line);
+        if (place == RepairedLines_.end())
+            continue;
+        // Only a line that shows the value's bytes (a line that stands for a
+        // value without one, as a short last mesh-tree group's flag, shows no
+        // value as read); a line of several values (a mesh-tree group) names
+        // the one repaired.
+        const LineValue shown = ValueOfLine(store, Wad_, line);
+        if (shown.Size == 0 || repair.Offset < shown.Offset ||
+            repair.Offset + RepairedValueSize(repair) > shown.Offset + shown.Size)
+            continue;
+        const bool alone = shown.Record == repair.Record && shown.Index == repair.Index && shown.Field == repair.Field;
+        QString& text = place->second.Beside;
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        if (!alone)
+            text += QLatin1String(repair.Field) + QLatin1Char(' ');
+        text += QStringLiteral("repaired to %1").arg(value.Repaired);
+        beside.push_back(line);
+    }
+    Outline_.FitColumnToAsides(beside);
+}
+
+QString Inspector::RepairedValueBeside(OutlineStore::NodeIndex line) const {
+    const auto repaired = RepairedLines_.find(line);
+    return repaired == RepairedLines_.end() ? QString() : repaired->second.Beside;
 }
 
 bool Inspector::Repaired(const QModelIndex& node) const { return RepairedLines_.contains(OutlineModel::NodeOf(node)); }

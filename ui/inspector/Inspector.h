@@ -57,6 +57,10 @@ public:
     // The record, field, file offset and bytes of a line's value; empty when there is none to show.
     QString ValueDetails(const QModelIndex& node) const;
     bool Repaired(const QModelIndex& node) const;
+    // What a repaired line's value became, where its text shows the value as
+    // read ("repaired to 0"; "NestingFlag repaired to 0" on a line of several
+    // values); empty for every other line. Shown beside the line.
+    QString RepairedValueBeside(OutlineStore::NodeIndex line) const;
 
 private:
     void ShowDetails();
@@ -71,6 +75,7 @@ private:
     struct RepairedLine {
         QString Note;          // what was repaired in it
         WadRepair FirstRepair; // its old value is the file's
+        QString Beside;        // RepairedValueBeside
     };
     std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
 };
