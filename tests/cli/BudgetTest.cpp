@@ -163,9 +163,10 @@ TEST_F(Budget, NoSeedNorARealWadIsRefused) {
              {std::vector<std::string>{"dump", file, "-o", folder_ / "out.txt"},
               std::vector<std::string>{"rebuild", "--force", file, "-o", folder_ / "out.wad"},
               std::vector<std::string>{"check", file}}) {
+            // "the budget", not "budget": a file's path may hold that word.
             const CliRun r = Cli(args);
-            EXPECT_THAT(r.err, ::testing::Not(HasSubstr("budget"))) << args[0] << " " << file;
-            EXPECT_THAT(r.out, ::testing::Not(HasSubstr("budget"))) << args[0] << " " << file;
+            EXPECT_THAT(r.err, ::testing::Not(HasSubstr("the budget"))) << args[0] << " " << file;
+            EXPECT_THAT(r.out, ::testing::Not(HasSubstr("the budget"))) << args[0] << " " << file;
         }
     }
 }
