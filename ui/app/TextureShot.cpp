@@ -11,7 +11,8 @@
 
 int TextureShot(const WadSession& session, const RenderRequest& request, ShotFile& out) {
     const RenderSubject chosen = ChooseRenderSubject(session, request);
-    PreviewWindow preview(session.Wad());
+    // The record as loaded, its repairs pending (so posed as commands see it), with the render's measure of the meshes.
+    PreviewWindow preview(session.Wad(), {}, nullptr, SessionMeshBudget(session));
     if (request.Static) {
         preview.ShowStatic(chosen.Object);
     } else {
