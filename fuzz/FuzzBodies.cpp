@@ -533,6 +533,17 @@ void RequireTurns(const MeshAngles& a) {
     for (double t : {a.X, a.Y, a.Z}) Require(t >= 0 && t < 1, "an angle outside [0, 1) turn");
 }
 
+// Whether keyframe `k` of animation `a` and every later one are sure to be
+// refused: each starts no earlier than the one before, so once a keyframe's
+// box and offset run past the end of Frames (or FrameOffset is below 0),
+// theirs do too. Reading them would only throw again, which under the
+// sanitizers costs more than posing a keyframe.
+bool LaterKeyframesRefused(const RecordView& view, std::int32_t a, std::int32_t k) {
+    const TWadAnimation& animation = view.Animations[std::size_t(a)];
+    return animation.FrameOffset < 0 ||
+           KeyframeStartWord(animation, k) + kFirstRotationWord > std::int64_t(view.Wad.Frames.size());
+}
+
 // Every keyframe of the movable's animations that the budget leaves, posed.
 void PoseAnimations(const RecordView& view, const MovableRig& rig, std::int64_t& budget) {
     const auto meshes = static_cast<std::int64_t>(rig.Meshes.size());
@@ -549,6 +560,7 @@ void PoseAnimations(const RecordView& view, const MovableRig& rig, std::int64_t&
             try {
                 values = ReadKeyframe(view, a, k, meshes);
             } catch (const PellomarError&) {
+                if (LaterKeyframesRefused(view, a, k)) break;
                 previous.reset();
                 continue;
             }
