@@ -289,19 +289,6 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-// One store serves every outline the measure target builds: the builder
-// restarts it, keeping its memory, and its seals keep the room each outline
-// leaves unused, so that the next one need not get it back from the system.
-// Without it every input paid for fresh pages three times over. What the
-// outline itself needs is the store's trimmed memory.
-OutlineStore& MeasureTargetStore() {
-    static OutlineStore store = [] {
-        OutlineStore kept;
-        kept.KeepRoomWhenSealed();
-        return kept;
-    }();
-    return store;
-}
 
 // Whether a built outline's line places are checked: the lines of an
 // outline without repairs hang as with them, and the lines of a quick-load
@@ -319,7 +306,8 @@ bool RequireMeasured(TWad& loaded, bool quickLoad, OutlineRepairs repairs, std::
     TWad copy;
     if (repairs == OutlineRepairs::Apply) CopyWad(loaded, copy);
     TWad& wad = repairs == OutlineRepairs::Apply ? copy : loaded;
-    OutlineStore& store = MeasureTargetStore();
+    // One store serves every outline: without it every input paid for fresh pages three times over.
+    OutlineStore& store = ReusedOutlineStore(0);
     OutlineCounters counters;
     OutlinePlatform headless;
     try {
@@ -360,6 +348,16 @@ bool TryMerge(TWad& target, const TWad& source, const MoveOptions& options) {
 }
 
 } // namespace
+
+OutlineStore& ReusedOutlineStore(std::size_t slot) {
+    static OutlineStore stores[kReusedOutlineStores];
+    static const bool keeping = [] {
+        for (OutlineStore& store : stores) store.KeepRoomWhenSealed();
+        return true;
+    }();
+    (void)keeping;
+    return stores[slot];
+}
 
 void FuzzOutlineMeasure(FuzzBytes input) {
     TWad wad;
