@@ -363,7 +363,7 @@ private:
         // The target's own references, as they read after the change.
         const auto retarget = [&](std::uint16_t& next, const std::string& holder) {
             if (shift.IntoRemoved(next) && next - shift.RemovedFirst >= shift.Inserted)
-                report_.Warnings.push_back(holder + " named animation " + Num(next) +
+                report_.TargetWarnings.push_back(holder + " named animation " + Num(next) +
                                            " of the replaced movable, which the replacement does not have; it now names "
                                            "the replacement's first animation");
             next = Checked16(shift.Map(next), holder + "'s NextAnimation");
@@ -635,10 +635,11 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         for (const ObjectRef& object : moving) mover.Move(source, object);
         mover.Finish();
         // Data appended behind damaged references changes what they read.
-        WarnOfNewlyReadableKeyframes(target, work, past, moved, found.Warnings);
+        WarnOfNewlyReadableKeyframes(target, work, past, moved, found.TargetWarnings);
         FreeWad(target);
         target = std::move(work);
         report.Warnings.insert(report.Warnings.end(), found.Warnings.begin(), found.Warnings.end());
+        report.TargetWarnings.insert(report.TargetWarnings.end(), found.TargetWarnings.begin(), found.TargetWarnings.end());
     });
 }
 

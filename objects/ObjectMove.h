@@ -42,7 +42,10 @@ struct MoveOptions {
 };
 
 struct MoveReport {
-    std::vector<std::string> Warnings; // one line each
+    std::vector<std::string> Warnings;       // about the moved objects, one line each
+    // About the target's own objects, which a merge changed: a reference that
+    // lost its animation, keyframes that now read appended data.
+    std::vector<std::string> TargetWarnings;
 };
 
 // "movable 18 (ObjectId 41)", "static 4 (IdObj 12)".

@@ -377,3 +377,7 @@ std::optional<ScenePolygon> Renderer::PolygonAt(int x, int y) const {
     if (id == 0) return std::nullopt;
     return Drawn_[id - 1];
 }
+
+std::string SkippedPolygonsNote() {
+    return "Only the meshes up to " + std::to_string(Renderer::kMaxPolygons) + " polygons are drawn";
+}

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 enum class ViewMode : std::uint8_t { Textured, Flat, Wire };
@@ -80,3 +81,7 @@ private:
     std::vector<Deferred> Blended_;
     std::size_t Skipped_ = 0;
 };
+
+// What a picture says when its frame left polygons out (Renderer::Skipped):
+// "Only the meshes up to 200000 polygons are drawn".
+std::string SkippedPolygonsNote();

@@ -65,9 +65,17 @@ void PreviewSubject::LoadMovable(const RecordView& wad, std::int32_t m, std::int
         RigProblem_ = e.what();
         return;
     }
-    if (requireMeshes)
-        requireMeshes("the meshes of movable " + std::to_string(MeshDonor_ >= 0 ? MeshDonor_ : m),
-                      RigMeshesDecodeBytes(wad.Wad, *Rig_));
+    if (requireMeshes) {
+        try {
+            requireMeshes("the meshes of movable " + std::to_string(MeshDonor_ >= 0 ? MeshDonor_ : m),
+                          RigMeshesDecodeBytes(wad.Wad, *Rig_));
+        } catch (const PellomarError& e) {
+            // Shown as a rig that cannot be drawn, by a caller that goes on.
+            Rig_.reset();
+            RigProblem_ = e.what();
+            throw;
+        }
+    }
     Meshes_ = DecodeRigMeshes(wad.Wad, *Rig_);
     for (std::int32_t a = Rig_->Animations.First; a < Rig_->Animations.End; ++a) {
         const TWadAnimation& animation = wad.Animations[std::size_t(a)];

@@ -80,7 +80,9 @@ public:
     // With `meshesFrom` (one of MeshDonors) its rig and animations are dressed
     // in that movable's meshes. `requireMeshes`, when given, is told what
     // decoding the meshes would cost (RigMeshesDecodeBytes) before they are
-    // decoded, and refuses by throwing: the budget of a session's run.
+    // decoded, and refuses by throwing: the budget of a session's run. The
+    // refusal is thrown on, and kept in RigProblem() as for a broken rig, so
+    // a caller that shows the subject anyway (the window's preview) shows it.
     using MeshBudget = std::function<void(const std::string& what, std::uint64_t bytes)>;
     void LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t meshesFrom = -1,
                      const MeshBudget& requireMeshes = {});

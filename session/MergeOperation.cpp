@@ -26,6 +26,8 @@ MergeResult Merge(const MergeRequest& request, const OutputWriter& writer) {
     MergeResult result;
     try {
         const std::string targetName = target ? target->Name() : std::string("the new WAD");
+        // Without a target, the file being made is the output.
+        const std::string changedName = target ? target->Name() : OutputName(request.Output);
         // A target of another version is refused under its own name (without
         // a target, the first source's version decides and that source is named).
         InFileStep(named.Name(), FileStep::Merge, [&] {
@@ -58,6 +60,10 @@ MergeResult Merge(const MergeRequest& request, const OutputWriter& writer) {
                 return result;
             }
             result.Warnings.push_back({session.Name(), std::move(report.Warnings)});
+            // What the merge did to the target's own objects is said of the
+            // file being changed, not of the source.
+            if (!report.TargetWarnings.empty())
+                result.Warnings.push_back({changedName, std::move(report.TargetWarnings)});
         }
         writer.Write(request.Output, FileStep::Save, OutputWriter::Words::Reason,
                      [&](ByteSink& sink) { SaveWad(merged, sink); });

@@ -25,7 +25,10 @@ struct MergeRequest {
 };
 
 struct MergeResult {
-    std::vector<FileWarnings> Warnings; // one entry per source merged, in order
+    // One entry per source merged, in order, each followed by one naming the
+    // target (or, without one, the output) when the merge changed what the
+    // target's own objects read.
+    std::vector<FileWarnings> Warnings;
     // A source that could not be merged stops the merge before anything is
     // written; the warnings of the sources before it are still shown.
     std::optional<PellomarFileError> Failure;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 bool IsStandardOutputName(const std::string& path) {
 #ifdef _WIN32
@@ -56,6 +57,43 @@ void OutputWriter::Write(const std::string& path, FileStep step, Words words,
 
 void OutputWriter::Write(const std::string& path, FileStep step, Words words, std::span<const std::uint8_t> bytes) const {
     Write(path, step, words, [&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
+}
+
+PreparedOutput::PreparedOutput(std::string path, FileStep step, StandardOutput* standardOutput,
+                               std::unique_ptr<AtomicFileWriter> file)
+    : path_(std::move(path)), step_(step), standardOutput_(standardOutput), file_(std::move(file)) {}
+PreparedOutput::PreparedOutput(PreparedOutput&&) noexcept = default;
+PreparedOutput& PreparedOutput::operator=(PreparedOutput&&) noexcept = default;
+PreparedOutput::~PreparedOutput() = default;
+
+void PreparedOutput::Write(const std::function<void(ByteSink&)>& write) {
+    InFileStep(OutputName(path_), step_, [&] {
+        TranslateOutOfMemory([&] {
+            if (!file_) {
+                write(*standardOutput_);
+                standardOutput_->Finish();
+                return;
+            }
+            write(*file_);
+            file_->Commit();
+        });
+    });
+}
+
+void PreparedOutput::Write(std::span<const std::uint8_t> bytes) {
+    Write([&](ByteSink& sink) { sink.Write(bytes.data(), bytes.size()); });
+}
+
+PreparedOutput OutputWriter::Prepare(const std::string& path, FileStep step, Words words) const {
+    return InFileStep(OutputName(path), step, [&] {
+        return TranslateOutOfMemory([&] {
+            if (standardOutput_ && IsStandardOutputName(path)) return PreparedOutput(path, step, standardOutput_, nullptr);
+            return PreparedOutput(path, step, nullptr,
+                                  std::make_unique<AtomicFileWriter>(
+                                      path, layer_,
+                                      words == Words::Stage ? AtomicFileStageWords::Named : AtomicFileStageWords::Omitted));
+        });
+    });
 }
 
 void OutputWriter::MakeFolder(const std::string& folder, FileStep step) {

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,6 +53,34 @@ public:
     virtual void Finish() = 0;
 };
 
+class AtomicFileWriter;
+
+// One output made ready before the work that fills it (OutputWriter::
+// Prepare), so that an output that cannot be written costs no work: its
+// temporary file exists already (standard output is taken as it is), and
+// Write puts every byte into it and replaces the file.
+class PreparedOutput {
+public:
+    PreparedOutput(PreparedOutput&&) noexcept;
+    PreparedOutput& operator=(PreparedOutput&&) noexcept;
+    ~PreparedOutput(); // removes the temporary file unless written
+
+    // Writes the output once: `write` puts every byte into the sink. Throws
+    // "<path>: <step>: <reason>" as OutputWriter::Write does, and the file
+    // stays as it was.
+    void Write(const std::function<void(ByteSink&)>& write);
+    void Write(std::span<const std::uint8_t> bytes);
+
+private:
+    friend class OutputWriter;
+    PreparedOutput(std::string path, FileStep step, StandardOutput* standardOutput,
+                   std::unique_ptr<AtomicFileWriter> file);
+    std::string path_;
+    FileStep step_;
+    StandardOutput* standardOutput_; // for standard output's names; else file_
+    std::unique_ptr<AtomicFileWriter> file_;
+};
+
 class OutputWriter {
 public:
     // `standardOutput`: where the names of standard output go; without one
@@ -75,6 +104,10 @@ public:
     // replaced only once all of them arrived. Throws "<path>: <step>: <reason>".
     void Write(const std::string& path, FileStep step, Words words, const std::function<void(ByteSink&)>& write) const;
     void Write(const std::string& path, FileStep step, Words words, std::span<const std::uint8_t> bytes) const;
+    // The same in two steps: the temporary file is made now (a missing
+    // folder, a write-protected file refused with "<path>: <step>: <reason>"),
+    // the bytes given later, once the work that makes them is done.
+    PreparedOutput Prepare(const std::string& path, FileStep step, Words words) const;
 
     // Makes the folder of an --all run when it is missing; refuses a path
     // that is no folder. Throws "<folder>: <step>: <reason>" ("cannot make

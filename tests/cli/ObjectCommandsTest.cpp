@@ -77,6 +77,23 @@ TEST_F(ObjectCommands, MergeRefusesAClashUntouchedAndReplacesWhenTold) {
     EXPECT_THAT(twice.err, HasSubstr("cannot merge: movable 0 (ObjectId 5, GRENADE_GUN_ANIM): the target already holds"));
 }
 
+// A warning about what the merge did to one of the target's movables names
+// the target, the file being changed, not the source the data came from.
+TEST_F(ObjectCommands, AWarningAboutTheTargetsMovableNamesTheTarget) {
+    WadFixture damaged = ObjectsFixture();
+    damaged.Frames.resize(44 + 5); // movable 1's animation 2 starts at word 44 and needs 10
+    const std::string target = Write("damaged.wad", damaged);
+    WadFixture changed = ObjectsFixture();
+    changed.Animations[0].FrameRate = 2; // not the target's own copy: it is moved in
+    const std::string from = Write("changed.wad", changed);
+    ASSERT_EQ(Cli({"extract", from, "--movable", "0", "-o", At("first.wad")}).exit, kExitOk);
+    const CliRun merged = Cli({"merge", "--into", target, At("first.wad"), "--replace", "-o", At("out.wad")});
+    EXPECT_EQ(merged.exit, kExitOk) << merged.err;
+    EXPECT_THAT(merged.err, ::testing::StartsWith(target + ": warning: movable 1 (ObjectId 9, LARA_SKIN_JOINTS): animation 2 "
+                                                           "reads keyframes past the end of the frame data"));
+    EXPECT_THAT(merged.err, ::testing::Not(HasSubstr(At("first.wad") + ": warning")));
+}
+
 TEST_F(ObjectCommands, RefusesOtherVersionsAndUsage) {
     const std::string in = In();
     WadFixture old = ObjectsFixture();

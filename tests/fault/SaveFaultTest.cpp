@@ -206,6 +206,19 @@ TEST(FailedWrite, EveryWriterLeavesTheTargetUntouchedAndSaysWhy) {
                     : stage == AtomicFileStage::Write ? "cannot write the file: "
                                                       : "";
          }},
+        // Made ready before the work (the screenshot's output), written after it.
+        {"OutputWriter prepared",
+         [&](const std::string& path, FileLayer& layer) {
+             ThrowReason([&] {
+                 PreparedOutput out = OutputWriter(nullptr, layer).Prepare(path, FileStep::Write, OutputWriter::Words::Reason);
+                 out.Write([&](ByteSink& sink) {
+                     sink.Write(large.data(), large.size());
+                     sink.Write(large.data(), large.size());
+                     sink.Write("tail", 4);
+                 });
+             });
+         },
+         [](AtomicFileStage) { return ""; }},
         {"SaveOutlineText", [&](const std::string& path, FileLayer& layer) { SaveOutlineText(store, path, layer); },
          [](AtomicFileStage stage) {
              return stage == AtomicFileStage::Create ? "cannot create the file: "

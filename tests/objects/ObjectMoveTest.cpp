@@ -185,8 +185,9 @@ TEST(MergeObjects, ReplacingKeepsEveryOtherObjectAndItsReferences) {
     EXPECT_EQ(replaced.Animations[1].NextAnimation, 0);
     // The shorter extract's dispatch now names an animation outside it, and
     // movable 9's reference lost its animation.
-    EXPECT_THAT(report.Warnings, ::testing::ElementsAre(HasSubstr("dispatch 0 has NextAnimation 1, outside"),
-                                                        HasSubstr("animation 2 named animation 1 of the replaced movable")));
+    EXPECT_THAT(report.Warnings, ::testing::ElementsAre(HasSubstr("dispatch 0 has NextAnimation 1, outside")));
+    EXPECT_THAT(report.TargetWarnings,
+                ::testing::ElementsAre(HasSubstr("animation 2 named animation 1 of the replaced movable")));
     EXPECT_EQ(FirstDifference(LookOf(source, kStatic), LookOf(replaced, kStatic)), "");
 }
 
@@ -284,8 +285,9 @@ TEST(MergeObjects, WarnsWhenAppendedDataMakesAnotherObjectsKeyframesReadable) {
         const ObjectRef first[] = {kFirst};
         MergeObjects(target, source, first, options, report);
         std::vector<std::string> readable;
-        for (const std::string& warning : report.Warnings)
+        for (const std::string& warning : report.TargetWarnings)
             if (warning.find("past the end of the frame data") != std::string::npos) readable.push_back(warning);
+        EXPECT_TRUE(report.Warnings.empty()) << report.Warnings.front(); // nothing about the moved object
         if (!past) {
             EXPECT_TRUE(readable.empty()) << readable.front();
             continue;

@@ -134,9 +134,10 @@ TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas)
     MergeWad(merged, extract, replace, report);
     // Movable 104's last keyframes, stored past the end of Frames, now read
     // the extract's: said once, naming it and its animations.
-    ASSERT_EQ(report.Warnings.size(), 1u);
-    EXPECT_THAT(report.Warnings[0], ::testing::StartsWith("movable 104 (ObjectId "));
-    EXPECT_THAT(report.Warnings[0], ::testing::HasSubstr("): animations 691 to 726 (28 of them) read keyframes past the "
+    EXPECT_TRUE(report.Warnings.empty());
+    ASSERT_EQ(report.TargetWarnings.size(), 1u);
+    EXPECT_THAT(report.TargetWarnings[0], ::testing::StartsWith("movable 104 (ObjectId "));
+    EXPECT_THAT(report.TargetWarnings[0], ::testing::HasSubstr("): animations 691 to 726 (28 of them) read keyframes past the "
                                                          "end of the frame data"));
     ASSERT_EQ(merged.MovableCount, source->MovableCount);
     // The rebuild keeps FrameSize words a keyframe; the poses of a few of

@@ -197,6 +197,12 @@ void CompareFacesOf(WindowFixture& f, const char* name, const QString& wad, cons
                                               out + QStringLiteral(".png"), shotError);
         // What the screenshot tool refuses, pose refuses with the same line.
         if (shot.isNull() && !pose.isEmpty()) QCOMPARE(shotError, CliRun(pose, {}).Refusal);
+        // The tool draws the session's render, or refuses as it refuses.
+        QString renderError;
+        const QImage render = SessionRenderPicture(wad, staticMesh, std::int32_t(object.Index), animation, keyframe,
+                                                   renderError);
+        QCOMPARE(renderError, shotError.isEmpty() || !shot.isNull() ? QString() : shotError);
+        QVERIFY2(render == shot, qPrintable(Label(name, object, "session's render and screenshot pixels")));
         if (shot.isNull()) continue;
         const QImage window = WindowPreviewPicture(f, staticMesh, std::int32_t(object.Index), animation, keyframe);
         QVERIFY2(window == shot, qPrintable(Label(name, object, "preview and screenshot pixels")));

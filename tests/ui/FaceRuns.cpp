@@ -9,6 +9,7 @@
 #include "session/MergeOperation.h"
 #include "session/PoseOperation.h"
 #include "session/RebuildOperation.h"
+#include "session/RenderOperation.h"
 #include "session/WadSession.h"
 
 #include <QFile>
@@ -208,6 +209,27 @@ QStringList SessionPose(const QString& wad, std::int32_t movable, std::int32_t a
         return lines;
     } catch (const PellomarError&) {
         return {QStringLiteral("no pose")};
+    }
+}
+
+QImage SessionRenderPicture(const QString& wad, std::optional<std::int32_t> staticMesh, std::int32_t movable,
+                            std::int32_t animation, std::int32_t keyframe, QString& error) {
+    RenderRequest request;
+    request.Static = staticMesh.has_value();
+    request.Object.Index = staticMesh.value_or(movable);
+    request.Animation = animation;
+    request.Keyframe = keyframe;
+    request.View = RenderOptions{ViewMode::Textured, false, false, false};
+    error.clear();
+    try {
+        const WadSession session(wad.toStdString());
+        const RenderImage image = RenderPicture(session, request).Image;
+        return QImage(reinterpret_cast<const uchar*>(image.Pixels.data()), image.Width, image.Height, image.Width * 4,
+                      QImage::Format_RGB32)
+            .copy();
+    } catch (const PellomarError& e) {
+        error = QString::fromStdString(e.what());
+        return {};
     }
 }
 

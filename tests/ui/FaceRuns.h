@@ -65,6 +65,11 @@ QStringList SessionPose(const QString& wad, std::int32_t movable, std::int32_t a
 QImage ScreenshotPicture(const QString& wad, std::optional<std::int32_t> staticMesh, std::int32_t movable,
                          std::int32_t animation, std::int32_t keyframe, const QString& out, QString& error);
 
+// The session's render of the same keyframe (or static mesh) as --bare asks
+// for it: the pixels, or a null image with its refusal in `error`.
+QImage SessionRenderPicture(const QString& wad, std::optional<std::int32_t> staticMesh, std::int32_t movable,
+                            std::int32_t animation, std::int32_t keyframe, QString& error);
+
 // Every face of every object of `wad`, shown in the window of `f`, against
 // the session's call: export, extract, the preview against the screenshot
 // tool (every `everyNthPicture`th object) and against pose, and the merge of

@@ -621,7 +621,7 @@ private slots:
         const TWad other = f.Wad();
         PreviewWindow q(other);
         QVERIFY(!q.Subject().Textures()->Usable);
-        QVERIFY(FlatShadedReason(130).contains(QStringLiteral("version 129 only, this is version 130")));
+        QVERIFY(FlatShadedNote(130).ends_with("version 129 only, this is version 130"));
     }
 };
 

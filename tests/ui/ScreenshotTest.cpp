@@ -24,6 +24,7 @@ struct Shot {
     int Exit = -1;
     QString Error;
     QString Output;
+    QByteArray OutputBytes; // standard output as written
 };
 
 enum class ShotDisplay { Offscreen, None };
@@ -42,7 +43,8 @@ Shot Run(const QStringList& arguments, ShotDisplay display = ShotDisplay::Offscr
     Shot shot;
     shot.Exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     shot.Error = QString::fromUtf8(process.readAllStandardError());
-    shot.Output = QString::fromUtf8(process.readAllStandardOutput());
+    shot.OutputBytes = process.readAllStandardOutput();
+    shot.Output = QString::fromUtf8(shot.OutputBytes);
     return shot;
 }
 
@@ -191,6 +193,28 @@ private slots:
             }
         QVERIFY(!std::filesystem::exists(folder / "nodir"));
         QCOMPARE(std::distance(std::filesystem::directory_iterator(folder.Path()), std::filesystem::directory_iterator()), 4);
+    }
+
+    // "-" is standard output, as for every other program's outputs: the
+    // very PNG the file gets, and no file named "-".
+    void WritesToStandardOutputForDash() {
+        ScratchFolder folder;
+        const std::string wadPath = folder / "one.wad";
+        WriteFileBytes(wadPath, WadFixture::SingleObject(3).Bytes());
+        const QString wad = QString::fromStdString(wadPath), out = QString::fromStdString(folder / "out.png");
+        QCOMPARE(Run({"--preview", "0", "0", "0", wad, out}).Exit, 0);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(folder.Path()));
+        process.start(QStringLiteral(PELLOMAR_SCREENSHOT), {"--preview", "0", "0", "0", wad, "-"});
+        process.waitForFinished(60'000);
+        QCOMPARE(process.exitCode(), 0);
+        const QByteArray png = process.readAllStandardOutput();
+        QCOMPARE(png, QByteArray(reinterpret_cast<const char*>(ReadFileBytes(out.toStdString()).data()),
+                                 qsizetype(ReadFileBytes(out.toStdString()).size())));
+        QVERIFY(!std::filesystem::exists(folder / "-"));
     }
 
     void NamesTheWadInItsWarnings() {

@@ -1,6 +1,5 @@
 #include "app/ShotFile.h"
 
-#include "wad/AtomicFile.h"
 #include "wad/PellomarError.h"
 
 #include <QBuffer>
@@ -8,9 +7,11 @@
 #include <QImage>
 #include <QImageWriter>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
-#include <filesystem>
+#include <span>
 #include <string>
 
 namespace {
@@ -24,19 +25,40 @@ QByteArray FormatOf(const QString& out) {
 }
 
 void RefuseOverInputs(const QString& out, const QStringList& inputs) {
-    const std::filesystem::path target = out.toStdString();
-    for (const QString& in : inputs) {
-        std::error_code ec;
-        if (std::filesystem::equivalent(in.toStdString(), target, ec) && !ec)
+    // "-" is standard output, no file of that name; /dev/stdout is looked
+    // through to the file it names, which may be a WAD read.
+    if (IsStandardStream(out.toStdString())) return;
+    for (const QString& in : inputs)
+        if (SameExistingFile(in.toStdString(), out.toStdString()))
             throw PellomarError("it is the WAD read; writing the picture there would destroy it");
-    }
 }
+
+// The program's standard output, for "-": written and flushed, a failure
+// with the system's reason.
+class ShotStandardOutput final : public StandardOutput {
+public:
+    void Write(const void* data, std::size_t size) override {
+        if (size > 0 && std::fwrite(data, 1, size, stdout) != size) Fail();
+    }
+    void Finish() override {
+        if (std::fflush(stdout) != 0) Fail();
+    }
+
+private:
+    [[noreturn]] static void Fail() { throw PellomarError(std::strerror(errno)); }
+};
 
 } // namespace
 
-ShotFile::ShotFile(const QString& out, const QStringList& inputs) : out_(out), format_(FormatOf(out)) {
+ShotFile::ShotFile(const QString& out, const QStringList& inputs)
+    : out_(out), format_(FormatOf(out)), standardOutput_(std::make_unique<ShotStandardOutput>()),
+      writer_(standardOutput_.get()) {
     RefuseOverInputs(out, inputs);
-    file_ = std::make_unique<AtomicFileWriter>(out.toStdString());
+    try {
+        file_.emplace(writer_.Prepare(out.toStdString(), FileStep::Write, OutputWriter::Words::Reason));
+    } catch (const PellomarFileError& e) {
+        throw PellomarError(std::string(e.Reason()));
+    }
 }
 
 ShotFile::~ShotFile() = default;
@@ -51,8 +73,11 @@ bool ShotFile::Write(const QImage& image) {
             if (!writer.write(image))
                 throw PellomarError("cannot encode the picture: " + writer.errorString().toStdString());
         }
-        file_->Write(bytes.constData(), std::size_t(bytes.size()));
-        file_->Commit();
+        try {
+            file_->Write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+        } catch (const PellomarFileError& e) {
+            throw PellomarError(std::string(e.Reason()));
+        }
         return true;
     } catch (const std::exception& e) {
         Say(out_, e.what());

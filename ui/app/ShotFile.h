@@ -1,18 +1,21 @@
 #pragma once
 // Where a screenshot goes, made ready before anything is read or drawn: the
 // name's suffix must name an image format that can be written (PNG without
-// one, for a device or a pipe), the file must be none of the WADs read
-// (under any name: a symbolic or hard link), and the atomic writer must be
-// able to create its temporary file there. The picture is encoded in memory
-// and replaces the target only once all of it is written and flushed, so a
-// picture that cannot be written whole leaves the target as it was.
+// one, for a device, a pipe or standard output), the file must be none of
+// the WADs read (under any name: a symbolic or hard link), and the one
+// writer (session/OutputWriter.h) must be able to make its temporary file
+// there. The picture is encoded in memory and replaces the target only once
+// all of it is written and flushed, so a picture that cannot be written
+// whole leaves the target as it was. "-" and /dev/stdout are standard output.
+#include "session/OutputWriter.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
-class AtomicFileWriter;
 class QImage;
 
 class ShotFile {
@@ -32,7 +35,9 @@ public:
 private:
     QString out_;
     QByteArray format_;
-    std::unique_ptr<AtomicFileWriter> file_;
+    std::unique_ptr<StandardOutput> standardOutput_;
+    OutputWriter writer_;
+    std::optional<PreparedOutput> file_;
 };
 
 // A ShotFile for `out`, or nothing after saying why it cannot be written.

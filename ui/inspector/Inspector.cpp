@@ -10,6 +10,7 @@
 #include "base/Attempt.h"
 #include "outline/ObjectLines.h"
 #include "outline/OutlinePlaces.h"
+#include "outline/RepairedValues.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -38,6 +39,7 @@ Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, Sho
     });
     connect(tree.selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ShowDetails(); });
     Outline_.Pictures().SetMarkRule([this](const QModelIndex& node) { return Repaired(node); });
+    Outline_.Model().SetRepairedValueRule([this](OutlineStore::NodeIndex node) { return RepairedValueBeside(node); });
     Outline_.Pictures().SetToolTipRule(
         [this](const QModelIndex& node, bool cutOff) { return LineToolTip(node, cutOff); });
 }
@@ -46,6 +48,7 @@ void Inspector::InspectRecord(const std::function<std::vector<WadFinding>()>& ch
     std::vector<WadFinding> findings;
     Repairs_.clear();
     RepairsMade_ = false;
+    LastOutlineRepaired_ = false;
     if (Wad_.Loaded) {
         try {
             findings = check();
@@ -70,11 +73,13 @@ void Inspector::InspectRecord(const std::function<std::vector<WadFinding>()>& ch
 void Inspector::ForgetInspection() {
     Repairs_.clear();
     RepairsMade_ = false;
+    LastOutlineRepaired_ = false;
     RepairedLines_.clear();
     Problems_->SetFindings({}, false);
 }
 
 bool Inspector::StartRepairs() {
+    LastOutlineRepaired_ = !RepairsMade_;
     if (RepairsMade_)
         return false;
     RepairsMade_ = true;
@@ -85,12 +90,14 @@ void Inspector::MarkRepairedLines() {
     RepairedLines_.clear();
     Outline_.Tree()->viewport()->update();
     const OutlineStore& store = Outline_.Store();
-    if (store.Empty() || !RepairsMade_)
+    if (store.Empty() || !RepairsMade_) {
+        Outline_.FitColumnToAsides({});
         return;
+    }
     for (std::size_t r = 0; r < Repairs_.size(); ++r) {
         const WadRepair& repair = Repairs_[r];
         const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
-        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r});
+        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r, QString()});
         QString& note = place->second.Note;
         if (!first)
             note += QLatin1Char('\n');
@@ -99,6 +106,39 @@ void Inspector::MarkRepairedLines() {
                     .arg(repair.OldValue)
                     .arg(repair.NewValue);
     }
+    // The lines whose texts keep a value as read show what it became beside them.
+    std::vector<OutlineStore::NodeIndex> beside;
+    for (const RepairedValue& value : LastOutlineRepaired_ ? RepairedValues(Repairs_) : std::vector<RepairedValue>()) {
+        if (value.LineShowsRepaired())
+            continue;
+        const WadRepair& repair = Repairs_[value.FirstRepair];
+        const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
+        const auto place = RepairedLines_.find(line);
+        if (place == RepairedLines_.end())
+            continue;
+        // Only a line that shows the value's bytes (a line that stands for a
+        // value without one, as a short last mesh-tree group's flag, shows no
+        // value as read); a line of several values (a mesh-tree group) names
+        // the one repaired.
+        const LineValue shown = ValueOfLine(store, Wad_, line);
+        if (shown.Size == 0 || repair.Offset < shown.Offset ||
+            repair.Offset + RepairedValueSize(repair) > shown.Offset + shown.Size)
+            continue;
+        const bool alone = shown.Record == repair.Record && shown.Index == repair.Index && shown.Field == repair.Field;
+        QString& text = place->second.Beside;
+        if (!text.isEmpty())
+            text += QStringLiteral(", ");
+        if (!alone)
+            text += QLatin1String(repair.Field) + QLatin1Char(' ');
+        text += QStringLiteral("repaired to %1").arg(value.Repaired);
+        beside.push_back(line);
+    }
+    Outline_.FitColumnToAsides(beside);
+}
+
+QString Inspector::RepairedValueBeside(OutlineStore::NodeIndex line) const {
+    const auto repaired = RepairedLines_.find(line);
+    return repaired == RepairedLines_.end() ? QString() : repaired->second.Beside;
 }
 
 bool Inspector::Repaired(const QModelIndex& node) const { return RepairedLines_.contains(OutlineModel::NodeOf(node)); }

@@ -57,6 +57,10 @@ public:
     // The record, field, file offset and bytes of a line's value; empty when there is none to show.
     QString ValueDetails(const QModelIndex& node) const;
     bool Repaired(const QModelIndex& node) const;
+    // What a repaired line's value became, where its text shows the value as
+    // read ("repaired to 0"; "NestingFlag repaired to 0" on a line of several
+    // values); empty for every other line. Shown beside the line.
+    QString RepairedValueBeside(OutlineStore::NodeIndex line) const;
 
 private:
     void ShowDetails();
@@ -71,7 +75,12 @@ private:
     struct RepairedLine {
         QString Note;            // what was repaired in it
         std::size_t FirstRepair; // in Repairs_: its old value is the file's
+        QString Beside;          // RepairedValueBeside
     };
     std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
     bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
+    // The full outline last started is the one that made the repairs: its
+    // lines of the values it repaired after writing them show them as read
+    // (a later outline shows the record's repaired values).
+    bool LastOutlineRepaired_ = false;
 };

@@ -7,13 +7,14 @@
 
 #include <utility>
 
-PreviewDock::PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending, QWidget* parent)
+PreviewDock::PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending,
+                         PreviewSubject::MeshBudget meshBudget, QWidget* parent)
     : QDockWidget(QStringLiteral("Preview"), parent) {
     // The name by which the main window remembers where the dock was.
     setObjectName(QStringLiteral("PreviewDock"));
     setAllowedAreas(Qt::AllDockWidgetAreas);
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-    Preview_ = new PreviewWindow(wad, std::move(pending), this);
+    Preview_ = new PreviewWindow(wad, std::move(pending), this, std::move(meshBudget));
     Preview_->SetPlayerBodyByDefault(true);
     setWidget(Preview_);
     // A preview out of sight does not play on.

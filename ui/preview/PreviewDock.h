@@ -11,8 +11,10 @@ struct TWad;
 class PreviewDock final : public QDockWidget {
     Q_OBJECT
 public:
-    // `pending`: the repairs the record still lacks (see PreviewWindow).
-    PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending, QWidget* parent);
+    // `pending`: the repairs the record still lacks; `meshBudget`: the
+    // measure of a movable's meshes (see PreviewWindow).
+    PreviewDock(const TWad& wad, PreviewWindow::PendingRepairs pending, PreviewSubject::MeshBudget meshBudget,
+                QWidget* parent);
     PreviewWindow& Preview() const { return *Preview_; }
 
 protected:

@@ -1,24 +1,28 @@
 #include "preview/PreviewPainter.h"
 
-#include "render/SubjectScenes.h"
-
 #include <QPainter>
 #include <QRect>
 
-QString FlatShadedReason(std::int32_t version) {
-    return QStringLiteral("\nDrawn flat-shaded: textures are read for WAD version %1 only, this is version %2")
-        .arg(kTexturedVersion)
-        .arg(version);
+void DrawPreviewTexts(QPainter& p, const QRect& area, const QString& caption, const QString& problem) {
+    p.save();
+    p.setClipRect(area);
+    const QRect text = area.adjusted(8, 6, -8, -6);
+    constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    QRect used;
+    if (!caption.isEmpty()) {
+        p.setPen(QColor(230, 230, 230));
+        p.drawText(text, kFlags, caption, &used);
+    }
+    if (!problem.isEmpty()) {
+        p.setPen(QColor(255, 110, 100));
+        p.drawText(text.adjusted(0, used.isNull() ? 0 : used.height() + 4, 0, 0), kFlags, problem);
+    }
+    p.restore();
 }
 
-Scene SceneOf(const PreviewPicture& picture) {
-    Scene scene;
-    if (picture.StaticMesh) scene = StaticScene(*picture.StaticMesh, picture.StaticRecord);
-    else if (picture.Posed && picture.Meshes && picture.Rig)
-        scene = PosedScene(*picture.Rig, *picture.Meshes, *picture.Posed, picture.Box);
-    scene.Table = picture.Table;
-    scene.Pages = picture.Pages;
-    return scene;
+QString WithSkippedNote(const QString& problem, std::size_t skipped) {
+    if (skipped == 0) return problem;
+    return problem + (problem.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(SkippedPolygonsNote());
 }
 
 void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& picture, const PreviewCamera& camera,
@@ -31,24 +35,8 @@ void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& 
     p.save();
     p.setClipRect(area);
     p.drawImage(area.topLeft(), frame);
-
-    const QRect text = area.adjusted(8, 6, -8, -6);
-    constexpr int kFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
-    QRect used;
-    if (!picture.Caption.isEmpty()) {
-        p.setPen(QColor(230, 230, 230));
-        p.drawText(text, kFlags, picture.Caption, &used);
-    }
-    QString problem = picture.Problem;
-    if (Renderer_.Skipped())
-        problem += QStringLiteral("%1Only the meshes up to %2 polygons are drawn")
-                       .arg(problem.isEmpty() ? "" : "\n")
-                       .arg(Renderer::kMaxPolygons);
-    if (!problem.isEmpty()) {
-        p.setPen(QColor(255, 110, 100));
-        p.drawText(text.adjusted(0, used.isNull() ? 0 : used.height() + 4, 0, 0), kFlags, problem);
-    }
     p.restore();
+    DrawPreviewTexts(p, area, picture.Caption, WithSkippedNote(picture.Problem, Renderer_.Skipped()));
 }
 
 std::optional<PreviewHit> PreviewPainter::HitAt(QPoint at) const {

@@ -2,25 +2,20 @@
 // Draws the preview with the core renderer (render/Renderer.h) into the
 // widget or an image, so the window, the screenshot tool and the tests show
 // the same pixels, then writes the caption and any problem over it with
-// QPainter. What it draws: a posed movable (its meshes, skeleton and the
-// keyframe's box) or a static mesh (with its visibility and collision boxes),
-// textured when textures are given and the view mode asks for it.
-#include "pose/MeshDecode.h"
-#include "pose/MovableRig.h"
-#include "pose/Pose.h"
-#include "pose/Textures.h"
+// QPainter. What it draws is the subject's picture (scene/SubjectPicture.h):
+// a posed movable (its meshes, skeleton and the keyframe's box) or a static
+// mesh (with its visibility and collision boxes), textured when textures are
+// given and the view mode asks for it.
 #include "render/Camera.h"
 #include "render/Renderer.h"
 #include "render/Scene.h"
-#include "wad/WadRecords.h"
+#include "scene/SubjectPicture.h"
 
 #include <QPoint>
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 class QPainter;
 class QRect;
@@ -28,30 +23,19 @@ class QRect;
 // An orbit around a target point; yaw 0 and pitch 0 look at the object's face.
 using PreviewCamera = RenderCamera;
 
-struct PreviewPicture {
-    // A movable: its rig, meshes and pose (nothing but the grid without a pose)...
-    const MovableRig* Rig = nullptr;
-    const RigMeshes* Meshes = nullptr;
-    const Pose* Posed = nullptr;
-    std::optional<std::array<std::int16_t, 6>> Box; // the keyframe's X1, X2, Y1, Y2, Z1, Z2
-    // ...or a static mesh with its record (for the boxes).
-    const DecodedMesh* StaticMesh = nullptr;
-    TWadStaticMesh StaticRecord{};
-    // The textures the polygons name; without pages the picture is flat-shaded.
-    std::span<const TWadTexture> Table;
-    const TexturePages* Pages = nullptr;
-
+struct PreviewPicture : SubjectPicture {
     QString Caption; // top left; none when empty
     QString Problem; // shown plainly, in red, below the caption
 };
 
-// A caption's line saying why a WAD of `version` is drawn flat-shaded (its
-// texture layout is known for version 129 only), starting with a line break.
-QString FlatShadedReason(std::int32_t version);
+// Writes the caption (top left) and below it the problem (in red) over a
+// frame drawn into `area`: the window's view and the screenshot tool write
+// their texts alike. Either may be empty.
+void DrawPreviewTexts(QPainter& painter, const QRect& area, const QString& caption, const QString& problem);
 
-// The scene the renderer draws for a picture (pointing into it).
-Scene SceneOf(const PreviewPicture& picture);
-// The camera that frames what the preview shows is scene/PreviewFraming.h's.
+// `problem` with the renderer's note on its line below when the frame left
+// `skipped` polygons out.
+QString WithSkippedNote(const QString& problem, std::size_t skipped);
 
 // What lies under a pixel of the last frame: a polygon of a rig's mesh (or
 // of the static mesh when Mesh is -1) and its texture when it has one.

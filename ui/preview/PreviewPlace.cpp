@@ -30,7 +30,7 @@ PreviewTarget TargetOf(const OutlineView& outline, const QModelIndex& index) {
 
 PreviewPlace::PreviewPlace(QMainWindow& window, OutlineView& outline, const TWad& wad, QMenu& viewMenu, Needs needs)
     : QObject(&window), Window_(window), Outline_(outline), Needs_(std::move(needs)) {
-    Dock_ = new PreviewDock(wad, Needs_.PendingRepairs, &window);
+    Dock_ = new PreviewDock(wad, Needs_.PendingRepairs, Needs_.MeshBudget, &window);
     Preview_ = &Dock_->Preview();
     Needs_.Dock(Dock_);
     Dock_->hide();

@@ -32,6 +32,9 @@ public:
         // The repairs the record still lacks: until a full outline has run
         // (a WAD in quick-load form) the preview applies them itself.
         std::function<std::vector<WadRepair>()> PendingRepairs;
+        // Measures a movable's meshes against the session's budget before
+        // the preview decodes them (session/RenderOperation.h).
+        std::function<void(const std::string& what, std::uint64_t bytes)> MeshBudget;
         // Puts the dock into the window at its remembered place (TPellomarMain::AddDock).
         std::function<void(PreviewDock*)> Dock;
         // The preview's Object menu: the window's commands on the object shown.

@@ -5,6 +5,7 @@
 #include "preview/PlaybackTexts.h"
 #include "preview/PreviewView.h"
 #include "scene/PreviewFraming.h"
+#include "scene/SubjectPicture.h"
 #include "preview/SearchablePicker.h"
 #include "preview/TexturePageImages.h"
 #include "preview/TextureView.h"
@@ -12,6 +13,7 @@
 #include "pose/Subjects.h"
 #include "pose/Textures.h"
 
+#include "wad/PellomarError.h"
 #include "wad/RepairedWad.h"
 #include "wad/SlotNames.h"
 #include "wad/Wad.h"
@@ -182,7 +184,7 @@ void PreviewWindow::LoadObject(const PreviewObject& object) {
         const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
         // LARA comes with the meshes of LARA_SKIN, the body the game shows on her animations.
         const std::optional<std::int32_t> body = PlayerBodyByDefault_ ? PlayerBodyOf(Wad_, object.Index) : std::nullopt;
-        Subject_.LoadMovable(repaired.View(), object.Index, body.value_or(-1));
+        LoadMovable(repaired.View(), object.Index, body.value_or(-1));
     }
     else Subject_.LoadStatic(Wad_, object.Index);
     const std::int32_t row = object.What == PreviewObject::Kind::Movable
@@ -197,6 +199,15 @@ void PreviewWindow::LoadObject(const PreviewObject& object) {
     if (!Subject_.Animations().empty()) LoadAnimation(Subject_.Animations().front().Index);
     OutlineObjectTextures();
     EnableControls();
+}
+
+void PreviewWindow::LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t donor) {
+    try {
+        Subject_.LoadMovable(wad, m, donor, MeshBudget_);
+    } catch (const PellomarError&) {
+        // Meshes past the budget: the subject keeps the refusal as its
+        // problem, and the preview shows it in place of the movable.
+    }
 }
 
 void PreviewWindow::LoadAnimation(std::int32_t a) {
@@ -254,7 +265,7 @@ void PreviewWindow::ShowMeshesOf(std::int32_t donor) {
     const PreviewAnimationInfo* shown = Subject_.Animation();
     const std::int32_t animation = shown ? shown->Index : -1, frame = Frame_;
     const RepairedWad repaired(Wad_, Pending_ ? Pending_() : ListOutlineRepairs(Wad_));
-    Subject_.LoadMovable(repaired.View(), m, donor);
+    LoadMovable(repaired.View(), m, donor);
     if (animation >= 0) Subject_.LoadAnimation(repaired.View(), animation);
     Frame_ = std::clamp(frame, Subject_.FirstFrame(), Subject_.LastFrame());
     Filling_ = true;
@@ -330,7 +341,7 @@ void PreviewWindow::ShowFrame() {
             caption += QStringLiteral("\nNo animations: shown in its rest pose");
         }
         if (const auto& textures = Subject_.Textures(); textures && !textures->Usable)
-            caption += FlatShadedReason(textures->Version);
+            caption += QLatin1Char('\n') + QString::fromStdString(FlatShadedNote(textures->Version));
         if (!Subject_.RigProblem().empty()) problems << QString::fromStdString(Subject_.RigProblem());
         else if (!Shown_.Posed && !Subject_.IsStatic()) problems << QString::fromStdString(Shown_.Problem);
         // The first few broken meshes by name, the rest counted.
@@ -345,20 +356,7 @@ void PreviewWindow::ShowFrame() {
     ProblemLabel->setText(Problem_);
     ProblemLabel->setVisible(!Problem_.isEmpty());
 
-    PreviewPicture picture;
-    if (Subject_.HasRig()) {
-        picture.Rig = &Subject_.Rig();
-        picture.Meshes = &Subject_.Meshes();
-    }
-    picture.Posed = Shown_.Posed ? &*Shown_.Posed : nullptr;
-    if (Shown_.Values) picture.Box = Shown_.Values->Box;
-    picture.StaticMesh = Subject_.StaticMesh();
-    picture.StaticRecord = Subject_.StaticRecord();
-    if (const auto& textures = Subject_.Textures(); textures && textures->Usable) {
-        picture.Table = textures->Table;
-        picture.Pages = &textures->Pages;
-    }
-    picture.Caption = caption;
+    const PreviewPicture picture{PictureOf(Subject_, Shown_), caption, {}};
     // The problem is told once, in the label under the view, not again in the picture.
     View->SetPicture(picture);
 }

@@ -41,8 +41,9 @@ int WidestText(const QWidget& widget, std::initializer_list<QString> texts) {
 
 } // namespace
 
-PreviewWindow::PreviewWindow(const TWad& wad, PendingRepairs pending, QWidget* parent)
-    : QWidget(parent), Wad_(wad), Pending_(std::move(pending)) {
+PreviewWindow::PreviewWindow(const TWad& wad, PendingRepairs pending, QWidget* parent,
+                             PreviewSubject::MeshBudget meshBudget)
+    : QWidget(parent), Wad_(wad), Pending_(std::move(pending)), MeshBudget_(std::move(meshBudget)) {
     setObjectName(QStringLiteral("PreviewWindow"));
     setWindowTitle(QStringLiteral("Preview"));
     Options_ = LoadViewOptions();

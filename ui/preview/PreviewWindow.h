@@ -24,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+struct RecordView;
 struct TWad;
 class PreviewView;
 class QAction;
@@ -47,8 +48,12 @@ public:
     // preview poses the record with them applied, as the commands see it.
     using PendingRepairs = std::function<std::vector<WadRepair>()>;
 
-    // With no `pending`, the record is taken as loaded: all its repairs are pending.
-    explicit PreviewWindow(const TWad& wad, PendingRepairs pending = {}, QWidget* parent = nullptr);
+    // With no `pending`, the record is taken as loaded: all its repairs are
+    // pending. `meshBudget`, when given, measures a movable's meshes before
+    // they are decoded (the session's budget, as the render's); a movable it
+    // refuses is shown with the refusal as its problem.
+    explicit PreviewWindow(const TWad& wad, PendingRepairs pending = {}, QWidget* parent = nullptr,
+                           PreviewSubject::MeshBudget meshBudget = {});
 
     // The record was loaded, rebuilt or released: shows its data anew, at the
     // same object, animation and frame where they still exist.
@@ -141,6 +146,7 @@ private:
     void OutlineObjectTextures();
     void FillMeshDonors();
     void LoadObject(const PreviewObject& object);
+    void LoadMovable(const RecordView& wad, std::int32_t m, std::int32_t donor);
     void LoadAnimation(std::int32_t a);
     void EnableControls();
     void GoOnToNextAnimation();
@@ -150,6 +156,7 @@ private:
 
     const TWad& Wad_;
     PendingRepairs Pending_;
+    PreviewSubject::MeshBudget MeshBudget_;
     PreviewSubject Subject_;
     std::int32_t Frame_ = 0;
     PreviewFrame Shown_;

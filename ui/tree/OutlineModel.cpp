@@ -78,6 +78,8 @@ QVariant OutlineModel::data(const QModelIndex& index, int role) const {
         const std::string_view name = SlotName_ ? SlotName_(NodeOf(index)) : std::string_view();
         return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
     }
+    if (role == RepairedValueRole)
+        return RepairedValue_ ? RepairedValue_(NodeOf(index)) : QString();
     if (role != Qt::DisplayRole)
         return {};
     const std::string_view text = Store_.Text(NodeOf(index));

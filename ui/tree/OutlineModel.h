@@ -18,8 +18,6 @@
 
 #include <functional>
 #include <span>
-
-#include <functional>
 #include <string_view>
 
 class OutlineModel final : public QAbstractItemModel {
@@ -43,6 +41,13 @@ public:
     static constexpr int SlotNameRole = Qt::UserRole + 1;
     using SlotNameRule = std::function<std::string_view(OutlineStore::NodeIndex)>;
     void SetSlotNameRule(SlotNameRule rule) { SlotName_ = std::move(rule); }
+    // The role of what a line's value became when the outline repaired it
+    // after the line was written ("repaired to 0"; a QString, empty for the
+    // lines that show their value as the record holds it), drawn beside the
+    // text as a slot name is.
+    static constexpr int RepairedValueRole = Qt::UserRole + 2;
+    using RepairedValueRule = std::function<QString(OutlineStore::NodeIndex)>;
+    void SetRepairedValueRule(RepairedValueRule rule) { RepairedValue_ = std::move(rule); }
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
@@ -70,4 +75,5 @@ private:
     QString EditText_;
     Commit Commit_;
     SlotNameRule SlotName_;
+    RepairedValueRule RepairedValue_;
 };

@@ -6,6 +6,7 @@
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QStringList>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -33,9 +34,22 @@ void OutlinePictureDelegate::initStyleOption(QStyleOptionViewItem* option, const
         option->backgroundBrush = MarkColour();
 }
 
+QString OutlinePictureDelegate::Aside(const QModelIndex& index) {
+    QStringList parts{index.data(OutlineModel::SlotNameRole).toString(),
+                      index.data(OutlineModel::RepairedValueRole).toString()};
+    parts.removeAll(QString());
+    return parts.join(QString(kSlotNameGap, QLatin1Char(' ')));
+}
+
+int OutlinePictureDelegate::AsideEnd(int textLength, const QString& aside) {
+    if (aside.isEmpty())
+        return 0;
+    return std::max(textLength + kSlotNameGap, kSlotNameColumn) + static_cast<int>(aside.size());
+}
+
 void OutlinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyledItemDelegate::paint(painter, option, index);
-    const QString name = index.data(OutlineModel::SlotNameRole).toString();
+    const QString name = Aside(index);
     if (name.isEmpty())
         return;
     QStyleOptionViewItem item = option;
@@ -60,7 +74,7 @@ void OutlinePictureDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
 QSize OutlinePictureDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
-    const QString name = index.data(OutlineModel::SlotNameRole).toString();
+    const QString name = Aside(index);
     if (!name.isEmpty()) {
         const int space = option.fontMetrics.horizontalAdvance(QLatin1Char(' '));
         const int text = option.fontMetrics.horizontalAdvance(index.data().toString());

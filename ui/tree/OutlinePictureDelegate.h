@@ -1,8 +1,10 @@
 #pragma once
-// Draws the outline's rows with their pictures, and a movable's or static
-// mesh's slot name (OutlineModel::SlotNameRole) beside its text in a quieter
-// colour: drawn apart from the text, so that the text selected, copied,
-// searched and dumped stays the outline's own. Shows the whole text of a row
+// Draws the outline's rows with their pictures, and beside a row's text, in a
+// quieter colour, what the model says of the line apart from its text: a
+// movable's or static mesh's slot name (OutlineModel::SlotNameRole) and what
+// a repaired value became (OutlineModel::RepairedValueRole). Both are drawn
+// apart from the text, so that the text selected, copied, searched and
+// dumped stays the outline's own. Shows the whole text of a row
 // cut off at the view's edge as a tool tip. The picture of a row depends
 // on the view (expanded, selected), not on the outline, so it is chosen here
 // rather than in the model.
@@ -41,11 +43,16 @@ public:
                               const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The slot names stand in a column this many characters from the text's
-    // start ("StaticMesh 10" and "Movable 108" fit), or after a gap past a
-    // longer text.
+    // The slot names (and the repaired values) stand in a column this many
+    // characters from the text's start ("StaticMesh 10" and "Movable 108"
+    // fit), or after a gap past a longer text.
     static constexpr int kSlotNameColumn = 15;
     static constexpr int kSlotNameGap = 2;
+    // What is drawn beside a row's text; empty for most rows.
+    static QString Aside(const QModelIndex& index);
+    // The characters from a row's text's start to the end of its aside, for
+    // a text of `textLength` characters in the fixed-pitch font; 0 without one.
+    static int AsideEnd(int textLength, const QString& aside);
 
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                    const QModelIndex& index) override;

@@ -205,10 +205,13 @@ void OutlineView::ShowSelection(bool focused) {
 }
 
 // The view must not read the store while the builder appends to it.
-void OutlineView::Detach() { Model_->Detach(); }
+void OutlineView::Detach() {
+    Model_->Detach();
+    AsideWidth_ = 0; // the lines it was for go
+}
 
 void OutlineView::Clear() {
-    Model_->Detach();
+    Detach();
     Store_.Clear();
 }
 
@@ -242,11 +245,37 @@ void OutlineView::ShowFocusNode(std::int32_t focusNodeIndex) {
     Tree_->scrollTo(focus);
 }
 
-void OutlineView::FitColumnToLines() {
-    // A fixed-pitch font: every character is as wide as any other. The slack
-    // covers the picture, its gap and the row's margins.
+namespace {
+// A fixed-pitch font: every character is as wide as any other. The slack
+// covers the picture, its gap and the row's margins.
+std::size_t ColumnSlack(const QFontMetrics& metrics) {
+    return 16 + 3 * static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M')));
+}
+} // namespace
+
+void OutlineView::FitColumnToAsides(std::span<const OutlineStore::NodeIndex> lines) {
     const QFontMetrics metrics(Tree_->font());
-    const std::size_t slack = 16 + 3 * static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M')));
+    const auto character = static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M')));
+    AsideWidth_ = 0;
+    for (const OutlineStore::NodeIndex line : lines) {
+        const QModelIndex index = Model_->IndexOf(line);
+        if (!index.isValid())
+            continue;
+        std::size_t depth = 0;
+        for (OutlineStore::NodeIndex at = Store_.Parent(line); at != OutlineStore::kNoNode; at = Store_.Parent(at))
+            ++depth;
+        const auto characters = static_cast<std::size_t>(OutlinePictureDelegate::AsideEnd(
+            static_cast<int>(std::min<std::size_t>(Store_.Text(line).size(), 1'000'000)),
+            OutlinePictureDelegate::Aside(index)));
+        AsideWidth_ = std::max(AsideWidth_, static_cast<std::size_t>(Tree_->indentation()) * (depth + 1) +
+                                                character * characters + ColumnSlack(metrics));
+    }
+    FitColumnToLines();
+}
+
+void OutlineView::FitColumnToLines() {
+    const QFontMetrics metrics(Tree_->font());
+    const std::size_t slack = ColumnSlack(metrics);
     const std::size_t wanted = static_cast<std::size_t>(Tree_->indentation()) * (Extent_.Depth + 1) +
                                static_cast<std::size_t>(metrics.horizontalAdvance(QLatin1Char('M'))) *
                                    Extent_.TextLength + slack;
@@ -258,7 +287,7 @@ void OutlineView::FitColumnToLines() {
                                                          OutlinePictureDelegate::kSlotNameColumn) +
                                    kLongestSlotName) +
                               slack;
-    const int width = static_cast<int>(std::min<std::size_t>(std::max(wanted, named), 1'000'000));
+    const int width = static_cast<int>(std::min<std::size_t>(std::max({wanted, named, AsideWidth_}), 1'000'000));
     Tree_->header()->resizeSection(0, std::max(width, Tree_->viewport()->width()));
 }
 

@@ -88,6 +88,10 @@ public:
     // Makes the tree's one column as wide as its widest line (known from the
     // build), so the tree scrolls sideways to it; never narrower than the view.
     void FitColumnToLines();
+    // Makes room in that column for what is drawn beside these lines' texts
+    // (OutlinePictureDelegate::Aside), which the widest line does not count;
+    // the lines of an earlier call no longer count.
+    void FitColumnToAsides(std::span<const OutlineStore::NodeIndex> lines);
 
     // 2 for a leaf or an expanded node, 1 for a collapsed node with children.
     int ImageIndex(const QModelIndex& node) const;
@@ -169,6 +173,7 @@ private:
     BuildPlatform Platform_{Feedback_};
     OutlineStore Store_;
     OutlineExtent Extent_;
+    std::size_t AsideWidth_ = 0; // pixels the widest line with an aside takes
     QTreeView* Tree_ = nullptr;
     OutlineModel* Model_ = nullptr;
     OutlinePictureDelegate* Pictures_ = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/PlatformServices.h"
 #include "preview/PreviewDock.h"
 #include "preview/PreviewPlace.h"
+#include "session/RenderOperation.h"
 #include "session/WadSession.h"
 #include "tree/OutlineView.h"
 #include "window/CommandSide.h"
@@ -231,6 +232,10 @@ void TPellomarMain::CreatePreview() {
     needs.Busy = [this] { return Busy_; };
     // Whether the record holds the outline's repairs is the session's to say.
     needs.PendingRepairs = [this] { return Session_->PendingRepairs(); };
+    // A movable's meshes are measured as the render measures them.
+    needs.MeshBudget = [this](const std::string& what, std::uint64_t bytes) {
+        SessionMeshBudget(*Session_)(what, bytes);
+    };
     needs.Dock = [this](PreviewDock* dock) { AddDock(dock, Qt::RightDockWidgetArea); };
     needs.ExportGltf = [this](ObjectRef object, std::optional<std::int64_t> meshesFrom) {
         Commands_->ExportGltfCommand(object, meshesFrom);
