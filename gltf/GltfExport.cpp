@@ -63,11 +63,16 @@ public:
     std::int32_t AddMesh(const DecodedMesh& mesh, const std::string& name, std::vector<std::string>& warnings,
                          const SkinBinding* binding = nullptr) {
         MeshGeometry geometry = BuildMeshGeometry(mesh, wad_.Textures, pages_.Pages(), options_.Space);
-        if (geometry.UntexturedPolygons > 0)
+        if (geometry.UntexturedPolygons == 1)
+            warnings.push_back(name + ": 1 polygon names a texture entry, page or rectangle that does not exist; it "
+                                      "is exported without texture");
+        else if (geometry.UntexturedPolygons > 1)
             warnings.push_back(name + ": " + Num(geometry.UntexturedPolygons) +
                                " polygons name a texture entry, page or rectangle that does not exist; they are "
                                "exported without texture");
-        if (geometry.FlippedStoredNormals > 0)
+        if (geometry.FlippedStoredNormals == 1)
+            warnings.push_back(name + ": 1 corner's stored normal points into its face; it is exported turned outward");
+        else if (geometry.FlippedStoredNormals > 1)
             warnings.push_back(name + ": " + Num(geometry.FlippedStoredNormals) +
                                " corners' stored normals point into their faces; they are exported turned outward");
         if (geometry.Primitives.empty()) return -1;

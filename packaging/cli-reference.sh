@@ -14,8 +14,10 @@ help_of() { "$cli" "$@" --help; }
 
 # Entries of a help section ("Subcommands", "Options", "Positionals") as
 # "NAMES<US>TYPE<US>DESCRIPTION" (US, the unit separator, is in no help
-# text), where TYPE is the value's kind (TEXT, TEXT:FILE, INT, ...) or empty
-# for a flag. The name column ends at two spaces.
+# text), where TYPE is the value's kind (TEXT, TEXT:FILE, INT:INDEX,
+# TEXT:INDEX|NAME, TEXT:{glb,gltf}, note|warning|error, ...) or empty for a
+# flag: whatever follows the names, unless it is one of the parser's own
+# remarks (REQUIRED, Excludes:, Needs:). The name column ends at two spaces.
 section_entries() {
     awk -v heading="$1:" '
         function flush() {
@@ -39,7 +41,7 @@ section_entries() {
             sub(/^ +/, "", description)
             n = split(part[1], word, " ")
             names = word[1]
-            type = (n >= 2 && word[2] ~ /^[A-Z][A-Z:_]*$/ && word[2] != "REQUIRED") ? word[2] : ""
+            type = (n >= 2 && word[2] != "REQUIRED" && word[2] !~ /^(Excludes|Needs):$/) ? word[2] : ""
         }
         END { flush() }'
 }
@@ -92,19 +94,46 @@ write_man_include() {
 }
 
 # Option names of one command, or of the program itself, split on commas;
-# TYPE selects flags (empty), file-valued (TEXT) or other valued options.
+# TYPE selects flags (empty), file-valued (a plain TEXT or TEXT:FILE) or
+# other valued options (a number, an index or name, a scale, a choice).
 option_words() {
     local wanted=$1
     shift
     help_of "$@" | section_entries Options | while IFS=$'\037' read -r names type _; do
         case "$wanted:$type" in
             flag:) ;;
-            file:TEXT*) ;; # a text value is a file name
-            value:TEXT* | value: | flag:* | file:*) continue ;;
+            file:TEXT | file:TEXT:FILE) ;; # a text value is a file name
+            value:TEXT | value:TEXT:FILE | value: | flag:* | file:*) continue ;;
             value:*) ;;
         esac
         tr ',' ' ' <<<"$names"
     done | tr '\n' ' ' | sed 's/ $//'
+}
+
+# The words an option's value is one of, from its TYPE: "glb gltf" for
+# TEXT:{glb,gltf}, "note warning error" for note|warning|error; nothing for
+# any other kind.
+choice_words() {
+    case "$1" in
+        *:\{*\}) sed -e 's/^[^{]*{//' -e 's/}$//' -e 's/,/ /g' <<<"$1" ;;
+        *[A-Z]*) ;;
+        *\|*) tr '|' ' ' <<<"$1" ;;
+    esac
+}
+
+# "[COMMAND OPTION]=WORDS" for each option of the command (or of the
+# program, "-") whose value is one of a few words.
+option_choices() {
+    local command=$1
+    shift
+    help_of "$@" | section_entries Options | while IFS=$'\037' read -r names type _; do
+        local choices name
+        choices=$(choice_words "$type")
+        [ -n "$choices" ] || continue
+        for name in $(tr ',' ' ' <<<"$names"); do
+            printf '    ["%s %s"]="%s"\n' "$command" "$name" "$choices"
+        done
+    done
 }
 
 write_completion_tables() {
@@ -121,6 +150,10 @@ write_completion_tables() {
         done
         echo ")"
     done
+    echo "declare -gA _pellomar_cli_value_choices=("
+    option_choices -
+    for command in $all; do option_choices "$command" "$command"; done
+    echo ")"
 }
 
 case "$mode" in

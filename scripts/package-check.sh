@@ -139,6 +139,8 @@ expect_completion "--movable" pellomar-cli pose --mo
 expect_completion "--dry-run" pellomar-cli fix --d
 expect_completion "lara.wad levels" pellomar-cli diff lara.wad ''
 expect_completion "" pellomar-cli pose lara.wad --frame ''
+expect_completion "" pellomar-cli export lara.wad --movable ''
+expect_completion "glb gltf" pellomar-cli export lara.wad --format ''
 
 # --- the Debian package
 (cd "$build" && cpack -G DEB >/dev/null 2>&1)

@@ -174,3 +174,5 @@ std::string EditPathText(const EditPath& path) {
     }
     return {};
 }
+
+void RefuseEdit(const EditPath& path, const std::string& why) { throw PellomarError(EditPathText(path) + ": " + why); }

@@ -41,3 +41,5 @@ EditPath ParseEditPath(std::string_view text);
 std::string EditPathText(const EditPath& path);
 // How paths are written, for usage texts.
 extern const char* const kEditPathSyntax;
+// Throws PellomarError "<path>: <why>": an edit of `path` that cannot be made.
+[[noreturn]] void RefuseEdit(const EditPath& path, const std::string& why);

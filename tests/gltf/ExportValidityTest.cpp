@@ -13,6 +13,7 @@
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <tiny_gltf.h>
@@ -221,13 +222,16 @@ TEST(ExportValidity, EveryObjectOfTheRealWadsInBothRigsAndEncodings) {
 }
 
 // Mesh bytes: no normals; `vertices` (x, y, z) triples; triangles over vertex indexes with texture entry 0.
-std::vector<std::uint8_t> MeshBytes(const std::vector<std::array<int, 3>>& vertices, const std::vector<std::array<int, 3>>& triangles) {
+std::vector<std::uint8_t> MeshBytes(const std::vector<std::array<int, 3>>& vertices, const std::vector<std::array<int, 3>>& triangles,
+                                    const std::vector<std::array<int, 3>>& normals = {}) {
     std::vector<std::uint8_t> b;
     for (int v : {0, 0, 0, 20, 0}) Put16(b, v); // centre and radius
     Put16(b, int(vertices.size()));
     for (const auto& v : vertices)
         for (int c : v) Put16(b, c);
-    Put16(b, 0); // no normals, no shades
+    Put16(b, int(normals.size())); // none: no normals, no shades
+    for (const auto& n : normals)
+        for (int c : n) Put16(b, c);
     Put16(b, int(triangles.size()));
     for (const auto& t : triangles) {
         Put16(b, 8);
@@ -319,6 +323,48 @@ TEST(ExportValidity, AtTheEdgesTheExportIsValidOrRefused) {
                 << c.name << ", static";
             ExpectValidGltf(file.Bytes, std::string(c.name) + ", static");
         }
+    }
+}
+
+// The warning of stored normals turned outward counts the corners in words
+// that fit the count. The triangle's front faces -z (the game winds its
+// polygons clockwise): a normal of +z points into it.
+TEST(ExportValidity, TheTurnedNormalsAreCountedInWordsThatFitTheCount) {
+    const std::vector<std::array<int, 3>> corners = {{0, 0, 0}, {1024, 0, 0}, {0, 1024, 0}};
+    const std::array<int, 3> in{0, 0, 16300}, out{0, 0, -16300};
+    struct Case {
+        std::vector<std::array<int, 3>> normals;
+        const char* warning; // nullptr: none
+    };
+    const Case cases[] = {
+        {{out, out, out}, nullptr},
+        {{out, in, out}, "1 corner's stored normal points into its face; it is exported turned outward"},
+        {{in, in, out}, "2 corners' stored normals point into their faces; they are exported turned outward"},
+    };
+    for (const Case& c : cases) {
+        const TWad wad = OneMeshEverywhere(MeshBytes(corners, {{0, 1, 2}}, c.normals)).Wad();
+        PageImages pages(wad);
+        const ExportedFile file = ExportObject(wad, {ObjectKind::Static, 0}, ExportOptions{}, pages);
+        if (!c.warning) {
+            EXPECT_EQ(file.Warnings, std::vector<std::string>{});
+            continue;
+        }
+        ASSERT_EQ(file.Warnings.size(), 1u) << c.warning;
+        EXPECT_THAT(file.Warnings[0], ::testing::EndsWith(std::string(": ") + c.warning));
+    }
+    // So are the polygons whose texture entry does not exist.
+    for (const int triangles : {1, 2}) {
+        WadFixture f = OneMeshEverywhere(MeshBytes(corners, std::vector<std::array<int, 3>>(triangles, {0, 1, 2})));
+        f.Textures.clear();
+        const TWad wad = f.Wad();
+        PageImages pages(wad);
+        const ExportedFile file = ExportObject(wad, {ObjectKind::Static, 0}, ExportOptions{}, pages);
+        ASSERT_EQ(file.Warnings.size(), 1u) << triangles;
+        EXPECT_THAT(file.Warnings[0],
+                    ::testing::EndsWith(triangles == 1 ? ": 1 polygon names a texture entry, page or rectangle that does "
+                                                         "not exist; it is exported without texture"
+                                                       : ": 2 polygons name a texture entry, page or rectangle that does "
+                                                         "not exist; they are exported without texture"));
     }
 }
 

@@ -14,3 +14,12 @@ std::vector<std::uint8_t> TriangleMesh(int size) {
     b.push_back(0);
     return b;
 }
+
+std::vector<std::uint8_t> TriangleMeshWithNormals(int size, int z) {
+    std::vector<std::uint8_t> b;
+    for (int v : {0, 0, 0, 20, 0, 3, 0, 0, 0, size, 0, 0, 0, size, 0, 3, 0, 0, z, 0, 0, z, 0, 0, z, 1, 8, 0, 1, 2, 0})
+        Put16(b, v);
+    b.push_back(0);
+    b.push_back(0);
+    return b;
+}

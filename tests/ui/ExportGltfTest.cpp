@@ -8,6 +8,7 @@
 #include "gltf/GltfExport.h"
 #include "gltf/PageImages.h"
 #include "preview/PreviewWindow.h"
+#include "support/MeshBytes.h"
 #include "support/SharedWads.h"
 #include "cli/CliCommands.h"
 
@@ -79,6 +80,37 @@ private slots:
         QCOMPARE(f.Desktop.DialogsRun.size(), 1);
         QVERIFY2(QFileInfo(f.Desktop.DialogStartNames.last()).fileName().startsWith(QStringLiteral("static-000-object-")),
                  qPrintable(f.Desktop.DialogStartNames.last()));
+    }
+
+    // The export's warnings are told for what they are: most leave nothing out.
+    void TheExportsWarningsAreToldInTheMessage() {
+        struct Case {
+            const char* name;
+            WadFixture wad;
+            QString message;
+        };
+        // A static mesh on the fixture's empty mesh; then on a triangle with
+        // stored normals into its face, in a WAD without texture entries.
+        WadFixture inward = MovableAndStaticWad();
+        inward.MeshData = TriangleMeshWithNormals(1024, 16300);
+        inward.MeshPointers.assign(inward.MeshPointers.size(), 0);
+        inward.Textures.clear();
+        const Case cases[] = {
+            {"empty.wad", MovableAndStaticWad(),
+             QStringLiteral("(warning: its mesh has no vertices; its node has no mesh)")},
+            {"inward.wad", inward,
+             QStringLiteral("(2 warnings, the first: Static 00 (object 0): 1 polygon names a texture entry, page or rectangle "
+                            "that does not exist; it is exported without texture)")},
+        };
+        for (const Case& c : cases) {
+            WindowFixture f;
+            TPellomarMain& w = f.Start({f.Write(QString::fromLatin1(c.name), c.wad)});
+            w.TreeView->setCurrentIndex(f.Find(QStringLiteral("StaticMesh ")));
+            f.Desktop.DialogAnswers = {f.PathOf(QStringLiteral("static.glb"))};
+            w.Commands().ExportGltfCommand();
+            QVERIFY2(f.Desktop.Errors.isEmpty(), qPrintable(f.Desktop.Errors.join('\n')));
+            QVERIFY2(f.Message().endsWith(QStringLiteral(" to static.glb ") + c.message), qPrintable(f.Message()));
+        }
     }
 
     void AMovablesAnimationsAndRigAreAskedAsTheCommandLineTakesThem() {

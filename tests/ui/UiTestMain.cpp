@@ -1,6 +1,7 @@
 #include "UiTestMain.h"
 
 #include "app/StartWindow.h"
+#include "base/WindowSettings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -38,6 +39,10 @@ int main(int argc, char** argv) {
     for (const auto& [name, factory] : Registry()) {
         if (only && name != only)
             continue;
+        // Each class starts from what a first run remembers, as it does when
+        // run alone: what an earlier class left (the preview's view mode, the
+        // recent files, the window's geometry) would change what it sees.
+        OpenWindowSettings()->clear();
         std::unique_ptr<QObject> test = factory();
         char* testArgs[] = {argv[0]};
         failures += QTest::qExec(test.get(), 1, testArgs);

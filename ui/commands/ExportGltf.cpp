@@ -92,8 +92,12 @@ void WindowCommands::ExportGltfCommand(std::optional<ObjectRef> object, std::opt
                                     (meshesFrom ? QStringLiteral(" in the meshes of movable %1").arg(*meshesFrom)
                                                 : QString()),
                                 QFileInfo(name).fileName());
-        if (!warnings.empty())
-            done += QStringLiteral(" (%1 left out, such as: %2)")
+        // Most warnings leave nothing out (a normal turned outward, a
+        // polygon without its texture): each says what became of what it names.
+        if (warnings.size() == 1)
+            done += QStringLiteral(" (warning: %1)").arg(QString::fromStdString(warnings.front()));
+        else if (warnings.size() > 1)
+            done += QStringLiteral(" (%1 warnings, the first: %2)")
                         .arg(warnings.size())
                         .arg(QString::fromStdString(warnings.front()));
         ReportDone(done);
