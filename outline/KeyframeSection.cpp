@@ -73,7 +73,7 @@ void ListKeyframes(BuildContext& c) {
     for (std::int64_t a = 0; a < count; ++a) {
         TWadAnimation& animation = w.Animations[static_cast<std::size_t>(a)];
         // 65535 marks a missing end: it becomes 0, silently (not counted).
-        if (c.repairs) RepairMissingFrameEnd(animation);
+        if (c.repairs && RepairMissingFrameEnd(animation)) c.Repaired();
         const std::int32_t keyframes = KeyframeCount(animation, a);
 
         using K = KeyframeLayout;

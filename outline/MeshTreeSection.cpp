@@ -35,7 +35,10 @@ void ListMeshTree(BuildContext& c) {
             // read, the record gets the repair.
             flag = DecodeNestingFlag(word);
             ++mesh;
-            if (c.repairs && RepairMeshTreeFlag(word)) c.QuickFix();
+            if (c.repairs && RepairMeshTreeFlag(word)) {
+                c.Repaired();
+                c.QuickFix();
+            }
         } else if (position == kMeshGroupWords) {
             ComposeMeshGroupLine(c.line, mesh, group);
             const MeshLinePlace place = PlaceMeshLine(flag, level);

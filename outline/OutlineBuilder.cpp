@@ -49,8 +49,10 @@ void ListItem(BuildContext& c, const OutlineItemLayout& layout, std::size_t i) {
     c.SetLevel(2, item);
     const void* element = ItemElement(c.wad, layout.Kind, i);
     for (const OutlineField& field : layout.Fields) {
-        if (c.repairs && ShowsRepairedFrameEnd(layout, field) && RepairFrameEndBeforeStart(c.wad.Animations[i]))
+        if (c.repairs && ShowsRepairedFrameEnd(layout, field) && RepairFrameEndBeforeStart(c.wad.Animations[i])) {
+            c.Repaired();
             c.QuickFix();
+        }
         c.AddField(item, field.Label, field.Value(element));
     }
 }
@@ -99,6 +101,7 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
                   OutlinePlatform& platform, OutlineExtent* extent, OutlineRepairs repairs) {
+    counters.RepairsMade = 0;
     // Every listing walks a section by its count.
     RequireSectionsInStep(wad);
     // The store measures the lines as they are added, also those of a failed build.

@@ -16,6 +16,10 @@ struct OutlineCounters {
     std::int32_t FocusNodeIndex = 0; // pre-order index of the node to expand and select
     std::int32_t FixCount = 0;       // counted quick fixes since the last save
     std::int32_t PumpCounter = 0;    // pump calls since the message loop last ran
+    // Repairs the last build wrote into the record, counted or not, in the
+    // order ListOutlineRepairs lists them; a build that stopped counts those
+    // it made before the stop.
+    std::int64_t RepairsMade = 0;
 };
 
 // What the build needs from the platform. The defaults do nothing (headless).

@@ -4,7 +4,9 @@
 #include "wad/PellomarError.h"
 #include "wad/WorkBudget.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -35,30 +37,54 @@ ExtractResult ExtractOne(const WadSession& session, ObjectRef object, const std:
     return {1, {{session.Name(), std::move(report.Warnings)}}, std::nullopt};
 }
 
-// The measure stops at the first extract past the budget: making the rest
-// only to count them would be the work out of proportion that it refuses.
-// So a refusal there says how many of the objects took the budget already.
+// What the extracts of `objects` need together, the input included. Static
+// meshes whose Mesh points at the same mesh have extracts of the same size
+// (each holds its own record, one mesh pointer and what that mesh
+// references), so that size is made once.
+// Extracts are made only while those made stay within the budget: making
+// more only to count them would be the work out of proportion that the
+// measure refuses. The rest then count as far as they are known, and the
+// refusal says "at least".
 void MeasureAll(const WadSession& session, const TWad& record, const std::vector<ObjectRef>& objects) {
     InFileStep(session.Name(), FileStep::Extract, [&] {
         const std::string what = "the extracts of " + std::to_string(objects.size()) + " objects";
-        std::uint64_t need = session.InputBytes();
-        for (std::size_t i = 0; i < objects.size(); ++i) {
-            MoveReport ignored;
-            TWad extract = ExtractObject(record, objects[i], ignored);
-            need += SavedWadBytes(extract);
-            FreeWad(extract);
-            if (i + 1 == objects.size()) {
-                session.RequireWithinBudget(what, need);
-                return;
+        const WorkLimits& limits = session.Limits();
+        const std::uint64_t budget = WorkBudget(session.InputBytes());
+        std::uint64_t need = session.InputBytes(), made = session.InputBytes();
+        bool whole = true;
+        std::map<std::int32_t, std::uint64_t> staticBytes; // by the offset of the static's mesh
+        for (const ObjectRef& object : objects) {
+            // A Mesh past the pointers: its extract is made, and refused.
+            const std::size_t pointer =
+                object.Kind == ObjectKind::Static ? record.StaticMeshes[std::size_t(object.Index)].Mesh : SIZE_MAX;
+            const bool isStatic = pointer < record.MeshPointers.size();
+            const std::int32_t mesh = isStatic ? record.MeshPointers[pointer] : 0;
+            if (isStatic) {
+                if (const auto known = staticBytes.find(mesh); known != staticBytes.end()) {
+                    need += known->second;
+                    continue;
+                }
             }
-            const WorkLimits& limits = session.Limits();
-            if (limits.Lifted || need <= WorkBudget(session.InputBytes())) continue;
-            throw PellomarError(what + " would need more than the budget of " +
-                                ReadableBytes(WorkBudget(session.InputBytes())) + " for a file of " +
-                                ReadableBytes(session.InputBytes()) + ": the first " + std::to_string(i + 1) +
-                                " of them need " + ReadableBytes(need) + " already" +
-                                (limits.WayOn.empty() ? "" : "; " + limits.WayOn));
+            if (!limits.Lifted && made > budget) {
+                whole = false;
+                continue;
+            }
+            MoveReport ignored;
+            TWad extract = ExtractObject(record, object, ignored);
+            const std::uint64_t bytes = SavedWadBytes(extract);
+            FreeWad(extract);
+            need += bytes;
+            made += bytes;
+            if (isStatic) staticBytes.emplace(mesh, bytes);
         }
+        if (whole) {
+            session.RequireWithinBudget(what, need);
+            return;
+        }
+        // Over the budget already (what was made passed it): a true floor.
+        throw PellomarError(what + " would need at least " + ReadableBytesDown(need) + ", more than the budget of " +
+                            ReadableBytes(budget) + " for a file of " + ReadableBytes(session.InputBytes()) +
+                            (limits.WayOn.empty() ? "" : "; " + limits.WayOn));
     });
 }
 

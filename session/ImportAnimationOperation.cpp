@@ -4,6 +4,8 @@
 #include "gltf/GltfClipFile.h"
 #include "objects/AnimationSplice.h"
 #include "wad/MovableAnimations.h"
+#include "pose/MeshDecode.h"
+#include "pose/MovableRig.h"
 #include "pose/Textures.h"
 #include "pose/KeyframeValues.h"
 #include "wad/ByteSource.h"
@@ -13,6 +15,7 @@
 #include "wad/WorkBudget.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 
 namespace {
@@ -92,6 +95,18 @@ TWad ImportAnimationRecord(const WadSession& session, const ImportAnimationReque
             throw PellomarError("FrameRate " + Num(*request.FrameRate) + " is not within 1 to 255");
         if (request.State && (*request.State < 0 || *request.State > 0xFFFF))
             throw PellomarError("state " + Num(*request.State) + " is not within 0 to 65535");
+        // The keyframes' boxes pose the movable's meshes: overlapping meshes
+        // can ask for far more decoding than the file holds, measured before
+        // the glTF file is read. A rig that cannot be built is refused by
+        // the clip's conversion, as before.
+        std::optional<MovableRig> rig;
+        try {
+            rig = BuildRig(view, m);
+        } catch (const PellomarError&) {
+        }
+        if (rig)
+            session.RequireWithinBudget("the meshes of movable " + Num(m),
+                                        session.InputBytes() + RigMeshesDecodeBytes(view.Wad, *rig));
         return own;
     });
 

@@ -10,6 +10,9 @@
 #include "wad/PellomarError.h"
 #include "wad/ByteSource.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <limits>
 #include <utility>
 
@@ -68,7 +71,9 @@ void WadSession::Open(const std::string& path) {
     RecordChanged();
     std::swap(wad_, read);
     FreeWad(read);
-    repairsMade_ = false;
+    pending_.reset();
+    inRecord_.clear();
+    lastOutlineRepairs_ = 0;
     outlineWhole_ = true;
     path_ = path;
     name_ = name;
@@ -102,15 +107,34 @@ void WadSession::BuildOutline(bool quickLoad, OutlineRepairs repairs, OutlinePla
 
 void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, OutlinePlatform* platform,
                                      OutlineExtent* extent) {
-    RecordChanged();
+    DropViews();
     outlineWhole_ = false; // until it is done
-    InFileStep(name_, FileStep::Outline, [&] {
-        OutlinePlatform headless; // no message loop, no beep, no status bar
-        ::BuildOutline(wad_, quickLoad, store_, counters_, platform ? *platform : headless, extent, repairs);
-    });
+    // Only a full outline with its repairs repairs the record: those it will
+    // make, listed before it makes them, so that a build that stops knows
+    // which it made (the first RepairsMade of them).
+    const bool repairing = !quickLoad && repairs == OutlineRepairs::Apply;
+    std::vector<WadRepair> listed;
+    if (repairing) listed = InFileStep(name_, FileStep::Outline, [&] { return ListOutlineRepairs(wad_); });
+    const auto made = [&] {
+        const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(
+            counters_.RepairsMade, 0, static_cast<std::int64_t>(listed.size())));
+        assert(counters_.RepairsMade == static_cast<std::int64_t>(count));
+        inRecord_.insert(inRecord_.end(), listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(count));
+        lastOutlineRepairs_ = count;
+        pending_.emplace(listed.begin() + static_cast<std::ptrdiff_t>(count), listed.end());
+    };
+    lastOutlineRepairs_ = 0;
+    try {
+        InFileStep(name_, FileStep::Outline, [&] {
+            OutlinePlatform headless; // no message loop, no beep, no status bar
+            ::BuildOutline(wad_, quickLoad, store_, counters_, platform ? *platform : headless, extent, repairs);
+        });
+    } catch (...) {
+        if (repairing) made();
+        throw;
+    }
     outlineWhole_ = true;
-    // Only a full outline with its repairs leaves the record repaired.
-    if (!quickLoad && repairs == OutlineRepairs::Apply) repairsMade_ = true;
+    if (repairing) made();
 }
 
 std::vector<WadFinding> WadSession::Check(std::optional<OutlineNeed>* fullOutline) const {
@@ -130,17 +154,17 @@ std::unique_ptr<RepairedWad> WadSession::Repaired() const {
 }
 
 std::vector<WadRepair> WadSession::PendingRepairs() const {
-    return repairsMade_ ? std::vector<WadRepair>{} : ListOutlineRepairs(wad_);
+    return pending_ ? *pending_ : ListOutlineRepairs(wad_);
 }
 
 RecordView WadSession::CommandView() const {
-    if (repairsMade_) return RecordView(wad_);
+    if (RepairsMade()) return RecordView(wad_);
     if (!view_) view_ = Repaired();
     return view_->View();
 }
 
 const TWad& WadSession::CommandRecord() const {
-    if (repairsMade_) return wad_;
+    if (RepairsMade()) return wad_;
     const RecordView view = CommandView();
     if (view_->Repairs().empty()) return wad_;
     if (!repairedCopy_) {
@@ -159,10 +183,19 @@ const TWad& WadSession::CommandRecord() const {
 
 void WadSession::SetRepairsMade(bool made) {
     RecordChanged();
-    repairsMade_ = made;
+    if (made) pending_.emplace();
+    else pending_.reset();
 }
 
 void WadSession::RecordChanged() {
+    DropViews();
+    inRecord_.clear();
+    lastOutlineRepairs_ = 0;
+    // Listed for the record before the change, they may not fit it now.
+    if (pending_ && !pending_->empty()) pending_.reset();
+}
+
+void WadSession::DropViews() {
     view_.reset();
     if (repairedCopy_) FreeWad(*repairedCopy_);
     repairedCopy_.reset();

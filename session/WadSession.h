@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,7 +121,7 @@ public:
     std::vector<WadFinding> Check(std::optional<OutlineNeed>* fullOutline = nullptr) const;
 
     // The record as every command sees it, in both faces: the record with
-    // the outline's repairs, as opening it in the window shows it. While the
+    // the outline's repairs, as opening it in the window shows it. While
     // repairs are pending (a record as loaded, or shown by a quick-load
     // outline) it is a view that copies only the arrays a repair touches;
     // once a full outline has made them in the record (BuildOutline, or the
@@ -131,14 +132,31 @@ public:
     // merge): the session's record itself when no repair is pending, else a
     // repaired copy that the session keeps.
     const TWad& CommandRecord() const;
-    // Whether the record holds the outline's repairs; the repairs it still
-    // lacks (none once they are made), as the preview and the inspector show them.
-    bool RepairsMade() const { return repairsMade_; }
+    // Whether the record holds every repair of the outline: a full outline
+    // with its repairs ran over it, to its end or to where it stopped at an
+    // animation without a keyframe count (where the repairs end too). The
+    // repairs it still lacks (none once they are made): those the last full
+    // outline did not reach (one stopped for want of memory), or, before any,
+    // every one; as the preview shows them.
+    bool RepairsMade() const { return pending_ && pending_->empty(); }
     std::vector<WadRepair> PendingRepairs() const;
-    // The window's full build made the repairs in the record (or, false, a
-    // record was put in place as loaded).
+    // The repairs full outlines wrote into the record since it was loaded
+    // (or last saved or changed), in the order made, each with the value it
+    // replaced, so that the first at a place holds the file's value: the
+    // window's marks of repaired lines.
+    const std::vector<WadRepair>& RepairsInRecord() const { return inRecord_; }
+    // Those of them that the outline built last made (none when it was a
+    // quick-load one or one without repairs): where that outline wrote a
+    // line before it repaired the line's value, the line shows it as read.
+    std::span<const WadRepair> RepairsOfLastOutline() const {
+        return std::span<const WadRepair>(inRecord_).subspan(inRecord_.size() - lastOutlineRepairs_);
+    }
+    // A record was put in place with the outline's repairs made (true) or as
+    // loaded (false).
     void SetRepairsMade(bool made);
-    // The caller changed the record (an edit, a rebuild): the views are made again.
+    // The caller changed the record (an edit, a rebuild): the views are made
+    // again, the repairs made before are no longer told apart in it, and
+    // repairs still pending are listed again from the record as it is now.
     void RecordChanged();
 
     // The record with the outline's repairs as a view of its own, valid while
@@ -160,8 +178,12 @@ public:
     // Every byte an edit touched holds again what the file holds: the
     // edits are all undone, or saved.
     bool EditsAtFileBytes() const { return history_.AtFileBytes(wad_); }
-    // The record was saved: the file holds the edits now.
-    void EditsSaved() { history_.Saved(wad_); }
+    // The record was saved: the file holds the edits and the repairs now.
+    void EditsSaved() {
+        history_.Saved(wad_);
+        inRecord_.clear();
+        lastOutlineRepairs_ = 0;
+    }
     // The record was replaced or re-packed: the history's places mean nothing now.
     void ForgetEdits() { history_.Clear(); }
     // Builds the outline again after an edit reshaped it, within the budget
@@ -189,7 +211,14 @@ private:
 
     // Writes the edit's bytes (forward: its new ones) and brings the outline along.
     EditOutcome Make(const FieldEdit& edit, bool forward);
-    bool repairsMade_ = false;
+    // The views of the record as it was are dropped.
+    void DropViews();
+    // The repairs the last full outline with repairs did not reach; none
+    // before the first such outline of the record (then every repair the
+    // record's outline makes is pending).
+    std::optional<std::vector<WadRepair>> pending_;
+    std::vector<WadRepair> inRecord_;
+    std::size_t lastOutlineRepairs_ = 0; // the last of inRecord_, made by the outline built last
     bool outlineWhole_ = true;
     // Made on first use, dropped when the record changes.
     mutable std::unique_ptr<RepairedWad> view_;

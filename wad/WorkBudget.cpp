@@ -5,6 +5,7 @@
 #include "WadLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 std::uint64_t WorkBudget(std::uint64_t inputBytes) {
@@ -22,7 +23,9 @@ std::uint64_t SavedWadBytes(const TWad& wad) {
     return bytes;
 }
 
-std::string ReadableBytes(std::uint64_t bytes) {
+namespace {
+
+std::string Readable(std::uint64_t bytes, bool down) {
     if (bytes < 1024) return std::to_string(bytes) + " bytes";
     static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
     double value = static_cast<double>(bytes) / 1024;
@@ -31,10 +34,17 @@ std::string ReadableBytes(std::uint64_t bytes) {
         value /= 1024;
         ++unit;
     }
+    const bool tenths = value < 10;
+    if (down) value = tenths ? std::floor(value * 10) / 10 : std::floor(value);
     char text[32];
-    std::snprintf(text, sizeof text, value < 10 ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
+    std::snprintf(text, sizeof text, tenths ? "%.1f %s" : "%.0f %s", value, kUnits[unit]);
     return text;
 }
+
+} // namespace
+
+std::string ReadableBytes(std::uint64_t bytes) { return Readable(bytes, false); }
+std::string ReadableBytesDown(std::uint64_t bytes) { return Readable(bytes, true); }
 
 std::string DescribeBudgetExcess(const std::string& what, std::uint64_t need, std::uint64_t inputBytes) {
     return what + " would need " + ReadableBytes(need) + ", more than the budget of " +

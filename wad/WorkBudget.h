@@ -49,3 +49,6 @@ std::string DescribeBudgetExcess(const std::string& what, std::uint64_t need, st
 
 // "1.7 GiB", "312 KiB", "517 bytes".
 std::string ReadableBytes(std::uint64_t bytes);
+// The same rounded down, never more than `bytes`: for a need known only
+// from below ("at least 188 MiB").
+std::string ReadableBytesDown(std::uint64_t bytes);

@@ -7,6 +7,7 @@
 
 #include "cli/CliCommands.h"
 #include "support/FileBytes.h"
+#include "support/OperationFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/SeedWads.h"
 #include "support/SharedWads.h"
@@ -26,14 +27,6 @@ WadFixture KeyframesListedOverAndOver() {
     WadFixture f = WadFixture::SingleObject(3);
     f.Animations.assign(100, Anim().Frames(0, 65535 - 1).Rate(1).Size(0));
     f.Frames.assign(12, 0x4000);
-    return f;
-}
-
-// Eleven animations of 65536 keyframes of 255 words past the end of Frames:
-// a rebuild would write 367 MB of zeros for 500 bytes.
-WadFixture KeyframesFarPastTheData() {
-    WadFixture f = WadFixture::SingleObject(3);
-    f.Animations.assign(11, Anim().Frames(0, 65535 - 1).Rate(1).Size(255).Offset(1 << 20));
     return f;
 }
 
@@ -170,9 +163,10 @@ TEST_F(Budget, NoSeedNorARealWadIsRefused) {
              {std::vector<std::string>{"dump", file, "-o", folder_ / "out.txt"},
               std::vector<std::string>{"rebuild", "--force", file, "-o", folder_ / "out.wad"},
               std::vector<std::string>{"check", file}}) {
+            // "the budget", not "budget": a file's path may hold that word.
             const CliRun r = Cli(args);
-            EXPECT_THAT(r.err, ::testing::Not(HasSubstr("budget"))) << args[0] << " " << file;
-            EXPECT_THAT(r.out, ::testing::Not(HasSubstr("budget"))) << args[0] << " " << file;
+            EXPECT_THAT(r.err, ::testing::Not(HasSubstr("the budget"))) << args[0] << " " << file;
+            EXPECT_THAT(r.out, ::testing::Not(HasSubstr("the budget"))) << args[0] << " " << file;
         }
     }
 }

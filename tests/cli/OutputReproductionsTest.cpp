@@ -11,11 +11,13 @@
 
 #include "objects/ObjectFileNames.h"
 #include "wad/Wad.h"
+#include "wad/WorkBudget.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,20 +112,50 @@ TEST_F(OutputReproductions, AnAllRunOverTheBudgetWritesNothingAndSaysWhatItWould
                                                            "[0-9.]+ KiB; --no-limits lifts it\n"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "gltf"));
 
-    // The extracts stop being made at the first past the budget, and the
-    // message says how many of them took that much.
+    // The extracts' total: every static of one mesh has an extract of the
+    // same size, the one written by a single extract.
+    ASSERT_EQ(Cli({"extract", in, "--static", "0", "-o", folder_ / "one.wad"}).exit, 0);
+    const std::uint64_t total = std::filesystem::file_size(in) + 1001 * std::filesystem::file_size(folder_ / "one.wad");
+    ASSERT_GT(total, std::uint64_t{1001} * 196'608); // each holds the page
     const CliRun extracted = Cli({"extract", in, "--all", "-o", folder_ / "wads"});
     EXPECT_EQ(extracted.exit, 1);
-    EXPECT_THAT(extracted.err, ::testing::MatchesRegex(in + ": cannot extract: the extracts of 1001 objects would need "
-                                                            "more than the budget of 64 MiB for a file of [0-9.]+ KiB: "
-                                                            "the first [0-9]+ of them need 64 MiB already; "
-                                                            "--no-limits lifts it\n"));
+    EXPECT_EQ(extracted.err, in + ": cannot extract: the extracts of 1001 objects would need " + ReadableBytes(total) +
+                                 ", more than the budget of 64 MiB for a file of " +
+                                 ReadableBytes(std::filesystem::file_size(in)) + "; --no-limits lifts it\n");
     EXPECT_FALSE(std::filesystem::exists(folder_ / "wads"));
 
     // Lifted, both run.
     const CliRun lifted = Cli({"--no-limits", "export", Write("few.wad", ManyStaticsFixture(3)), "--all", "-o", folder_ / "few"});
     EXPECT_EQ(lifted.exit, 0) << lifted.err;
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_ / "few"), {}), 3);
+}
+
+// Movables are not alike as statics of one mesh are: their extracts are
+// made only while the budget holds, and the refusal names a floor of the
+// total that is true: no more than the extracts of all of them take.
+TEST_F(OutputReproductions, AnExtractAllPastTheBudgetNamesAFloorOfItsTotal) {
+    WadFixture f = ManyStaticsFixture(0);
+    for (std::uint32_t m = 0; m < 1001; ++m) {
+        TWadMovable movable = MovableRec(m);
+        movable.Animation = -1;
+        f.Movables.push_back(movable);
+    }
+    const std::string in = Write("movables.wad", f);
+    ASSERT_EQ(Cli({"extract", in, "--movable", "0", "-o", folder_ / "one.wad"}).exit, 0);
+    const std::uint64_t total = std::filesystem::file_size(in) + 1001 * std::filesystem::file_size(folder_ / "one.wad");
+    const CliRun r = Cli({"extract", in, "--all", "-o", folder_ / "wads"});
+    EXPECT_EQ(r.exit, 1);
+    const std::string prefix = in + ": cannot extract: the extracts of 1001 objects would need at least ";
+    ASSERT_TRUE(r.err.starts_with(prefix)) << r.err;
+    std::smatch floor;
+    const std::string rest = r.err.substr(prefix.size());
+    ASSERT_TRUE(std::regex_match(rest, floor,
+                                 std::regex("([0-9]+) MiB, more than the budget of 64 MiB for a file of [0-9.]+ KiB; "
+                                            "--no-limits lifts it\n")))
+        << r.err;
+    EXPECT_GE(std::stoull(floor[1]), 64u);
+    EXPECT_LE(std::stoull(floor[1]) << 20, total);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "wads"));
 }
 
 // Standard output and other streams take the bytes in place whatever their

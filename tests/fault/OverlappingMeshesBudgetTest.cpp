@@ -1,11 +1,13 @@
 // A movable whose mesh pointers lie 4 bytes apart in one large run of bytes:
 // each reads a mesh of some 196 KB that overlaps the next, so decoding its
 // meshes would read the run once per pointer, the square of the file's size.
-// Export and pose measure that decoding from the meshes' headers and refuse
-// it before any mesh is decoded; a small movable's meshes fit.
+// Export, pose and the import of an animation (whose keyframes' boxes pose
+// the meshes) measure that decoding from the meshes' headers and refuse it
+// before any mesh is decoded; a small movable's meshes fit.
 #include "pose/MeshDecode.h"
 #include "pose/MovableRig.h"
 #include "session/ExportOperation.h"
+#include "session/ImportAnimationOperation.h"
 #include "session/PoseOperation.h"
 #include "support/ErrorOf.h"
 #include "support/FileBytes.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -77,6 +80,38 @@ TEST(OverlappingMeshesBudget, ExportAndPoseRefuseBeforeDecoding) {
     ASSERT_FALSE(all.Objects.empty());
     ASSERT_TRUE(all.Objects[0].Failure);
     EXPECT_THAT(all.Objects[0].Failure->what(), HasSubstr("its meshes would need "));
+}
+
+// A keyframe holds the rotations of at most some 250 meshes, so the import
+// refuses a rig of 20,000 before it looks at the meshes; 200 overlapping
+// meshes still ask for about 150 MiB of decoding from a file of 400 KB.
+// The import measures them before it reads the glTF file.
+TEST(OverlappingMeshesBudget, TheImportOfAnAnimationMeasuresItsRigFirst) {
+    ScratchFolder folder;
+    const std::string in = folder / "overlapping.wad";
+    const WadFixture f = OverlappingMeshesFixture(200);
+    WriteFileBytes(in, f.Bytes());
+    const TWad wad = f.Wad();
+    const std::uint64_t need = f.Bytes().size() + RigMeshesDecodeBytes(wad, BuildRig(wad, 0));
+    ASSERT_GT(need, WorkBudget(f.Bytes().size()));
+    const WadSession session(in);
+    // A clip of one keyframe turning nothing, for the movable's root mesh.
+    ImportAnimationRequest importRequest; // a new animation after the movable's one
+    importRequest.ClipFile = folder / "clip.gltf";
+    importRequest.Output = folder / "imported.wad";
+    std::ofstream(importRequest.ClipFile)
+        << R"({"asset":{"version":"2.0"},"nodes":[{"name":"Mesh 00"}],)"
+           R"("buffers":[{"byteLength":20,"uri":"data:application/octet-stream;base64,AAAAAAAAAAAAAAAAAAAAAAAAgD8="}],)"
+           R"("bufferViews":[{"buffer":0,"byteLength":4},{"buffer":0,"byteOffset":4,"byteLength":16}],)"
+           R"("accessors":[{"bufferView":0,"componentType":5126,"count":1,"type":"SCALAR"},)"
+           R"({"bufferView":1,"componentType":5126,"count":1,"type":"VEC4"}],)"
+           R"("animations":[{"name":"Clip","samplers":[{"input":0,"output":1}],)"
+           R"("channels":[{"sampler":0,"target":{"node":0,"path":"rotation"}}]}]})";
+    EXPECT_EQ(ErrorOf([&] { ImportAnimation(session, importRequest, OutputWriter()); }),
+              in + ": cannot import: the meshes of movable 0 would need " + ReadableBytes(need) +
+                  ", more than the budget of " + ReadableBytes(WorkBudget(f.Bytes().size())) + " for a file of " +
+                  ReadableBytes(f.Bytes().size()));
+    EXPECT_FALSE(std::filesystem::exists(importRequest.Output));
 }
 
 TEST(OverlappingMeshesBudget, ASmallMovablesMeshesFit) {

@@ -6,6 +6,7 @@
 
 #include "support/ErrorOf.h"
 #include "support/FileBytes.h"
+#include "support/OperationFixtures.h"
 #include "support/ScratchFolder.h"
 #include "support/WadFixture.h"
 #include "wad/SystemFiles.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
 
@@ -210,6 +212,74 @@ TEST(Session, TheCommandViewKnowsWhetherTheRepairsAreMade) {
     const WadSession clean(folder / "clean.wad");
     EXPECT_EQ(&clean.CommandRecord(), &clean.Wad());
     EXPECT_TRUE(clean.PendingRepairs().empty());
+}
+
+// A full outline that stops has made the repairs before the stop, and the
+// session says which: the record holds them, the window marks them, and the
+// record as commands see it is the same before and after the build, the
+// record itself once every repair is in it. An animation without a
+// keyframe count ends the repairs where it ends the outline, so that stop
+// leaves none pending; a stop for want of room before the keyframe section
+// leaves that section's repair pending.
+TEST(Session, AStoppedFullOutlineHoldsTheRepairsMadeBeforeTheStop) {
+    ScratchFolder folder;
+    const std::string path = folder / "stops.wad";
+    WriteFileBytes(path, StoppedOutlineFixture().Bytes());
+    // Where the keyframe section starts: the lines before its header.
+    const std::size_t beforeFrames = [&] {
+        WadSession outlined(path);
+        EXPECT_ANY_THROW(outlined.BuildCheckedOutline(false, OutlineRepairs::Omit, nullptr, nullptr));
+        const OutlineStore& store = outlined.Outline();
+        for (OutlineStore::NodeIndex n = 0; n < store.Count(); ++n)
+            if (store.Text(n).starts_with("# Frames: ")) return std::size_t(n);
+        ADD_FAILURE() << "no keyframe section";
+        return std::size_t(0);
+    }();
+    const struct {
+        const char* name;
+        std::size_t nodeLimit;
+        std::size_t made;     // of the two repairs, in the order made
+        std::uint16_t recordFrameEnd; // animation 0's in the record after the stop
+    } cases[] = {
+        {"at the animation without a keyframe count", OutlineStore::kDefaultNodeLimit, 2, 0},
+        {"for want of room before the keyframes", beforeFrames, 1, 65535},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWad wad;
+        InitWad(wad);
+        OutlineStore store;
+        store.SetNodeLimit(c.nodeLimit);
+        std::optional<WadSession> held(std::in_place, wad, store);
+        WadSession& session = *held;
+        session.Open(path);
+        const std::vector<WadRepair> listed = session.PendingRepairs();
+        ASSERT_EQ(listed.size(), 2u);
+        EXPECT_EQ(listed[0].Kind, WadRepairKind::MeshTreeFlag);
+        EXPECT_EQ(listed[1].Kind, WadRepairKind::FrameEndMissing);
+        EXPECT_EQ(session.CommandView().Animations[0].FrameEnd, 0);
+
+        EXPECT_THROW(session.BuildCheckedOutline(false, OutlineRepairs::Apply, nullptr, nullptr), PellomarError);
+        EXPECT_EQ(session.Counters().RepairsMade, std::int64_t(c.made));
+        EXPECT_EQ(wad.MeshTree[0], 0);
+        EXPECT_EQ(wad.Animations[0].FrameEnd, c.recordFrameEnd);
+        ASSERT_EQ(session.RepairsInRecord().size(), c.made);
+        for (std::size_t r = 0; r < c.made; ++r) EXPECT_EQ(session.RepairsInRecord()[r].Kind, listed[r].Kind);
+        EXPECT_EQ(session.RepairsMade(), c.made == listed.size());
+        EXPECT_EQ(session.PendingRepairs().size(), listed.size() - c.made);
+        // Every repair once, not a second outline's (FrameEnd 4).
+        const RecordView view = session.CommandView();
+        EXPECT_EQ(view.Animations[0].FrameEnd, 0);
+        EXPECT_EQ(view.MeshTree[0], 0);
+        EXPECT_EQ(view.Animations.data() == wad.Animations.data(), session.RepairsMade());
+        EXPECT_EQ(session.CommandRecord().Animations[0].FrameEnd, 0);
+        // A record put in place anew tells no repair apart.
+        session.Open(path);
+        EXPECT_TRUE(session.RepairsInRecord().empty());
+        EXPECT_FALSE(session.RepairsMade());
+        held.reset();
+        FreeWad(wad);
+    }
 }
 
 TEST(Session, AFileThatCannotBeReadIsNamedOnce) {

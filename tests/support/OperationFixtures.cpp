@@ -37,3 +37,22 @@ WadFixture OverlappingMeshesFixture(int pointers) {
     for (std::size_t i = 0; i < f.MeshPointers.size(); ++i) f.MeshPointers[i] = std::int32_t(4 * i);
     return f;
 }
+
+WadFixture StoppedOutlineFixture() {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.MeshTree[0] = 9;
+    TWadAnimation stops = f.Animations[0];
+    f.Animations[0].FrameStart = 4;
+    f.Animations[0].FrameEnd = 65535;
+    stops.FrameRate = 0;
+    stops.FrameStart = 0;
+    stops.FrameEnd = 5;
+    f.Animations.push_back(stops);
+    return f;
+}
+
+WadFixture KeyframesFarPastTheData() {
+    WadFixture f = WadFixture::SingleObject(3);
+    f.Animations.assign(11, Anim().Frames(0, 65535 - 1).Rate(1).Size(255).Offset(1 << 20));
+    return f;
+}

@@ -20,3 +20,15 @@ WadFixture LongAnimationFixture(int meshes = 20);
 // many normals whose polygons run past the end, each overlapping the next,
 // so that decoding them all would read the run once per pointer.
 WadFixture OverlappingMeshesFixture(int pointers = 20'000);
+
+// One movable whose full outline stops at animation 1 (FrameRate 0 over
+// frames 0 to 5: no keyframe count), after it repaired the nesting flag 9 of
+// the first mesh-tree group and, in the keyframe section, animation 0's
+// FrameEnd 65535 to 0. A second outline would repair that FrameEnd again,
+// to its FrameStart 4.
+WadFixture StoppedOutlineFixture();
+
+// Eleven animations of 65536 keyframes of 255 words past the end of Frames:
+// a rebuild would write 367 MB of zeros for 500 bytes, while the outline
+// lists one line for each animation's first keyframe, outside the data.
+WadFixture KeyframesFarPastTheData();

@@ -5,15 +5,21 @@
 #include "window/PanelStatusBar.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
+#include "support/OperationFixtures.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 enum OpenKind { kNothing, kEditable, kNotEditable, kWrongExtension, kLoadError };
@@ -329,6 +335,41 @@ private slots:
         QCOMPARE(w.Wad.MeshTreeCount, meshTree);
         QCOMPARE(w.Outline().Store().Count(), nodes);
         QVERIFY(w.Outline().Model().Attached());
+    }
+
+    // The window's rebuild measures what the command line's measures: a
+    // re-pack far past the budget is refused in the error box, and the
+    // record, its outline and the title stay as they were; nothing is written.
+    void ARebuildOverTheBudgetIsRefusedAndChangesNothing() {
+        WindowFixture f;
+        const WadFixture past = KeyframesFarPastTheData();
+        const QString wad = f.Write(QStringLiteral("past.wad"), past);
+        TPellomarMain& w = f.Start({wad});
+        QVERIFY(f.Desktop.Errors.isEmpty());
+        QVERIFY(w.WadEditable());
+        QVERIFY(!w.isWindowModified());
+        QVERIFY(f.ShowActive());
+        const std::size_t nodes = w.Outline().Store().Count();
+        const std::vector<std::uint16_t> frames = w.Wad.Frames;
+        const std::vector<TWadAnimation> animations = w.Wad.Animations;
+
+        QTest::keyClick(&w, Qt::Key_F10);
+        QCOMPARE(f.Desktop.Errors.size(), 1);
+        // 11 animations x 65536 keyframes x 255 words: 367,656,960 bytes of keyframes alone.
+        QVERIFY2(f.Desktop.Errors.front().startsWith(wad + QStringLiteral(": not rebuilt: the rebuilt WAD would need 351 MiB, "
+                                                                          "more than the budget of 64 MiB for a file of ")),
+                 qPrintable(f.Desktop.Errors.front()));
+        QVERIFY(!w.Busy());
+        QVERIFY(w.isEnabled());
+        QCOMPARE(w.Wad.Frames, frames);
+        QCOMPARE(w.Wad.Animations.size(), animations.size());
+        QVERIFY(std::equal(animations.begin(), animations.end(), w.Wad.Animations.begin(),
+                           [](const TWadAnimation& a, const TWadAnimation& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+        QCOMPARE(w.Outline().Store().Count(), nodes);
+        QVERIFY(w.WadEditable());
+        QVERIFY(!w.isWindowModified());
+        QCOMPARE(ReadFile(wad).size(), qsizetype(past.Bytes().size()));
+        QCOMPARE(QDir(f.Folder.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{QStringLiteral("past.wad")});
     }
 };
 

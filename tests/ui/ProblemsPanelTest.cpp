@@ -6,6 +6,8 @@
 #include "preview/PreviewDock.h"
 #include "UiTestMain.h"
 #include "WindowFixture.h"
+#include "session/WadSession.h"
+#include "support/OperationFixtures.h"
 #include "support/SharedWads.h"
 #include "support/WadFixture.h"
 
@@ -153,6 +155,54 @@ private slots:
         const QModelIndex mesh = f.Find(QStringLiteral("Mesh 07: (7,"));
         QVERIFY(w.Inspector().Repaired(mesh));
         QVERIFY(w.Inspector().LineToolTip(mesh, false).startsWith(QStringLiteral("Repaired by the outline: NestingFlag was 7, now 0")));
+    }
+
+    // A full outline that stops midway has made the repairs before the stop:
+    // the marks show those the session says the record holds, the title
+    // marks nothing that Save cannot keep (a record whose outline stopped is
+    // not saved), and the commands see the record itself, each repair made
+    // once, as before the build.
+    void AStoppedOutlineMarksTheRepairsTheRecordHolds() {
+        WindowFixture f;
+        const QString path = f.Write(QStringLiteral("stops.wad"), StoppedOutlineFixture());
+        TPellomarMain& w = f.Start({path});
+        QCOMPARE(f.Desktop.Errors.size(), 1); // the stop: animation 1 has no keyframe count
+        QVERIFY2(f.Desktop.Errors.front().contains(QStringLiteral("Animation 1")), qPrintable(f.Desktop.Errors.front()));
+        const WadSession& session = w.Session();
+        QCOMPARE(session.RepairsInRecord().size(), std::size_t(2));
+        QVERIFY(session.RepairsMade());
+        QVERIFY(session.PendingRepairs().empty());
+
+        // The flag of Mesh 01 and, in the animation section built before the
+        // keyframe section repaired it, animation 0's FrameEnd 65535.
+        const QModelIndex mesh = f.Find(QStringLiteral("Mesh 01: (9,"));
+        QVERIFY(w.Inspector().Repaired(mesh));
+        QVERIFY(w.Inspector().LineToolTip(mesh, false).startsWith(QStringLiteral("Repaired by the outline: NestingFlag was 9, now 0")));
+        const QModelIndex frameEnd = f.Find(QStringLiteral("FrameEnd: 65535"));
+        QCOMPARE(frameEnd.parent().data().toString(), QStringLiteral("Animation 00"));
+        QVERIFY(w.Inspector().Repaired(frameEnd));
+        QVERIFY(w.Inspector().LineToolTip(frameEnd, false).startsWith(QStringLiteral("Repaired by the outline: FrameEnd was 65535, now 0")));
+        QVERIFY(!w.Inspector().Repaired(f.Find(QStringLiteral("FrameStart: 4"))));
+
+        QVERIFY(!w.WadEditable());
+        QVERIFY(!w.isWindowModified());
+        QCOMPARE(w.windowTitle(), QStringLiteral("stops.wad[*] \u2014 Pellomar v1.0"));
+
+        const RecordView view = session.CommandView();
+        QCOMPARE(view.Animations.data(), w.Wad.Animations.data());
+        QCOMPARE(view.Animations[0].FrameEnd, 0);
+        QCOMPARE(view.MeshTree[0], 0);
+        QCOMPARE(w.Wad.Animations[0].FrameEnd, 0);
+
+        // Built again in full, the outline stops at the same place; only
+        // the repair the first build's values call for is new.
+        w.FullOutlineCommand();
+        QCOMPARE(f.Desktop.Errors.size(), 2);
+        QCOMPARE(w.Wad.Animations[0].FrameEnd, 4);
+        QCOMPARE(session.RepairsInRecord().size(), std::size_t(3));
+        QVERIFY(w.Inspector().LineToolTip(f.Find(QStringLiteral("FrameEnd: 4")), false)
+                    .startsWith(QStringLiteral("Repaired by the outline: FrameEnd was 65535, now 0\n"
+                                               "Repaired by the outline: FrameEnd was 0, now 4\n")));
     }
 
     void QuickLoadFormAndNoWad() {

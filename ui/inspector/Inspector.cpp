@@ -11,6 +11,7 @@
 #include "outline/ObjectLines.h"
 #include "outline/OutlinePlaces.h"
 #include "outline/RepairedValues.h"
+#include "session/WadSession.h"
 #include "wad/PellomarError.h"
 #include "wad/Wad.h"
 
@@ -21,11 +22,13 @@
 #include <cstdint>
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 #include <utility>
 
-Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, ShowTexture showTexture)
-    : QObject(parent), Outline_(outline), Wad_(wad), ShowTexture_(std::move(showTexture)) {
+Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, const WadSession& session,
+                     ShowTexture showTexture)
+    : QObject(parent), Outline_(outline), Wad_(wad), Session_(session), ShowTexture_(std::move(showTexture)) {
     QTreeView& tree = *Outline_.Tree();
     Find_ = new FindBar(parent, Outline_.Store(), Outline_.Model(), tree, &Wad_);
     // Each movable's and static mesh's line shows its slot name beside its text.
@@ -46,13 +49,9 @@ Inspector::Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, Sho
 
 void Inspector::InspectRecord(const std::function<std::vector<WadFinding>()>& check) {
     std::vector<WadFinding> findings;
-    Repairs_.clear();
-    RepairsMade_ = false;
-    LastOutlineRepaired_ = false;
     if (Wad_.Loaded) {
         try {
             findings = check();
-            Repairs_ = ListOutlineRepairs(Wad_);
         } catch (const std::exception& error) {
             // Out of memory, or the record out of step with itself (a
             // std::logic_error, shown as the program's fault, not the file's).
@@ -67,37 +66,25 @@ void Inspector::InspectRecord(const std::function<std::vector<WadFinding>()>& ch
         }
     }
     Problems_->SetFindings(std::move(findings), true, &Wad_);
-    MarkRepairedLines(); // none until a full outline makes the repairs now listed
+    MarkRepairedLines();
 }
 
 void Inspector::ForgetInspection() {
-    Repairs_.clear();
-    RepairsMade_ = false;
-    LastOutlineRepaired_ = false;
     RepairedLines_.clear();
     Problems_->SetFindings({}, false);
-}
-
-bool Inspector::StartRepairs() {
-    LastOutlineRepaired_ = !RepairsMade_;
-    if (RepairsMade_)
-        return false;
-    RepairsMade_ = true;
-    return !Repairs_.empty();
 }
 
 void Inspector::MarkRepairedLines() {
     RepairedLines_.clear();
     Outline_.Tree()->viewport()->update();
     const OutlineStore& store = Outline_.Store();
-    if (store.Empty() || !RepairsMade_) {
+    if (store.Empty() || !Wad_.Loaded || Session_.RepairsInRecord().empty()) {
         Outline_.FitColumnToAsides({});
         return;
     }
-    for (std::size_t r = 0; r < Repairs_.size(); ++r) {
-        const WadRepair& repair = Repairs_[r];
+    for (const WadRepair& repair : Session_.RepairsInRecord()) {
         const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
-        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), r, QString()});
+        const auto [place, first] = RepairedLines_.try_emplace(line, RepairedLine{QString(), repair, QString()});
         QString& note = place->second.Note;
         if (!first)
             note += QLatin1Char('\n');
@@ -106,12 +93,15 @@ void Inspector::MarkRepairedLines() {
                     .arg(repair.OldValue)
                     .arg(repair.NewValue);
     }
-    // The lines whose texts keep a value as read show what it became beside them.
+    // The lines whose texts keep a value as read show what it became beside
+    // them: the lines of the outline shown, of the repairs it made itself (a
+    // later outline shows the record's repaired values).
     std::vector<OutlineStore::NodeIndex> beside;
-    for (const RepairedValue& value : LastOutlineRepaired_ ? RepairedValues(Repairs_) : std::vector<RepairedValue>()) {
+    const std::span<const WadRepair> lastOutline = Session_.RepairsOfLastOutline();
+    for (const RepairedValue& value : RepairedValues(lastOutline)) {
         if (value.LineShowsRepaired())
             continue;
-        const WadRepair& repair = Repairs_[value.FirstRepair];
+        const WadRepair& repair = lastOutline[value.FirstRepair];
         const OutlineStore::NodeIndex line = LineOfValue(store, Wad_, repair.Record, repair.Index, repair.Field);
         const auto place = RepairedLines_.find(line);
         if (place == RepairedLines_.end())
@@ -163,7 +153,7 @@ QString Inspector::ValueDetails(const QModelIndex& node) const {
     // On the line of a repaired value, the bytes the file holds come first.
     const auto repaired = RepairedLines_.find(line);
     if (repaired != RepairedLines_.end()) {
-        const WadRepair& repair = Repairs_[repaired->second.FirstRepair];
+        const WadRepair& repair = repaired->second.FirstRepair;
         if (value.Record == repair.Record && value.Index == repair.Index && value.Field == repair.Field)
             return DescribeLineValue(value, repair.OldValue);
         // A line of several values (a mesh-tree group): the file's bytes of all of them.

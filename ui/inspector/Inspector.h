@@ -1,8 +1,9 @@
 #pragma once
 // The tools for looking into the WAD shown, under the outline: the find bar,
 // the problems panel with the details line of the selected line, and the
-// marks and tool tips of the lines the outline repaired. It reads the
-// record and the outline view it is given and changes neither.
+// marks and tool tips of the lines the outline repaired (the repairs the
+// session says are in the record). It reads the record, the session and the
+// outline view it is given and changes none of them.
 #include "outline/OutlineStore.h"
 #include "wad/OutlineRepairs.h"
 #include "wad/WadCheck.h"
@@ -22,6 +23,7 @@ class OutlineView;
 class ProblemsPanel;
 class QModelIndex;
 class QWidget;
+class WadSession;
 struct TWad;
 
 class Inspector final : public QObject {
@@ -30,21 +32,19 @@ public:
     // For a finding on texture entry or page `index` (record "Texture" or
     // "TexturePage"): opens the preview's texture view on it; false for any other.
     using ShowTexture = std::function<bool(const std::string& record, std::int64_t index)>;
-    Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, ShowTexture showTexture);
+    Inspector(QWidget* parent, OutlineView& outline, const TWad& wad, const WadSession& session,
+              ShowTexture showTexture);
 
     FindBar* Find() const { return Find_; }             // Ctrl+F
     ProblemsPanel* Problems() const { return Problems_; } // F8, Shift+F8, Ctrl+Shift+P
 
-    // Right after a load, before the outline repairs it: the check's findings
-    // (`check`, which may throw: its reason becomes the one finding) and the
-    // repairs the outline will make.
+    // Right after a load, before the outline repairs it, and whenever the
+    // record changed: the check's findings (`check`, which may throw: its
+    // reason becomes the one finding).
     void InspectRecord(const std::function<std::vector<WadFinding>()>& check);
     void ForgetInspection(); // no WAD shown
-    // The marks, from the repairs listed, once a full outline has made them.
+    // The marks of the lines shown, from the repairs in the record.
     void MarkRepairedLines();
-    // A full outline is about to run: true when it is the record's first and
-    // so makes the repairs listed, changing the record.
-    bool StartRepairs();
 
     // F8 and Shift+F8: the next (previous) finding after (before) the
     // selected line, in the order of their lines, wrapping round.
@@ -68,19 +68,14 @@ private:
 
     OutlineView& Outline_;
     const TWad& Wad_;
+    const WadSession& Session_;
     ShowTexture ShowTexture_;
     FindBar* Find_ = nullptr;
     ProblemsPanel* Problems_ = nullptr;
-    std::vector<WadRepair> Repairs_; // as listed for the record as loaded
     struct RepairedLine {
-        QString Note;            // what was repaired in it
-        std::size_t FirstRepair; // in Repairs_: its old value is the file's
-        QString Beside;          // RepairedValueBeside
+        QString Note;          // what was repaired in it
+        WadRepair FirstRepair; // its old value is the file's
+        QString Beside;        // RepairedValueBeside
     };
     std::unordered_map<OutlineStore::NodeIndex, RepairedLine> RepairedLines_;
-    bool RepairsMade_ = false; // a full outline of the record has run since it was loaded
-    // The full outline last started is the one that made the repairs: its
-    // lines of the values it repaired after writing them show them as read
-    // (a later outline shows the record's repaired values).
-    bool LastOutlineRepaired_ = false;
 };

@@ -136,7 +136,7 @@ void TPellomarMain::CreateComponents() {
                                 [this] { Platform_.Beep(); }, [this](const QString& text) { ReportError(text); }});
     TreeView = Outline_->Tree();
     Session_ = std::make_unique<WadSession>(Wad, Outline_->Store());
-    Inspector_ = new ::Inspector(Client_, *Outline_, Wad, [this](const std::string& record, std::int64_t index) {
+    Inspector_ = new ::Inspector(Client_, *Outline_, Wad, *Session_, [this](const std::string& record, std::int64_t index) {
         return ShowTextureOf(record, index);
     });
     connect(Inspector_->Problems(), &ProblemsPanel::Resized, this, [this] { FitProblemsPanel(); });

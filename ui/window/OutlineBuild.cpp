@@ -51,10 +51,14 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
     QuickLoadShown_ = quickLoad;
     ShownFormReason_ = quickLoad ? (QuickLoadReason_.isEmpty() ? QStringLiteral("Quick Wad Load is on") : QuickLoadReason_)
                                  : QString();
-    // The quick-load form repairs nothing; the first full outline of the
-    // record makes them all (up to where it stops, as the list says).
-    if (!quickLoad && Inspector_->StartRepairs())
-        RecordDiffers_ = true; // the title shows it once the build is over
+    // The quick-load form repairs nothing; a full outline makes the repairs
+    // still pending (up to where it stops), and the session says which.
+    const std::size_t repairedBefore = Session_->RepairsInRecord().size();
+    const auto noteRepairs = [&] {
+        if (Session_->RepairsInRecord().size() > repairedBefore)
+            RecordDiffers_ = true; // the title shows it once the build is over
+        Inspector_->MarkRepairedLines();
+    };
     // What was built so far stays, unselected, as the builder left it.
     Outline_->Fill(
         [&] {
@@ -62,10 +66,10 @@ void TPellomarMain::BuildMeasuredOutline(bool quickLoad, const std::optional<Out
                                           &Outline_->Extent());
         },
         [&] {
-            Inspector_->MarkRepairedLines();
+            noteRepairs();
             ShowTitle();
         });
-    Inspector_->MarkRepairedLines();
+    noteRepairs();
     Outline_->ShowFocusNode(FocusNodeIndex());
     // `*` exactly when Save would write other bytes than the file's.
     if (RecordDiffers_ && WadEditable() && !ShownFile_.isEmpty())
