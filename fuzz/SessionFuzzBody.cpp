@@ -2,7 +2,7 @@
 // session's operations then do: a command refuses for the budget exactly
 // when a finding of check says the budget stops it, and the record as
 // commands see it is the same before and after a full outline makes the
-// repairs in the record.
+// repairs in the record, one that stops midway included.
 #include "FuzzBodies.h"
 
 #include "outline/RebuiltOutlineMeasure.h"
@@ -103,16 +103,31 @@ void FuzzSessionCheck(FuzzBytes input) {
             "the dump is refused for the budget exactly when check says so");
 
     const bool outlineBlocked = Any(findings, [](const WadFinding& f) { return f.BlocksOutline; });
-    if (outlineBlocked || outline->Lines > kFuzzOutlineNodeLimit) return;
+    if (outline->Lines > kFuzzOutlineNodeLimit) return;
+    if (outlineBlocked) {
+        // A full outline that stops keeps the repairs made before the stop,
+        // and the session says which: the record as commands see it stays
+        // what it was, each repair made once.
+        if (outlineOver) return;
+        const std::vector<WadRepair> listed = session.PendingRepairs();
+        const Arrays before = ArraysOf(session.CommandView());
+        Refused([&] { session.BuildCheckedOutline(false, OutlineRepairs::Apply, nullptr, nullptr); });
+        Require(session.RepairsInRecord().size() + session.PendingRepairs().size() == listed.size(),
+                "a stopped outline's repairs are made or pending, each once");
+        Require(ArraysOf(session.CommandView()) == before, "a stopped outline leaves the view of the repairs as it was");
+        return;
+    }
 
     // The record as commands see it: the same view before the full outline
     // (repairs pending) and after it (the record itself, repairs made).
     Require(!session.RepairsMade(), "a record as loaded lacks its repairs");
+    const std::size_t pending = session.PendingRepairs().size();
     const Arrays before = ArraysOf(session.CommandView());
     // Measured already, by the check: built as the window builds it.
     session.BuildCheckedOutline(false, OutlineRepairs::Apply, nullptr, nullptr);
     Require(session.RepairsMade(), "a full outline makes the repairs");
     Require(session.PendingRepairs().empty(), "no repair is pending once they are made");
+    Require(session.RepairsInRecord().size() == pending, "the record holds every repair that was pending");
     Require(ArraysOf(session.CommandView()) == before, "the view of the repairs is what the outline leaves");
 
     // The rebuild refuses for the budget exactly when check says so (the

@@ -1,6 +1,7 @@
 #include "AnimationSplice.h"
 
 #include "AnimationShift.h"
+#include "SectionReferences.h"
 
 #include "wad/MovableAnimations.h"
 #include "wad/Keyframes.h"
@@ -75,13 +76,7 @@ std::vector<std::size_t> DispatchesOf(const TWad& wad, const TWadAnimation& anim
 // `except`, and the movables'.
 void ShiftFrameOffsets(TWad& wad, std::int64_t from, std::int64_t words, std::int64_t except) {
     if (words == 0) return;
-    for (std::size_t i = 0; i < wad.Animations.size(); ++i) {
-        TWadAnimation& animation = wad.Animations[i];
-        if (std::int64_t(i) == except || animation.FrameOffset / 2 < from) continue;
-        animation.FrameOffset = std::int32_t(animation.FrameOffset + 2 * words);
-    }
-    for (TWadMovable& movable : wad.Movables)
-        if (std::int64_t(movable.FrameOffset / 2) >= from) movable.FrameOffset = std::uint32_t(movable.FrameOffset + 2 * words);
+    RebaseFrameOffsets(wad, [&](std::int64_t word) { return word < from ? word : word + words; }, except);
 }
 
 void RequireOffsetsFit(const TWad& wad, std::int64_t words) {

@@ -1,6 +1,8 @@
 #include "ObjectMove.h"
 
 #include "AnimationShift.h"
+#include "ObjectRuns.h"
+#include "UnusedData.h"
 
 #include "MeshPool.h"
 #include "TexturePool.h"
@@ -28,56 +30,6 @@ namespace {
 constexpr std::int64_t k16 = 0xFFFF;
 constexpr std::int64_t kMaxAnimation = 0x7FFF; // a movable's Animation is signed 16-bit
 constexpr std::int64_t kGroupWords = 4;        // a mesh-tree group: flag, dx, dy, dz
-
-// The run [Lo, Hi) of a section that an object's records reach, copied whole
-// so that sharing and order inside it stay as they are.
-struct Run {
-    std::int64_t Lo = std::numeric_limits<std::int64_t>::max();
-    std::int64_t Hi = 0;
-    bool Empty() const { return Lo >= Hi; }
-    void Take(std::int64_t start, std::int64_t end) {
-        Lo = std::min(Lo, start);
-        Hi = std::max(Hi, end);
-    }
-    void Close() {
-        if (Lo > Hi) Lo = Hi = 0;
-    }
-    // Where a reference to `at` of the source lands once the run starts at
-    // `base` of the destination.
-    std::int64_t Rebased(std::int64_t at, std::int64_t base) const { return base + std::clamp(at, Lo, Hi) - Lo; }
-};
-
-// A reference of `length` items from `start` into a section of `size`: it
-// must lie inside; an empty one only marks its place when it can.
-void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size, const std::string& what) {
-    if (length == 0) {
-        if (start <= size) run.Take(start, start);
-        return;
-    }
-    if (start + length > size)
-        throw PellomarError(what + " from " + Num(start) + " run past the end (" + Num(size) + ")");
-    run.Take(start, start + length);
-}
-
-// The word just past the last keyframe word that the outline, the poses or
-// the rebuild read for animation `a` of a movable of `meshes` meshes: whole
-// keyframes (as many as the rebuild copies: the stored count or the
-// outline's, whichever is larger), the rotation walk of the last one, and
-// the poses' reading of one entry per mesh, which may run past FrameSize.
-std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes) {
-    const std::int64_t size = std::int64_t(frames.size());
-    const std::int64_t start = a.FrameOffset / 2;
-    const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
-    std::int64_t reach = start + count * a.FrameSize;
-    if (count > 0) {
-        const std::int64_t last = KeyframeStartWord(a, count - 1);
-        reach = std::max(reach, last + WalkRotations(frames, last, a.FrameSize).End);
-        std::int64_t q = last + kFirstRotationWord;
-        for (std::int64_t i = 0; i < meshes && q < size; ++i) q += RotationEntryLength(frames[std::size_t(q)]);
-        reach = std::max(reach, q);
-    }
-    return std::clamp(reach, start, size);
-}
 
 std::uint16_t Checked16(std::int64_t value, const std::string& what) {
     if (value < 0 || value > k16)
@@ -113,6 +65,10 @@ public:
             throw PellomarError(ObjectReason(source, object, e.what()));
         }
     }
+
+    // What the objects replaced so far reached, in the destination's places
+    // (which a move only appends to until the end).
+    const LeftBehind& Left() const { return left_; }
 
     void Finish() {
         textures_.Finish();
@@ -250,6 +206,7 @@ private:
         const std::vector<std::int32_t> offsets = CopyMeshes(source, original.Mesh, 1);
         dest_.MeshPointers.push_back(offsets[0]);
         if (replaced) {
+            AddStaticData(left_, dest_, std::int64_t(*replaced));
             dest_.StaticMeshes[*replaced] = moved;
             return;
         }
@@ -285,34 +242,11 @@ private:
         const std::int64_t meshCount = original.NumMeshes;
 
         // The runs of every section that the movable's animations reach.
-        Run states, dispatches, commands, frames;
         const std::vector<CommandRun> commandRuns = WalkCommandRuns(source.Commands, animations);
-        for (std::size_t i = 0; i < animations.size(); ++i) {
-            const TWadAnimation& a = animations[i];
-            const std::string name = "animation " + Num(range.First + std::int64_t(i));
-            Reach(states, a.StateChange, a.NumStateChanges, std::int64_t(source.StateChanges.size()),
-                  name + ": its " + Num(a.NumStateChanges) + " state changes");
-            std::int64_t commandWords = commandRuns[i].Words;
-            // A command without a known length is still read (shown) by its first word.
-            if (commandRuns[i].End == CommandRunEnd::UnknownOpcode) commandWords += 1;
-            Reach(commands, a.AnimCom, commandWords, std::int64_t(source.Commands.size()), name + ": its command words");
-            if (a.FrameOffset < 0 || a.FrameOffset / 2 > std::int64_t(source.Frames.size()))
-                throw PellomarError(name + ": its keyframes start at byte " + Num(a.FrameOffset) +
-                                    ", outside Frames (" + Num(std::int64_t(source.Frames.size())) + " words)");
-            const std::int64_t start = a.FrameOffset / 2;
-            frames.Take(start, KeyframeReach(source.Frames, a, meshCount));
-        }
-        states.Close();
-        for (std::int64_t k = states.Lo; k < states.Hi; ++k) {
-            const TWadStateChange& change = source.StateChanges[std::size_t(k)];
-            Reach(dispatches, change.AnimDispatch, change.NumAnimDispatch, std::int64_t(source.Dispatches.size()),
-                  "state change " + Num(k) + ": its " + Num(change.NumAnimDispatch) + " dispatches");
-        }
-        dispatches.Close();
-        commands.Close();
-        if (original.FrameOffset / 2 <= source.Frames.size() && !animations.empty())
-            frames.Take(original.FrameOffset / 2, original.FrameOffset / 2);
-        frames.Close();
+        const AnimationDataRuns runs = RunsOfAnimations(source, animations, commandRuns, range.First, meshCount,
+                                                        original.FrameOffset, RunFaults::Refused);
+        const Run &states = runs.StateChanges, &dispatches = runs.Dispatches, &commands = runs.Commands,
+                  &frames = runs.Frames;
 
         // Foreign references: reported, and kept at the same distance.
         const auto foreign = [&](std::uint16_t next, const std::string& holder) {
@@ -342,6 +276,7 @@ private:
             }
             shift.RemovedFirst = old.First;
             shift.RemovedEnd = old.End;
+            AddMovableData(left_, dest_, std::int64_t(*replaced), old);
         }
         shift.Inserted = range.Count();
         std::vector<TWadMovable> movables = dest_.Movables;
@@ -456,6 +391,7 @@ private:
     TexturePool textures_;
     MeshPool meshes_;
     std::map<const TWad*, SourceMaps> maps_;
+    LeftBehind left_;
 };
 
 void RequireVersion(const TWad& wad, const char* which) {
@@ -634,6 +570,8 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         ObjectMover mover(work, options, found);
         for (const ObjectRef& object : moving) mover.Move(source, object);
         mover.Finish();
+        // What only the replaced objects used goes.
+        if (!mover.Left().Empty()) DropUnusedData(work, mover.Left());
         // Data appended behind damaged references changes what they read.
         WarnOfNewlyReadableKeyframes(target, work, past, moved, found.TargetWarnings);
         FreeWad(target);

@@ -6,6 +6,9 @@
 
 #include "objects/ObjectMove.h"
 #include "support/SharedWads.h"
+#include "pose/MeshDecode.h"
+#include "wad/Keyframes.h"
+#include "wad/MovableAnimations.h"
 #include "wad/WadCheck.h"
 
 #include "wad/ByteSink.h"
@@ -119,6 +122,79 @@ TEST_F(Tut1Objects, Movable8PutBackUnchangedLeavesTheFileAsItWas) {
     SaveWad(merged, after);
     EXPECT_EQ(after.Bytes().size(), before.Bytes().size());
     EXPECT_TRUE(after.Bytes() == before.Bytes());
+}
+
+// Replacing movable 8 (LARA_SKIN) by another movable's extract (movable 18,
+// BADDY_1, under ObjectId 8): movable 8's 15 mesh pointers, its 14 mesh-tree
+// groups, its meshes (no other pointer names them) and its one animation go.
+// Its keyframe words stay: movable 7's last animation reads them as the
+// keyframe a rebuild copies after its stored ones. What comes is the
+// extract's data but its meshes and textures, which tut1 holds already.
+TEST_F(Tut1Objects, Movable8ReplacedByAnotherLeavesOnlyWhatOthersUse) {
+    const ObjectRef skin{ObjectKind::Movable, 8};
+    const TWadMovable m8 = source->Movables[8];
+    ASSERT_EQ(m8.NumMeshes, 15);
+    std::multiset<std::int32_t> named(source->MeshPointers.begin(), source->MeshPointers.end());
+    std::int64_t meshBytes = 0;
+    for (std::int64_t i = m8.StartMesh; i < m8.StartMesh + m8.NumMeshes; ++i) {
+        const std::int32_t offset = source->MeshPointers[std::size_t(i)];
+        ASSERT_EQ(named.count(offset), 1u) << "pointer " << i;
+        meshBytes += (std::int64_t(DecodeMesh(source->MeshData, offset).End) - offset + 3) / 4 * 4;
+    }
+    const AnimationRange own = MovableAnimations(*source, 8);
+    ASSERT_EQ(own.Count(), 1);
+    const TWadAnimation& skinAnimation = source->Animations[std::size_t(own.First)];
+    const TWadAnimation& before = source->Animations[std::size_t(own.First - 1)];
+    ASSERT_EQ(AnimationOwner(*source, own.First - 1), 7);
+    EXPECT_LE(skinAnimation.FrameOffset / 2 + std::int64_t{CopiedKeyframeCount(skinAnimation)} * skinAnimation.FrameSize,
+              before.FrameOffset / 2 + std::int64_t{CopiedKeyframeCount(before)} * before.FrameSize);
+
+    TWad other;
+    CopyWad(extracts[18], other);
+    other.Movables[0].ObjectId = 8;
+    TWad merged;
+    CopyWad(*source, merged);
+    MoveOptions replace;
+    replace.Replace = true;
+    MoveReport report;
+    MergeWad(merged, other, replace, report);
+
+    MemorySink tut1, result, extract;
+    SaveWad(*source, tut1);
+    SaveWad(merged, result);
+    SaveWad(other, extract);
+    const std::int64_t gone = 4 * 15 + 4 * 4 * 14 + meshBytes + 40;
+    const std::int64_t come = std::int64_t(extract.Bytes().size()) - 52 - 8 * std::int64_t{other.TextureCount} -
+                              other.TextureSize - std::int64_t(other.MeshData.size()) - 18; // the movable replaces one
+    EXPECT_EQ(std::int64_t(result.Bytes().size()), std::int64_t(tut1.Bytes().size()) - gone + come);
+    EXPECT_EQ(merged.MeshData.size(), source->MeshData.size() - std::size_t(meshBytes));
+    EXPECT_EQ(merged.FrameWordCount, source->FrameWordCount + other.FrameWordCount);
+    EXPECT_EQ(merged.TextureCount, source->TextureCount);
+    EXPECT_EQ(merged.TextureSize, source->TextureSize);
+
+    EXPECT_EQ(FirstDifference(LookOf(other, {ObjectKind::Movable, 0}), LookOf(merged, skin)), "");
+    // Every other object reads as in tut1 and extracts to the same bytes,
+    // but movable 104, whose last keyframes lie past the end of Frames and
+    // now read the ones merged after them (the merge says so), and those
+    // whose NextAnimations name another movable's animations, which moved
+    // (their extracts say so).
+    const std::vector<ObjectRef> objects = ObjectsOf(*source);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const ObjectRef& object = objects[i];
+        if (object == skin) continue;
+        EXPECT_EQ(FirstDifference(LookOf(*source, object), LookOf(merged, object), Refused::MatchesAny), "")
+            << ObjectName(*source, object);
+        if (object == ObjectRef{ObjectKind::Movable, 104}) continue;
+        MoveReport foreign;
+        MemorySink was, is;
+        SaveWad(extracts[i], was);
+        SaveWad(ExtractObject(merged, object, foreign), is);
+        if (!foreign.Warnings.empty()) continue;
+        EXPECT_TRUE(was.Bytes() == is.Bytes()) << ObjectName(*source, object);
+    }
+    ASSERT_EQ(report.TargetWarnings.size(), 1u);
+    EXPECT_THAT(report.TargetWarnings[0], ::testing::StartsWith("movable 104 (ObjectId "));
+    EXPECT_EQ(Errors(merged), Errors(*source));
 }
 
 TEST_F(Tut1Objects, Movable18ExtractedRebuiltAndPutBackLeavesEveryObjectAsItWas) {

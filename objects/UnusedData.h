@@ -1,0 +1,42 @@
+#pragma once
+// The data replaced objects leave behind in a WAD that a merge changes. What
+// a replaced object reached (its mesh pointers and the meshes they start,
+// its mesh-tree groups, and the state changes, dispatches, command words
+// and keyframes of its animations, each as the runs its extract would copy,
+// ObjectRuns.h) goes once no object of the result reaches it; what another
+// object also reaches stays, and every reference after a dropped item is
+// re-based (SectionReferences.h). The replaced animations themselves are
+// the merge's to remove (AnimationShift.h).
+//
+// Texture entries and pages stay: dropping one would mean renumbering the
+// texture words of every mesh after it, and a replacement mostly uses the
+// same pages.
+//
+// Mesh bytes go in whole four-byte blocks, so every mesh after them keeps its
+// alignment, and only when every mesh that stays decodes (an undecodable one
+// could reach any of them); the budget is the decoder's.
+#include "ObjectRuns.h"
+
+#include "wad/MovableAnimations.h"
+#include "wad/Wad.h"
+
+#include <cstdint>
+#include <vector>
+
+struct LeftBehind {
+    std::vector<Run> MeshPointers, MeshTree, StateChanges, Dispatches, Commands, Frames;
+    bool Empty() const {
+        return MeshPointers.empty() && MeshTree.empty() && StateChanges.empty() && Dispatches.empty() &&
+               Commands.empty() && Frames.empty();
+    }
+};
+
+// Adds what movable `m` of `wad` reaches, its animations being `animations`
+// (a reference past its section reaches the rest of it).
+void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, AnimationRange animations);
+// Adds what static mesh `s` of `wad` reaches.
+void AddStaticData(LeftBehind& left, const TWad& wad, std::int64_t s);
+
+// Drops from `wad` what `left` holds and none of its objects reaches (nor
+// any animation outside every movable's range), and sets every count.
+void DropUnusedData(TWad& wad, const LeftBehind& left);
