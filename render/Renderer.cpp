@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr int kMaxSide = 8192;
 constexpr double kGridStep = 256;   // a quarter of a floor square of 1024 units
 constexpr double kFloorSquare = 1024;
 constexpr double kMaxGridLines = 256; // a side, each way: the fine grid reaches 65,536 units
@@ -78,6 +77,12 @@ void Renderer::DrawTriangle(const Corner& a, const Corner& b0, const Corner& c0,
     const int y0 = std::max(0, pixel(std::floor(std::min({a.Y, b.Y, c.Y})), h));
     const int y1 = std::min(h - 1, pixel(std::ceil(std::max({a.Y, b.Y, c.Y})), h));
     if (x0 > x1 || y0 > y1) return;
+    const std::size_t box = std::size_t(x1 - x0 + 1) * std::size_t(y1 - y0 + 1);
+    if (box > CoverageLeft_) {
+        CoverageReached_ = true;
+        return;
+    }
+    CoverageLeft_ -= box;
 
     const float inv = float(1 / area);
     // Edge functions at pixel centres, each the weight of the corner opposite the edge.
@@ -208,6 +213,8 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
     Drawn_.clear();
     Blended_.clear();
     Skipped_ = 0;
+    PolygonsReached_ = CoverageReached_ = false;
+    CoverageLeft_ = kMaxCoverage * pixels;
 
     const Projection p(camera, width, height);
     const bool textured = options.Mode == ViewMode::Textured && scene.Pages != nullptr;
@@ -241,6 +248,10 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
         const MeshPolygon& polygon = mesh.Polygons[polygonIndex];
         Corner c[4];
         if (!cornersOf(polygon, c) || !front(c, polygon.Corners)) return;
+        if (CoverageReached_) {
+            ++Skipped_;
+            return;
+        }
         Surface surface;
         bool blended = false;
         bool faceLight = false;
@@ -310,6 +321,7 @@ const RenderImage& Renderer::Render(const Scene& scene, const RenderCamera& came
         const std::size_t count = m.Mesh->Polygons.size();
         if (count > budget) {
             Skipped_ += count;
+            PolygonsReached_ = true;
             continue;
         }
         budget -= count;
@@ -378,6 +390,11 @@ std::optional<ScenePolygon> Renderer::PolygonAt(int x, int y) const {
     return Drawn_[id - 1];
 }
 
-std::string SkippedPolygonsNote() {
-    return "Only the meshes up to " + std::to_string(Renderer::kMaxPolygons) + " polygons are drawn";
+std::string Renderer::SkippedNote() const {
+    std::string note;
+    if (PolygonsReached_) note = "Only the meshes up to " + std::to_string(kMaxPolygons) + " polygons are drawn";
+    if (CoverageReached_)
+        note += (note.empty() ? "" : "\n") + std::string("Only the polygons that fill up to ") +
+                std::to_string(kMaxCoverage) + " times the picture are drawn";
+    return note;
 }

@@ -47,7 +47,8 @@ struct ScenePolygon {
 
 class Renderer {
 public:
-    // Draws at width x height (each at least 1; at most 8192 is drawn).
+    // Draws at width x height (each at least 1; at most kMaxSide is drawn).
+    static constexpr int kMaxSide = 8192;
     const RenderImage& Render(const Scene& scene, const RenderCamera& camera, const RenderOptions& options, int width,
                               int height);
     const RenderImage& Image() const { return Image_; }
@@ -56,10 +57,19 @@ public:
     // textured and flat views; empty in the wireframe view).
     std::optional<ScenePolygon> PolygonAt(int x, int y) const;
 
-    // Polygons left out because the frame reached its limit (a damaged rig may
-    // repeat a large mesh thousands of times; a frame stays bounded).
+    // Polygons left out because the frame reached one of its limits (a
+    // damaged rig may repeat a large mesh thousands of times; a frame stays
+    // bounded): kMaxPolygons polygons, and kMaxCoverage times the picture's
+    // pixels in the polygons' boxes on the screen, the work of filling them
+    // (so that a few KiB of polygons stacked in front of the camera cannot
+    // make one frame take seconds).
     std::size_t Skipped() const { return Skipped_; }
     static constexpr std::size_t kMaxPolygons = 200'000;
+    static constexpr std::size_t kMaxCoverage = 1024;
+    // What the picture says when polygons were left out, one line a limit
+    // reached: "Only the meshes up to 200000 polygons are drawn"; empty when
+    // nothing was.
+    std::string SkippedNote() const;
 
 private:
     struct Corner;
@@ -80,8 +90,7 @@ private:
     };
     std::vector<Deferred> Blended_;
     std::size_t Skipped_ = 0;
+    bool PolygonsReached_ = false;
+    std::size_t CoverageLeft_ = 0; // box pixels the frame may still fill
+    bool CoverageReached_ = false;
 };
-
-// What a picture says when its frame left polygons out (Renderer::Skipped):
-// "Only the meshes up to 200000 polygons are drawn".
-std::string SkippedPolygonsNote();

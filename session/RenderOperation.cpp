@@ -23,7 +23,6 @@ void RequireExists(std::int64_t i, std::size_t count, const char* what, const ch
 
 // The renderer's buffers for one picture: its pixels, depths and polygon ids.
 constexpr std::uint64_t kPictureBytesPerPixel = sizeof(std::uint32_t) + sizeof(float) + sizeof(std::uint32_t);
-constexpr int kLargestSide = 8192; // what the renderer draws at most, each way
 
 std::vector<std::string> CaptionOf(const RenderRequest& request, const RenderSubject& chosen) {
     const PreviewSubject& subject = chosen.Subject;
@@ -115,7 +114,9 @@ RenderSubject ChooseRenderSubject(const WadSession& session, const RenderRequest
 }
 
 RenderResult RenderPicture(const WadSession& session, const RenderRequest& request) {
-    const int width = std::clamp(request.Width, 1, kLargestSide), height = std::clamp(request.Height, 1, kLargestSide);
+    // What the renderer draws at most, each way.
+    const int width = std::clamp(request.Width, 1, Renderer::kMaxSide);
+    const int height = std::clamp(request.Height, 1, Renderer::kMaxSide);
     InFileStep(session.Name(), FileStep::Pose, [&] {
         session.RequireWithinBudget("a picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels",
                                     session.InputBytes() +
@@ -132,6 +133,6 @@ RenderResult RenderPicture(const WadSession& session, const RenderRequest& reque
     result.Image = renderer.Render(scene, camera, request.View, width, height);
     result.Caption = CaptionOf(request, chosen);
     result.Problems = ProblemsOf(chosen);
-    if (renderer.Skipped() > 0) result.SkippedNote = SkippedPolygonsNote();
+    result.SkippedNote = renderer.SkippedNote();
     return result;
 }

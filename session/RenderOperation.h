@@ -67,7 +67,7 @@ struct RenderResult {
     // What is wrong with what is drawn: the rig's problem or the keyframe's,
     // then each mesh that does not decode.
     std::vector<std::string> Problems;
-    // The renderer's note when it left polygons out (SkippedPolygonsNote), else empty.
+    // The renderer's note when it left polygons out (Renderer::SkippedNote), else empty.
     std::string SkippedNote;
 };
 

@@ -204,3 +204,44 @@ TEST(RenderOperation, RefusesWorkPastTheBudget) {
     const std::string picture = ErrorOf(small.Session, huge);
     EXPECT_EQ(picture.rfind("x.wad: cannot pose: a picture of 8192 x 8192 pixels would need ", 0), 0u) << picture;
 }
+
+// A rig that hangs one large mesh on many places reaches the renderer's
+// limits: 200,000 polygons, and polygons filling 1024 times the picture (all
+// of them facing the camera, stacked in one place: filling them all would
+// take half a minute). The picture is drawn up to them, and the note says so.
+TEST(RenderOperation, SaysWhenThePictureLeftPolygonsOut) {
+    constexpr int kPolygons = 1000;
+    std::vector<std::uint8_t> mesh;
+    for (const int v : {0, 0, 0, 20, 0, 3, 0, 0, 0, 300, 0, 0, 0, 300, 0, 0, kPolygons}) Put16(mesh, v);
+    for (int p = 0; p < kPolygons; ++p) {
+        for (const int v : {8, 0, 1, 2, 0}) Put16(mesh, v); // a triangle over the three vertices
+        Put16(mesh, 0);                                      // its attributes
+    }
+    WadFixture f;
+    f.MeshData = mesh;
+    const auto rigOf = [&](int meshes) {
+        f.MeshPointers.assign(std::size_t(meshes), 0);
+        f.MeshTree.clear();
+        for (int i = 1; i < meshes; ++i) f.MeshTree.insert(f.MeshTree.end(), {0, 0, 0, 0});
+        TWadMovable movable = MovableRec(9, std::uint16_t(meshes));
+        movable.Animation = -1; // drawn in its rest pose
+        f.Movables = {movable};
+        return f;
+    };
+    const std::string polygons = "Only the meshes up to 200000 polygons are drawn";
+    const std::string coverage = "Only the polygons that fill up to 1024 times the picture are drawn";
+    const Loaded stacked(rigOf(int(Renderer::kMaxPolygons / kPolygons) + 1));
+    const RenderResult both = RenderPicture(stacked.Session, Movable(0, 0, 0));
+    EXPECT_EQ(both.SkippedNote, polygons + "\n" + coverage);
+    EXPECT_TRUE(both.Problems.empty());
+    EXPECT_GT(Drawn(both.Image), 1000u);
+    // Seen from the front they face away: culled, nothing filled, only the polygon limit.
+    RenderRequest front = Movable(0, 0, 0);
+    front.Yaw = 0;
+    EXPECT_EQ(RenderPicture(stacked.Session, front).SkippedNote, polygons);
+    // 2,000 such triangles stay within it: all drawn.
+    const Loaded few(rigOf(2));
+    EXPECT_EQ(RenderPicture(few.Session, Movable(0, 0, 0)).SkippedNote, "");
+    const Loaded many(rigOf(50));
+    EXPECT_EQ(RenderPicture(many.Session, Movable(0, 0, 0)).SkippedNote, coverage);
+}

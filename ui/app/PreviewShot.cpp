@@ -31,11 +31,9 @@ QImage Picture(const RenderResult& render, bool bare) {
     QImage image = QImage(reinterpret_cast<const uchar*>(pixels.Pixels.data()), pixels.Width, pixels.Height,
                           pixels.Width * 4, QImage::Format_RGB32)
                        .copy();
-    QString problem = bare ? QString() : Lines(render.Problems);
-    if (!render.SkippedNote.empty())
-        problem += (problem.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(render.SkippedNote);
     QPainter painter(&image);
-    DrawPreviewTexts(painter, image.rect(), bare ? QString() : Lines(render.Caption), problem);
+    DrawPreviewTexts(painter, image.rect(), bare ? QString() : Lines(render.Caption),
+                     WithSkippedNote(bare ? QString() : Lines(render.Problems), render.SkippedNote));
     return image;
 }
 

@@ -20,9 +20,9 @@ void DrawPreviewTexts(QPainter& p, const QRect& area, const QString& caption, co
     p.restore();
 }
 
-QString WithSkippedNote(const QString& problem, std::size_t skipped) {
-    if (skipped == 0) return problem;
-    return problem + (problem.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(SkippedPolygonsNote());
+QString WithSkippedNote(const QString& problem, const std::string& note) {
+    if (note.empty()) return problem;
+    return problem + (problem.isEmpty() ? QString() : QStringLiteral("\n")) + QString::fromStdString(note);
 }
 
 void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& picture, const PreviewCamera& camera,
@@ -36,7 +36,7 @@ void PreviewPainter::Draw(QPainter& p, const QRect& area, const PreviewPicture& 
     p.setClipRect(area);
     p.drawImage(area.topLeft(), frame);
     p.restore();
-    DrawPreviewTexts(p, area, picture.Caption, WithSkippedNote(picture.Problem, Renderer_.Skipped()));
+    DrawPreviewTexts(p, area, picture.Caption, WithSkippedNote(picture.Problem, Renderer_.SkippedNote()));
 }
 
 std::optional<PreviewHit> PreviewPainter::HitAt(QPoint at) const {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class QPainter;
 class QRect;
@@ -33,9 +34,9 @@ struct PreviewPicture : SubjectPicture {
 // their texts alike. Either may be empty.
 void DrawPreviewTexts(QPainter& painter, const QRect& area, const QString& caption, const QString& problem);
 
-// `problem` with the renderer's note on its line below when the frame left
-// `skipped` polygons out.
-QString WithSkippedNote(const QString& problem, std::size_t skipped);
+// `problem` with the renderer's note on polygons left out (Renderer::
+// SkippedNote, none when empty) on its line below.
+QString WithSkippedNote(const QString& problem, const std::string& note);
 
 // What lies under a pixel of the last frame: a polygon of a rig's mesh (or
 // of the static mesh when Mesh is -1) and its texture when it has one.
