@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -37,13 +38,23 @@ ExtractResult ExtractOne(const WadSession& session, ObjectRef object, const std:
     return {1, {{session.Name(), std::move(report.Warnings)}}, std::nullopt};
 }
 
+// What a movable's extract holds besides its animations and what they own:
+// its record, its meshes and what they reference, its mesh-tree groups.
+// Another movable of the same StartMesh and NumMeshes holds as much.
+std::uint64_t MeshPartBytes(const TWad& extract) {
+    return SavedWadBytes(extract) - extract.Animations.size() * sizeof(TWadAnimation) -
+           extract.StateChanges.size() * sizeof(TWadStateChange) - extract.Dispatches.size() * sizeof(TWadDispatch) -
+           extract.Commands.size() * sizeof(std::uint16_t) - extract.Frames.size() * sizeof(std::uint16_t);
+}
+
 // What the extracts of `objects` need together, the input included. Static
 // meshes whose Mesh points at the same mesh have extracts of the same size
 // (each holds its own record, one mesh pointer and what that mesh
 // references), so that size is made once.
 // Extracts are made only while those made stay within the budget: making
 // more only to count them would be the work out of proportion that the
-// measure refuses. The rest then count as far as they are known, and the
+// measure refuses. The rest then count as far as they are known (a movable
+// at least as much as the mesh part of one made with its meshes), and the
 // refusal says "at least".
 void MeasureAll(const WadSession& session, const TWad& record, const std::vector<ObjectRef>& objects) {
     InFileStep(session.Name(), FileStep::Extract, [&] {
@@ -53,6 +64,7 @@ void MeasureAll(const WadSession& session, const TWad& record, const std::vector
         std::uint64_t need = session.InputBytes(), made = session.InputBytes();
         bool whole = true;
         std::map<std::int32_t, std::uint64_t> staticBytes; // by the offset of the static's mesh
+        std::map<std::pair<std::uint16_t, std::uint16_t>, std::uint64_t> movableFloor; // by StartMesh, NumMeshes
         for (const ObjectRef& object : objects) {
             // A Mesh past the pointers: its extract is made, and refused.
             const std::size_t pointer =
@@ -65,13 +77,22 @@ void MeasureAll(const WadSession& session, const TWad& record, const std::vector
                     continue;
                 }
             }
+            const bool isMovable = object.Kind == ObjectKind::Movable;
+            const TWadMovable* movable = isMovable ? &record.Movables[std::size_t(object.Index)] : nullptr;
+            // Copies: the record's fields are packed.
+            const std::pair<std::uint16_t, std::uint16_t> meshes{
+                movable ? std::uint16_t(movable->StartMesh) : std::uint16_t(0),
+                movable ? std::uint16_t(movable->NumMeshes) : std::uint16_t(0)};
             if (!limits.Lifted && made > budget) {
                 whole = false;
+                if (const auto floor = movableFloor.find(meshes); isMovable && floor != movableFloor.end())
+                    need += floor->second;
                 continue;
             }
             MoveReport ignored;
             TWad extract = ExtractObject(record, object, ignored);
             const std::uint64_t bytes = SavedWadBytes(extract);
+            if (isMovable) movableFloor.emplace(meshes, MeshPartBytes(extract));
             FreeWad(extract);
             need += bytes;
             made += bytes;

@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -132,7 +131,9 @@ TEST_F(OutputReproductions, AnAllRunOverTheBudgetWritesNothingAndSaysWhatItWould
 
 // Movables are not alike as statics of one mesh are: their extracts are
 // made only while the budget holds, and the refusal names a floor of the
-// total that is true: no more than the extracts of all of them take.
+// total that is true: each movable not made counts the meshes' part of one
+// made with the same meshes. Here each is one mesh on the page and no
+// animation, so the floor is the whole.
 TEST_F(OutputReproductions, AnExtractAllPastTheBudgetNamesAFloorOfItsTotal) {
     WadFixture f = ManyStaticsFixture(0);
     for (std::uint32_t m = 0; m < 1001; ++m) {
@@ -145,16 +146,10 @@ TEST_F(OutputReproductions, AnExtractAllPastTheBudgetNamesAFloorOfItsTotal) {
     const std::uint64_t total = std::filesystem::file_size(in) + 1001 * std::filesystem::file_size(folder_ / "one.wad");
     const CliRun r = Cli({"extract", in, "--all", "-o", folder_ / "wads"});
     EXPECT_EQ(r.exit, 1);
-    const std::string prefix = in + ": cannot extract: the extracts of 1001 objects would need at least ";
-    ASSERT_TRUE(r.err.starts_with(prefix)) << r.err;
-    std::smatch floor;
-    const std::string rest = r.err.substr(prefix.size());
-    ASSERT_TRUE(std::regex_match(rest, floor,
-                                 std::regex("([0-9]+) MiB, more than the budget of 64 MiB for a file of [0-9.]+ KiB; "
-                                            "--no-limits lifts it\n")))
-        << r.err;
-    EXPECT_GE(std::stoull(floor[1]), 64u);
-    EXPECT_LE(std::stoull(floor[1]) << 20, total);
+    EXPECT_EQ(r.err, in + ": cannot extract: the extracts of 1001 objects would need at least " + ReadableBytesDown(total) +
+                         ", more than the budget of 64 MiB for a file of " + ReadableBytes(std::filesystem::file_size(in)) +
+                         "; --no-limits lifts it\n");
+    ASSERT_GT(total, std::uint64_t{100} << 20);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "wads"));
 }
 
