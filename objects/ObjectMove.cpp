@@ -244,7 +244,7 @@ private:
         // The runs of every section that the movable's animations reach.
         const std::vector<CommandRun> commandRuns = WalkCommandRuns(source.Commands, animations);
         const AnimationDataRuns runs = RunsOfAnimations(source, animations, commandRuns, range.First, meshCount,
-                                                        original.FrameOffset, RunFaults::Refused);
+                                                        std::uint32_t{original.FrameOffset}, RunFaults::Refused);
         const Run &states = runs.StateChanges, &dispatches = runs.Dispatches, &commands = runs.Commands,
                   &frames = runs.Frames;
 
