@@ -28,8 +28,10 @@ void Require(bool holds, const char* property) {
 }
 
 struct Side {
+    // Each side's store serves that side of every input.
+    explicit Side(std::size_t side) : Store(ReusedOutlineStore(side)) {}
     TWad Wad;
-    OutlineStore Store;
+    OutlineStore& Store;
     OutlineNeed Need;
 };
 
@@ -96,7 +98,7 @@ void FuzzDiffPair(FuzzBytes input) {
     for (const std::uint8_t byte : input.first(std::min<std::size_t>(input.size(), 16))) where = where * 31 + byte;
     damaged[where % damaged.size()] ^= static_cast<std::uint8_t>(1 + input.back() % 255);
     for (const bool quickLoad : {false, true}) {
-        Side a, b;
+        Side a(0), b(1);
         const bool outlined = Outline(input, quickLoad, a);
         const bool damagedOutlined = Outline(damaged, quickLoad, b);
         if (outlined) Require(Compare(a, a) == 0, "a WAD differs from itself");

@@ -289,46 +289,45 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-// One store serves every outline the measure target builds: the builder
-// restarts it, keeping its memory, and each build's seal gives back what
-// that outline leaves unused, so its memory is still that outline's alone.
-// Without it every input paid for fresh pages three times over.
-OutlineStore& MeasureTargetStore() {
-    static OutlineStore store;
-    return store;
-}
+
+// Whether a built outline's line places are checked: the lines of an
+// outline without repairs hang as with them, and the lines of a quick-load
+// outline are the full outline's root lines and its movables' and statics'
+// lines, at the same rows. The places are read from the loaded record and
+// the line's rows, so a full outline with repairs holds every place the
+// other two have, once it is built.
+enum class PlaceCheck { Every, None };
 
 // `loaded` stays as it is: a build with repairs works on a copy, one without
-// leaves its record untouched.
-void RequireMeasured(TWad& loaded, bool quickLoad, OutlineRepairs repairs, std::uint64_t fileBytes) {
+// leaves its record untouched. Whether the outline was built and checked.
+bool RequireMeasured(TWad& loaded, bool quickLoad, OutlineRepairs repairs, std::uint64_t fileBytes, PlaceCheck places) {
     const OutlineNeed need = MeasureOutline(loaded, quickLoad, repairs);
-    if (need.Lines > kFuzzOutlineNodeLimit) return;
+    if (need.Lines > kFuzzOutlineNodeLimit) return false;
     TWad copy;
     if (repairs == OutlineRepairs::Apply) CopyWad(loaded, copy);
     TWad& wad = repairs == OutlineRepairs::Apply ? copy : loaded;
-    OutlineStore& store = MeasureTargetStore();
+    // One store serves every outline: without it every input paid for fresh pages three times over.
+    OutlineStore& store = ReusedOutlineStore(0);
     OutlineCounters counters;
     OutlinePlatform headless;
     try {
         BuildOutline(wad, quickLoad, store, counters, headless, nullptr, repairs);
     } catch (const PellomarError&) {
-        return; // an undefined keyframe count stops the outline; the measure counts on
+        return false; // an undefined keyframe count stops the outline; the measure counts on
     }
     CountingSink sink;
     SaveOutlineText(store, sink);
     Require(store.Count() == need.Lines, "the measured lines differ from the lines built");
     Require(CloseAbove(sink.Bytes(), need.DumpBytes, 64), "the measured dump size is not just above the real one");
-    Require(CloseAbove(store.MemoryBytes(), need.MemoryBytes, 128 * 1024),
+    Require(CloseAbove(store.TrimmedMemoryBytes(), need.MemoryBytes, 128 * 1024),
             "the measured store memory is not just above the real one");
-    // Every line has a place, and the bytes it names lie in the file. The
-    // places are read from `loaded` and the line's rows, and the lines of an
-    // outline without repairs hang as with them: its places are those of the
-    // outline with repairs, checked already.
-    if (repairs == OutlineRepairs::Omit) return;
+    // Every line has a place, and the bytes it names lie in the file.
+    if (places == PlaceCheck::None) return true;
     for (std::size_t node = 0; node < store.Count(); ++node) {
         const LineValue value = ValueOfLine(store, loaded, static_cast<OutlineStore::NodeIndex>(node));
         Require(value.Size == 0 || value.Offset + value.Size <= fileBytes, "a line's place lies outside the file");
     }
+    return true;
 }
 
 // A merge that succeeds keeps the invariants and saves; one that is refused
@@ -350,14 +349,24 @@ bool TryMerge(TWad& target, const TWad& source, const MoveOptions& options) {
 
 } // namespace
 
+OutlineStore& ReusedOutlineStore(std::size_t slot) {
+    static OutlineStore stores[kReusedOutlineStores];
+    static const bool keeping = [] {
+        for (OutlineStore& store : stores) store.KeepRoomWhenSealed();
+        return true;
+    }();
+    (void)keeping;
+    return stores[slot];
+}
+
 void FuzzOutlineMeasure(FuzzBytes input) {
     TWad wad;
     InitWad(wad);
     if (!TryLoad(wad, input)) return;
     const std::uint64_t fileBytes = Saved(wad).size();
-    RequireMeasured(wad, false, OutlineRepairs::Apply, fileBytes);
-    RequireMeasured(wad, false, OutlineRepairs::Omit, fileBytes);
-    RequireMeasured(wad, true, OutlineRepairs::Apply, fileBytes);
+    const bool placesChecked = RequireMeasured(wad, false, OutlineRepairs::Apply, fileBytes, PlaceCheck::Every);
+    RequireMeasured(wad, false, OutlineRepairs::Omit, fileBytes, PlaceCheck::None);
+    RequireMeasured(wad, true, OutlineRepairs::Apply, fileBytes, placesChecked ? PlaceCheck::None : PlaceCheck::Every);
 
     std::uint64_t predicted = 0;
     try {
@@ -522,6 +531,17 @@ void RequireTurns(const MeshAngles& a) {
     for (double t : {a.X, a.Y, a.Z}) Require(t >= 0 && t < 1, "an angle outside [0, 1) turn");
 }
 
+// Whether keyframe `k` of animation `a` and every later one are sure to be
+// refused: each starts no earlier than the one before, so once a keyframe's
+// box and offset run past the end of Frames (or FrameOffset is below 0),
+// theirs do too. Reading them would only throw again, which under the
+// sanitizers costs more than posing a keyframe.
+bool LaterKeyframesRefused(const RecordView& view, std::int32_t a, std::int32_t k) {
+    const TWadAnimation& animation = view.Animations[std::size_t(a)];
+    return animation.FrameOffset < 0 ||
+           KeyframeStartWord(animation, k) + kFirstRotationWord > std::int64_t(view.Wad.Frames.size());
+}
+
 // Every keyframe of the movable's animations that the budget leaves, posed.
 void PoseAnimations(const RecordView& view, const MovableRig& rig, std::int64_t& budget) {
     const auto meshes = static_cast<std::int64_t>(rig.Meshes.size());
@@ -538,6 +558,7 @@ void PoseAnimations(const RecordView& view, const MovableRig& rig, std::int64_t&
             try {
                 values = ReadKeyframe(view, a, k, meshes);
             } catch (const PellomarError&) {
+                if (LaterKeyframesRefused(view, a, k)) break;
                 previous.reset();
                 continue;
             }

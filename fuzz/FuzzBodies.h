@@ -25,6 +25,16 @@ public:
 // at 200,000 lines they cost a fifth of a second each under the sanitizers.
 inline constexpr std::size_t kFuzzOutlineNodeLimit = 20'000;
 
+// Outline store `slot` (below kReusedOutlineStores) of this process, kept
+// from input to input: the builder restarts it, and its seals keep the room
+// each outline leaves unused, so that the next outline need not get it back
+// from the system (under AddressSanitizer, fresh mappings each time, which
+// were most of a small outline's cost). What the outline itself needs is
+// the store's TrimmedMemoryBytes().
+class OutlineStore;
+inline constexpr std::size_t kReusedOutlineStores = 2;
+OutlineStore& ReusedOutlineStore(std::size_t slot);
+
 using FuzzBytes = std::span<const std::uint8_t>;
 
 // Load from bytes; a loaded record keeps its counts in step with its arrays

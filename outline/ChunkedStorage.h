@@ -7,7 +7,8 @@
 //
 // Restart() empties the storage but keeps its chunks for the next fill, so
 // that building the next outline does not have to get fresh memory from the
-// system page by page; Trim() gives back whatever the fill did not use.
+// system page by page; Trim() gives back whatever the fill did not use, and
+// TrimmedMemoryBytes() says what MemoryBytes() would be after it.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -117,11 +118,12 @@ public:
     // Gives back the spare chunks and the unused end of the last chunk.
     void Trim() {
         spare_.Release();
-        const std::size_t used = size_ % kChunkSize;
-        if (used == 0 || capacity_ == size_) return;
-        ResizeChunk(chunks_.back(), used, true);
+        if (TrimmedCapacity() == capacity_) return;
+        ResizeChunk(chunks_.back(), size_ % kChunkSize, true);
         capacity_ = size_;
     }
+    // What MemoryBytes() is once trimmed, without trimming.
+    std::size_t TrimmedMemoryBytes() const { return TrimmedCapacity() * sizeof(T) + chunks_.capacity() * sizeof(Chunk<T>); }
 
     void Restart() {
         spare_.Keep(chunks_, capacity_ % kChunkSize == 0 ? kChunkSize : capacity_ % kChunkSize, kChunkSize);
@@ -140,6 +142,9 @@ public:
     }
 
 private:
+    // A last chunk filled to its end (or just added, still empty) stays whole.
+    std::size_t TrimmedCapacity() const { return size_ % kChunkSize == 0 ? capacity_ : size_; }
+
     std::vector<Chunk<T>> chunks_;
     SpareChunks<T> spare_;
     std::size_t size_ = 0;
@@ -189,10 +194,14 @@ public:
     // next text starts a new one.
     void Trim() {
         spare_.Release();
-        if (chunks_.empty() || used_ == 0 || used_ == capacity_) return;
+        if (!TrimsLastChunk()) return;
         ResizeChunk(chunks_.back(), used_, true);
         held_ -= capacity_ - used_;
         capacity_ = used_;
+    }
+    // What MemoryBytes() is once trimmed, without trimming.
+    std::size_t TrimmedMemoryBytes() const {
+        return held_ - (TrimsLastChunk() ? capacity_ - used_ : 0) + chunks_.capacity() * sizeof(Chunk<char>);
     }
 
     void Restart() {
@@ -218,6 +227,9 @@ public:
     }
 
 private:
+    // An empty last chunk (none used yet) stays whole.
+    bool TrimsLastChunk() const { return !chunks_.empty() && used_ != 0 && used_ != capacity_; }
+
     std::vector<Chunk<char>> chunks_;
     SpareChunks<char> spare_;
     std::size_t held_ = 0;     // bytes of all chunks

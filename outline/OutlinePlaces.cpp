@@ -219,7 +219,8 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
     std::uint32_t rows[4] = {0, 0, 0, 0};
     int depth = 0;
     NodeIndex topLine = node;
-    for (NodeIndex up = node; store.Parent(up) != OutlineStore::kNoNode; up = store.Parent(up)) {
+    for (NodeIndex up = node, parent = store.Parent(up); parent != OutlineStore::kNoNode;
+         up = parent, parent = store.Parent(up)) {
         for (int i = std::min(depth, 3); i > 0; --i) rows[i] = rows[i - 1];
         rows[0] = store.Row(up);
         topLine = up;

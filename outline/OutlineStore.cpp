@@ -30,6 +30,6 @@ void OutlineStore::Restart() {
 
 void OutlineStore::Seal() {
     if (tree_.Sealed()) return;
-    tree_.Seal();
-    texts_.Trim(); // gives memory back, cannot fail
+    tree_.Seal(sealTrim_);
+    if (sealTrim_ == OutlineTree::SealTrim::GiveBackRoom) texts_.Trim(); // gives memory back, cannot fail
 }

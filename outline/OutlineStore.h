@@ -71,6 +71,16 @@ public:
     // Bytes held by the tree and the texts (capacity, not size).
     std::size_t MemoryBytes() const { return tree_.MemoryBytes() + texts_.MemoryBytes(); }
 
+    // Makes every later Seal() keep the room the outline leaves unused, for
+    // a store that serves one outline after another, each dropped once
+    // looked at (a fuzz target's): the next outline then need not get that
+    // room back from the system, which under AddressSanitizer means fresh
+    // mappings for every outline. Its MemoryBytes() counts that room too.
+    void KeepRoomWhenSealed() { sealTrim_ = OutlineTree::SealTrim::KeepRoom; }
+    // What MemoryBytes() is after a Seal() that gives back the unused room:
+    // the memory the outline itself needs, whichever way the store seals.
+    std::size_t TrimmedMemoryBytes() const { return tree_.TrimmedMemoryBytes() + texts_.TrimmedMemoryBytes(); }
+
     // The most nodes an outline may have before adding refuses with an error
     // that calls the WAD damaged: the guard against a file whose counts would
     // make the outline exhaust memory. At most kMaxNodeLimit.
@@ -80,4 +90,5 @@ public:
 private:
     OutlineTree tree_;
     TextPool texts_;
+    OutlineTree::SealTrim sealTrim_ = OutlineTree::SealTrim::GiveBackRoom;
 };

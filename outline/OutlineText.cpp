@@ -13,10 +13,14 @@
 
 namespace {
 
-constexpr std::size_t kDumpBufferSize = std::size_t{1} << 20;
+// Small enough to be taken from the allocator's pools rather than mapped
+// afresh for every dump (which, under AddressSanitizer, is most of the cost
+// of dumping a small outline); a file's writer gathers the blocks into
+// larger writes of its own.
+constexpr std::size_t kDumpBufferSize = std::size_t{64} << 10;
 
 // Collects the lines in one block and hands the sink whole blocks, so that
-// writing costs one call per megabyte, not one per line.
+// writing costs one call per 64 KiB, not one per line.
 class DumpBuffer {
 public:
     explicit DumpBuffer(ByteSink& sink) : sink_(sink), bytes_(new char[kDumpBufferSize]) {}

@@ -66,11 +66,11 @@ void OutlineTree::ReleaseIndex() {
     sealed_ = false;
 }
 
-void OutlineTree::Seal() {
+void OutlineTree::Seal(SealTrim trim) {
     if (sealed_) return;
     const std::size_t count = Count();
     {
-        nodes_.Trim(); // the growth slack is not needed any more
+        if (trim == SealTrim::GiveBackRoom) nodes_.Trim(); // the growth slack is not needed any more
 
         // The blocks of the branchy parents, laid out in pre-order: a block
         // is placed when its parent's first child is reached and filled by the
@@ -180,7 +180,10 @@ OutlineTree::NodeIndex OutlineTree::NodeAt(std::int64_t index) const {
     return static_cast<NodeIndex>(index);
 }
 
-std::size_t OutlineTree::MemoryBytes() const {
-    return nodes_.MemoryBytes() + CapacityBytes(path_) + CapacityBytes(childSlots_) + kept_.MemoryBytes() +
-           CapacityBytes(keptRows_);
+std::size_t OutlineTree::MemoryBytes() const { return nodes_.MemoryBytes() + IndexAndPathBytes(); }
+
+std::size_t OutlineTree::TrimmedMemoryBytes() const { return nodes_.TrimmedMemoryBytes() + IndexAndPathBytes(); }
+
+std::size_t OutlineTree::IndexAndPathBytes() const {
+    return CapacityBytes(path_) + CapacityBytes(childSlots_) + kept_.MemoryBytes() + CapacityBytes(keptRows_);
 }

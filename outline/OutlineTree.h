@@ -105,7 +105,10 @@ public:
     // before which they throw std::logic_error; for a node or row that does
     // not exist they throw PellomarError("Invalid index"), as every question
     // about a node does. Everything else works at any time.
-    void Seal();
+    // Sealing also gives back the nodes' unused room, unless `trim` is
+    // SealTrim::KeepRoom (see OutlineStore::KeepRoomWhenSealed).
+    enum class SealTrim { GiveBackRoom, KeepRoom };
+    void Seal(SealTrim trim = SealTrim::GiveBackRoom);
     bool Sealed() const { return sealed_; }
     std::uint32_t ChildCount(NodeIndex node) const;
     NodeIndex Child(NodeIndex parent, std::uint32_t row) const;
@@ -116,6 +119,8 @@ public:
 
     // Bytes held by the nodes, the path and the index (capacity, not size).
     std::size_t MemoryBytes() const;
+    // What MemoryBytes() is once the nodes' unused room is given back.
+    std::size_t TrimmedMemoryBytes() const;
 
     // The most nodes the tree may have before adding refuses with an error
     // that calls the WAD damaged: the guard against a file whose counts would
@@ -146,6 +151,7 @@ private:
     void CheckNode(NodeIndex node) const;
     void CheckSealed() const;
     void ReleaseIndex();
+    std::size_t IndexAndPathBytes() const;
 
     ChunkedArray<Node, 16> nodes_;
     // The path from the root to the node added last: path_[d] is its

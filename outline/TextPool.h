@@ -47,6 +47,8 @@ public:
         longest_ = 0;
     }
     std::size_t MemoryBytes() const { return chunks_.MemoryBytes(); }
+    // What MemoryBytes() is once trimmed, without trimming.
+    std::size_t TrimmedMemoryBytes() const { return chunks_.TrimmedMemoryBytes(); }
 
 private:
     static constexpr std::size_t kLengthWord = sizeof(std::uint32_t);

@@ -165,26 +165,30 @@ TEST(OutlineStore, RandomTreesMatchTheReference) {
     }
 }
 
+// An outline of `frames` frame lines of 15 mesh lines each (the text chunks
+// and the node chunks both fill several times at 20,000 frames), sealed.
+ReferenceTree FillFrames(OutlineStore& store, int frames, const std::string& tag) {
+    ReferenceTree ref;
+    Node root = store.AddRoot("WAD");
+    ref.Add(OutlineStore::kNoNode, "WAD");
+    for (int f = 0; f < frames; ++f) {
+        const std::string frameText = tag + " Frame " + std::to_string(f % 700);
+        const Node frame = store.AddChild(root, frameText);
+        ref.Add(root, frameText);
+        for (int m = 0; m < 15; ++m) {
+            const std::string text = "Mesh " + std::to_string(m) + ": " + tag + std::to_string(f % 300);
+            EXPECT_EQ(store.AddChild(frame, text), ref.Add(frame, text));
+        }
+    }
+    store.Seal();
+    return ref;
+}
+
 // A restarted store reuses its memory for the next outline, and once that is
 // sealed holds no more than a fresh store with the same outline would, also
 // when the next outline is much smaller.
 TEST(OutlineStore, RestartReusesMemoryAndSealingGivesBackTheRest) {
-    const auto fill = [](OutlineStore& store, int frames, const std::string& tag) -> ReferenceTree {
-        ReferenceTree ref;
-        Node root = store.AddRoot("WAD");
-        ref.Add(OutlineStore::kNoNode, "WAD");
-        for (int f = 0; f < frames; ++f) {
-            const std::string frameText = tag + " Frame " + std::to_string(f % 700);
-            const Node frame = store.AddChild(root, frameText);
-            ref.Add(root, frameText);
-            for (int m = 0; m < 15; ++m) {
-                const std::string text = "Mesh " + std::to_string(m) + ": " + tag + std::to_string(f % 300);
-                EXPECT_EQ(store.AddChild(frame, text), ref.Add(frame, text));
-            }
-        }
-        store.Seal();
-        return ref;
-    };
+    const auto fill = FillFrames;
     OutlineStore store;
     ExpectSameTree(store, fill(store, 20000, "a"));
     const std::size_t large = store.MemoryBytes();
@@ -202,6 +206,26 @@ TEST(OutlineStore, RestartReusesMemoryAndSealingGivesBackTheRest) {
         fill(fresh, frames, "b");
         EXPECT_EQ(store.MemoryBytes(), fresh.MemoryBytes()) << frames << " frames";
     }
+}
+
+// A store that keeps its room when sealed holds the same outlines, and what
+// it says they need is exactly what a store that gives the room back holds,
+// outline after outline, larger and smaller ones, and the root alone.
+TEST(OutlineStore, KeepingTheRoomWhenSealedNeedsWhatTrimmingHolds) {
+    OutlineStore trimming;
+    OutlineStore keeping;
+    keeping.KeepRoomWhenSealed();
+    for (const int frames : {20000, 300, 0, 9000, 4369, 20000}) {
+        trimming.Restart();
+        keeping.Restart();
+        const ReferenceTree ref = FillFrames(trimming, frames, "c");
+        FillFrames(keeping, frames, "c");
+        ExpectSameTree(keeping, ref);
+        EXPECT_EQ(trimming.TrimmedMemoryBytes(), trimming.MemoryBytes()) << frames << " frames";
+        EXPECT_EQ(keeping.TrimmedMemoryBytes(), trimming.MemoryBytes()) << frames << " frames";
+        EXPECT_GE(keeping.MemoryBytes(), keeping.TrimmedMemoryBytes()) << frames << " frames";
+    }
+    EXPECT_GT(keeping.MemoryBytes(), keeping.TrimmedMemoryBytes()) << "the spare room is kept";
 }
 
 // The shape's guard reaches the store's callers with its message.
