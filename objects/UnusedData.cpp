@@ -262,8 +262,8 @@ void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, Animation
     if (animations.Count() == 0) return;
     const std::span<const TWadAnimation> own(wad.Animations.data() + animations.First, std::size_t(animations.Count()));
     const std::vector<CommandRun> commandRuns = WalkCommandRuns(wad.Commands, own);
-    AddAnimationRuns(left, RunsOfAnimations(wad, own, commandRuns, animations.First, movable.NumMeshes, std::uint32_t{movable.FrameOffset},
-                                            RunFaults::Clamped));
+    AddAnimationRuns(left, RunsOfAnimations(wad, own, commandRuns, animations.First, movable.NumMeshes,
+                                            std::uint32_t{movable.FrameOffset}, RunFaults::Clamped));
 }
 
 void AddStaticData(LeftBehind& left, const TWad& wad, std::int64_t s) {
