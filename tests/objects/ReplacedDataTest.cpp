@@ -180,3 +180,29 @@ TEST(ReplacedData, NoMeshByteGoesWhileAStayingMeshDoesNotDecode) {
 }
 
 } // namespace
+
+namespace {
+
+// A dispatch of movable 5's that movable 9's spin shares (through walk's
+// state change) stays, and its NextAnimation, naming spin, follows spin when
+// the replacement has one animation more.
+TEST(ReplacedData, ADispatchAnotherMovableSharesFollowsTheAnimationsItNames) {
+    WadFixture f = ObjectsFixture();
+    f.Animations[2].StateChange = 0;
+    f.Animations[2].NumStateChanges = 1;
+    f.Dispatches[0].NextAnimation = 2; // spin
+    const TWad target = f.Wad();
+    TWad longer = Extract(target, kFirst);
+    longer.Animations.push_back(longer.Animations[1]);
+    longer.AnimationCount = 3;
+    const TWad after = Replaced(target, longer);
+    ASSERT_EQ(after.AnimationCount, 4);
+    const std::int64_t spin = after.Movables[1].Animation;
+    EXPECT_EQ(spin, 3);
+    EXPECT_EQ(after.Animations[std::size_t(spin)].StateChange, 0);
+    EXPECT_EQ(after.StateChanges[0].AnimDispatch, 0);
+    EXPECT_EQ(after.Dispatches[0].NextAnimation, spin);
+    ExpectOthersAsTheyWere(target, after, kFirst, "shared dispatch");
+}
+
+} // namespace
