@@ -221,20 +221,31 @@ private:
     }
 
     // Which of the destination's dispatches the state changes of animations
-    // [first, end) reach.
-    std::vector<bool> DispatchesOf(std::int64_t first, std::int64_t end) const {
-        std::vector<bool> reached(dest_.Dispatches.size(), false);
-        for (std::int64_t a = first; a < end; ++a) {
+    // [first, end) reach (`inside`), or of every other animation: marked
+    // run by run, linear in the records.
+    std::vector<bool> DispatchesOf(std::int64_t first, std::int64_t end, bool inside) const {
+        const std::int64_t states = std::int64_t(dest_.StateChanges.size());
+        const std::int64_t dispatches = std::int64_t(dest_.Dispatches.size());
+        std::vector<std::int64_t> stateMarks(std::size_t(states) + 1, 0), dispatchMarks(std::size_t(dispatches) + 1, 0);
+        for (std::int64_t a = 0; a < std::int64_t(dest_.Animations.size()); ++a) {
+            if ((a >= first && a < end) != inside) continue;
             const TWadAnimation& animation = dest_.Animations[std::size_t(a)];
-            for (std::int64_t s = animation.StateChange;
-                 s < std::int64_t{animation.StateChange} + animation.NumStateChanges && s < std::int64_t(dest_.StateChanges.size());
-                 ++s) {
-                const TWadStateChange& change = dest_.StateChanges[std::size_t(s)];
-                for (std::int64_t d = change.AnimDispatch;
-                     d < std::int64_t{change.AnimDispatch} + change.NumAnimDispatch && d < std::int64_t(reached.size()); ++d)
-                    reached[std::size_t(d)] = true;
-            }
+            const std::int64_t lo = std::min<std::int64_t>(animation.StateChange, states);
+            const std::int64_t hi = std::min<std::int64_t>(std::int64_t{animation.StateChange} + animation.NumStateChanges, states);
+            if (lo < hi) ++stateMarks[std::size_t(lo)], --stateMarks[std::size_t(hi)];
         }
+        std::int64_t open = 0;
+        for (std::int64_t k = 0; k < states; ++k) {
+            open += stateMarks[std::size_t(k)];
+            if (open == 0) continue;
+            const TWadStateChange& change = dest_.StateChanges[std::size_t(k)];
+            const std::int64_t lo = std::min<std::int64_t>(change.AnimDispatch, dispatches);
+            const std::int64_t hi = std::min<std::int64_t>(std::int64_t{change.AnimDispatch} + change.NumAnimDispatch, dispatches);
+            if (lo < hi) ++dispatchMarks[std::size_t(lo)], --dispatchMarks[std::size_t(hi)];
+        }
+        std::vector<bool> reached(std::size_t(dispatches), false);
+        open = 0;
+        for (std::int64_t d = 0; d < dispatches; ++d) reached[std::size_t(d)] = (open += dispatchMarks[std::size_t(d)]) > 0;
         return reached;
     }
 
@@ -251,7 +262,7 @@ private:
         // The runs of every section that the movable's animations reach.
         const std::vector<CommandRun> commandRuns = WalkCommandRuns(source.Commands, animations);
         const AnimationDataRuns runs = RunsOfAnimations(source, animations, commandRuns, range.First, meshCount,
-                                                        original.FrameOffset, RunFaults::Refused);
+                                                        std::uint32_t{original.FrameOffset}, RunFaults::Refused);
         const Run &states = runs.StateChanges, &dispatches = runs.Dispatches, &commands = runs.Commands,
                   &frames = runs.Frames;
 
@@ -312,10 +323,13 @@ private:
         };
         for (std::size_t a = 0; a < dest_.Animations.size(); ++a)
             if (!shift.IntoRemoved(std::int64_t(a))) retarget(dest_.Animations[a].NextAnimation, "animation " + Num(std::int64_t(a)));
-        // The replaced movable's own dispatches are left behind unused.
-        const std::vector<bool> leftBehind = DispatchesOf(shift.RemovedFirst, shift.RemovedEnd);
+        // The replaced movable's own dispatches go unused (and are dropped);
+        // one that another animation also reaches stays and is re-targeted.
+        const std::vector<bool> ownDispatches = DispatchesOf(shift.RemovedFirst, shift.RemovedEnd, true);
+        const std::vector<bool> othersDispatches = DispatchesOf(shift.RemovedFirst, shift.RemovedEnd, false);
         for (std::size_t d = 0; d < dest_.Dispatches.size(); ++d)
-            if (!leftBehind[d]) retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + Num(std::int64_t(d)));
+            if (!ownDispatches[d] || othersDispatches[d])
+                retarget(dest_.Dispatches[d].NextAnimation, "dispatch " + Num(std::int64_t(d)));
         for (std::size_t i = 0; i < movables.size(); ++i) {
             if (movables[i].Animation < 0) continue;
             const std::int64_t moved = shift.Map(movables[i].Animation, i >= position);

@@ -12,6 +12,10 @@
 //   Commands       animations' AnimCom (word index)
 //   Frames         animations' and movables' FrameOffset (bytes: word FrameOffset / 2)
 //
+// Two more lie inside data and need a decode to be found: the texture word
+// of each polygon (into Textures) and the page of each texture entry (into
+// the bitmap); UnusedData.cpp re-bases those where it decodes the meshes.
+//
 // The maps only ever move a place down or keep it, or (for Frames) move it
 // by what the caller checked fits; the 16-bit fields are cast back unchecked.
 #include "wad/Wad.h"

@@ -1,12 +1,15 @@
 #include "UnusedData.h"
 
 #include "SectionReferences.h"
+#include "TextureWords.h"
 
 #include "pose/MeshDecode.h"
 #include "wad/CommandRuns.h"
 #include "wad/PellomarError.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -124,7 +127,7 @@ LeftBehind ReachedByEveryObject(const TWad& wad) {
         } else {
             const TWadMovable& movable = wad.Movables[std::size_t(owner)];
             AddAnimationRuns(reached, RunsOfAnimations(wad, animations.subspan(a, end - a), runs.subspan(a, end - a),
-                                                       std::int64_t(a), movable.NumMeshes, movable.FrameOffset,
+                                                       std::int64_t(a), movable.NumMeshes, std::uint32_t{movable.FrameOffset},
                                                        RunFaults::Clamped));
         }
         a = end;
@@ -132,39 +135,119 @@ LeftBehind ReachedByEveryObject(const TWad& wad) {
     return reached;
 }
 
-// Four-byte blocks of MeshData that only the meshes of dropped pointers
-// take. None when a mesh that stays does not decode within the budget.
-std::vector<Run> UnusedMeshBlocks(const TWad& wad, const Removal& pointers) {
+// What the meshes of the record use once the dropped pointers are gone:
+// the four-byte blocks of MeshData that only the meshes of dropped pointers
+// take, and the texture entries their polygons name that no staying
+// polygon names. Nothing goes (Known false) when a staying mesh does not
+// decode within the budget, or two of them read one texture word as
+// different polygons.
+struct MeshUse {
+    bool Known = false;
+    std::vector<Run> UnusedBlocks;
+    std::vector<Run> UnusedEntries;
+    std::map<std::uint64_t, std::uint8_t> StayingWords; // texture word's byte in MeshData -> its polygon's corners
+};
+
+MeshUse UseOfMeshes(const TWad& wad, const Removal& pointers) {
+    MeshUse use;
     std::set<std::int32_t> staying, going;
     for (std::size_t i = 0; i < wad.MeshPointers.size(); ++i)
         (pointers.Contains(std::int64_t(i)) ? going : staying).insert(wad.MeshPointers[i]);
     for (const std::int32_t offset : staying) going.erase(offset);
-    if (going.empty()) return {};
+    if (going.empty()) return use;
     const std::span<const std::uint8_t> data(wad.MeshData);
     const std::uint64_t budget = kDecodeBudgetFactor * data.size() + 4096;
     std::uint64_t read = 0;
-    const auto blocks = [&](std::int32_t offset) -> std::optional<Run> {
+    const auto decoded = [&](std::int32_t offset) -> std::optional<DecodedMesh> {
         if (read > budget) return std::nullopt;
         try {
-            const DecodedMesh mesh = DecodeMesh(data, offset);
+            DecodedMesh mesh = DecodeMesh(data, offset);
             read += mesh.End - std::uint64_t(offset);
-            const std::int64_t end = std::int64_t(mesh.End);
-            return Run{offset / kMeshBlock * kMeshBlock, (end + kMeshBlock - 1) / kMeshBlock * kMeshBlock};
+            return mesh;
         } catch (const PellomarError&) {
             read += MeshDecodeBytes(data, offset);
             return std::nullopt;
         }
     };
-    std::vector<Run> kept, dropped;
+    const auto blocks = [](std::int32_t offset, const DecodedMesh& mesh) {
+        const std::int64_t end = std::int64_t(mesh.End);
+        return Run{offset / kMeshBlock * kMeshBlock, (end + kMeshBlock - 1) / kMeshBlock * kMeshBlock};
+    };
+    std::vector<Run> kept, dropped, keptEntries, droppedEntries;
+    // Entry 0 always stays: a mirrored quad cannot name it, so the entry
+    // after it must not move into its place.
+    keptEntries.push_back({0, 1});
     for (const std::int32_t offset : staying) {
-        const std::optional<Run> run = blocks(offset);
-        if (!run) return {}; // it could reach any of them
-        kept.push_back(*run);
+        const std::optional<DecodedMesh> mesh = decoded(offset);
+        if (!mesh) return {}; // it could reach any byte
+        kept.push_back(blocks(offset, *mesh));
+        for (const MeshPolygon& polygon : mesh->Polygons) {
+            const auto [at, fresh] = use.StayingWords.emplace(polygon.TextureAt, polygon.Corners);
+            if (!fresh && at->second != polygon.Corners) return {};
+            const std::int64_t entry = TextureUseOf(polygon).Entry;
+            keptEntries.push_back({entry, entry + 1});
+        }
     }
     for (const std::int32_t offset : going)
-        if (const std::optional<Run> run = blocks(offset)) dropped.push_back(*run);
+        if (const std::optional<DecodedMesh> mesh = decoded(offset)) {
+            dropped.push_back(blocks(offset, *mesh));
+            for (const MeshPolygon& polygon : mesh->Polygons) {
+                const std::int64_t entry = TextureUseOf(polygon).Entry;
+                droppedEntries.push_back({entry, entry + 1});
+            }
+        }
     const std::int64_t size = std::int64_t(data.size());
-    return Without(Normalized(dropped, size), Normalized(kept, size));
+    const std::int64_t entries = std::int64_t(wad.Textures.size());
+    use.Known = true;
+    use.UnusedBlocks = Without(Normalized(dropped, size), Normalized(kept, size));
+    use.UnusedEntries = Without(Normalized(droppedEntries, entries), Normalized(keptEntries, entries));
+    return use;
+}
+
+// Gives every staying polygon's texture word the entry it names once
+// `entries` are gone; false, with nothing written, when one has no such word.
+bool RenumberTextureWords(TWad& wad, const std::map<std::uint64_t, std::uint8_t>& words, const Removal& entries) {
+    std::vector<std::pair<std::uint64_t, std::uint16_t>> changed;
+    for (const auto& [at, corners] : words) {
+        const std::uint16_t word = std::uint16_t(wad.MeshData[at] | (wad.MeshData[at + 1] << 8));
+        const std::int64_t entry = DecodeTextureWord(word, corners).Entry;
+        const std::int64_t moved = entries(entry);
+        if (moved == entry) continue;
+        const std::optional<std::uint16_t> renumbered = RenumberTextureWord(word, corners, std::int32_t(moved));
+        if (!renumbered) return false;
+        changed.emplace_back(at, *renumbered);
+    }
+    for (const auto& [at, word] : changed) {
+        wad.MeshData[at] = std::uint8_t(word & 0xFF);
+        wad.MeshData[at + 1] = std::uint8_t(word >> 8);
+    }
+    return true;
+}
+
+// The pages that only the dropped entries lie on go, and every staying
+// entry's page field is re-based.
+void DropUnusedPages(TWad& wad, const Removal& entries) {
+    const std::int64_t size = wad.TextureBitmap ? std::int64_t(wad.TextureSize) : 0;
+    const std::int64_t pages = (size + kTexturePageBytes - 1) / kTexturePageBytes;
+    std::vector<Run> kept, dropped;
+    for (std::size_t e = 0; e < wad.Textures.size(); ++e) {
+        const std::int64_t page = ReadTextureEntry(wad.Textures[e]).Page;
+        (entries.Contains(std::int64_t(e)) ? dropped : kept).push_back({page, page + 1});
+    }
+    const Removal gone(Without(Normalized(dropped, pages), Normalized(kept, pages)));
+    if (gone.Empty()) return;
+    for (TWadTexture& entry : wad.Textures) SetEntryPage(entry, std::uint16_t(gone(ReadTextureEntry(entry).Page)));
+    std::vector<std::uint8_t> bitmap;
+    bitmap.reserve(std::size_t(size));
+    for (std::int64_t page = 0; page < pages; ++page)
+        if (!gone.Contains(page)) {
+            const std::int64_t at = page * kTexturePageBytes;
+            bitmap.insert(bitmap.end(), wad.TextureBitmap.get() + at,
+                          wad.TextureBitmap.get() + std::min(size, at + kTexturePageBytes));
+        }
+    wad.TextureSize = std::int32_t(bitmap.size());
+    wad.TextureBitmap = std::make_unique<std::uint8_t[]>(bitmap.size());
+    std::copy(bitmap.begin(), bitmap.end(), wad.TextureBitmap.get());
 }
 
 Removal Unreached(const std::vector<Run>& left, const std::vector<Run>& reached, std::size_t size) {
@@ -179,8 +262,8 @@ void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, Animation
     if (animations.Count() == 0) return;
     const std::span<const TWadAnimation> own(wad.Animations.data() + animations.First, std::size_t(animations.Count()));
     const std::vector<CommandRun> commandRuns = WalkCommandRuns(wad.Commands, own);
-    AddAnimationRuns(left, RunsOfAnimations(wad, own, commandRuns, animations.First, movable.NumMeshes, movable.FrameOffset,
-                                            RunFaults::Clamped));
+    AddAnimationRuns(left, RunsOfAnimations(wad, own, commandRuns, animations.First, movable.NumMeshes,
+                                            std::uint32_t{movable.FrameOffset}, RunFaults::Clamped));
 }
 
 void AddStaticData(LeftBehind& left, const TWad& wad, std::int64_t s) {
@@ -192,7 +275,9 @@ void DropUnusedData(TWad& wad, const LeftBehind& left) {
     TranslateOutOfMemory([&] {
         const LeftBehind reached = ReachedByEveryObject(wad);
         const Removal pointers = Unreached(left.MeshPointers, reached.MeshPointers, wad.MeshPointers.size());
-        const Removal bytes(UnusedMeshBlocks(wad, pointers));
+        MeshUse meshes = UseOfMeshes(wad, pointers);
+        const Removal bytes(std::move(meshes.UnusedBlocks));
+        Removal entries(std::move(meshes.UnusedEntries));
         const Removal tree = Unreached(left.MeshTree, reached.MeshTree, wad.MeshTree.size());
         const Removal states = Unreached(left.StateChanges, reached.StateChanges, wad.StateChanges.size());
         const Removal dispatches = Unreached(left.Dispatches, reached.Dispatches, wad.Dispatches.size());
@@ -200,6 +285,12 @@ void DropUnusedData(TWad& wad, const LeftBehind& left) {
         const Removal frames = Unreached(left.Frames, reached.Frames, wad.Frames.size());
 
         // The references read the old places, so they go first.
+        if (!entries.Empty() && !RenumberTextureWords(wad, meshes.StayingWords, entries)) entries = Removal({});
+        if (!entries.Empty()) {
+            DropUnusedPages(wad, entries);
+            entries.From(wad.Textures);
+            wad.TextureCount = std::int32_t(wad.Textures.size());
+        }
         RebaseMeshPointerIndexes(wad, pointers);
         RebaseMeshOffsets(wad, bytes);
         RebaseMeshTreeIndexes(wad, tree);

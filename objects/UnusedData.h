@@ -8,13 +8,13 @@
 // re-based (SectionReferences.h). The replaced animations themselves are
 // the merge's to remove (AnimationShift.h).
 //
-// Texture entries and pages stay: dropping one would mean renumbering the
-// texture words of every mesh after it, and a replacement mostly uses the
-// same pages.
-//
 // Mesh bytes go in whole four-byte blocks, so every mesh after them keeps its
 // alignment, and only when every mesh that stays decodes (an undecodable one
-// could reach any of them); the budget is the decoder's.
+// could reach any of them); the budget is the decoder's. With a dropped
+// mesh go the texture entries that only its polygons named (never entry 0,
+// which a mirrored quad cannot take, so the entry after it must not move
+// there), and the pages that only those entries lay on; every staying
+// polygon's texture word and every staying entry's page are renumbered.
 #include "ObjectRuns.h"
 
 #include "wad/MovableAnimations.h"

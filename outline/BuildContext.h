@@ -39,7 +39,7 @@ struct BuildContext {
     void Pump() { PumpMessages(counters, platform); }
     void QuickFix() { CountQuickFix(counters, platform); }
     // Every repair written into the record, counted or not.
-    void Repaired() { ++counters.RepairsMade; }
+    void Repaired() { ++counters.RepairsWritten; }
 
     NodeIndex Level(std::size_t entry) const { return LevelNodes[entry]; }
     void SetLevel(std::size_t entry, NodeIndex node) {

@@ -101,7 +101,7 @@ void Build(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& coun
 
 void BuildOutline(TWad& wad, bool quickLoad, OutlineStore& store, OutlineCounters& counters,
                   OutlinePlatform& platform, OutlineExtent* extent, OutlineRepairs repairs) {
-    counters.RepairsMade = 0;
+    counters.RepairsWritten = 0;
     // Every listing walks a section by its count.
     RequireSectionsInStep(wad);
     // The store measures the lines as they are added, also those of a failed build.

@@ -19,7 +19,7 @@ struct OutlineCounters {
     // Repairs the last build wrote into the record, counted or not, in the
     // order ListOutlineRepairs lists them; a build that stopped counts those
     // it made before the stop.
-    std::int64_t RepairsMade = 0;
+    std::int64_t RepairsWritten = 0;
 };
 
 // What the build needs from the platform. The defaults do nothing (headless).

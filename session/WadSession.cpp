@@ -111,14 +111,14 @@ void WadSession::BuildCheckedOutline(bool quickLoad, OutlineRepairs repairs, Out
     outlineWhole_ = false; // until it is done
     // Only a full outline with its repairs repairs the record: those it will
     // make, listed before it makes them, so that a build that stops knows
-    // which it made (the first RepairsMade of them).
+    // which it made (the first RepairsWritten of them).
     const bool repairing = !quickLoad && repairs == OutlineRepairs::Apply;
     std::vector<WadRepair> listed;
     if (repairing) listed = InFileStep(name_, FileStep::Outline, [&] { return ListOutlineRepairs(wad_); });
     const auto made = [&] {
         const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(
-            counters_.RepairsMade, 0, static_cast<std::int64_t>(listed.size())));
-        assert(counters_.RepairsMade == static_cast<std::int64_t>(count));
+            counters_.RepairsWritten, 0, static_cast<std::int64_t>(listed.size())));
+        assert(counters_.RepairsWritten == static_cast<std::int64_t>(count));
         inRecord_.insert(inRecord_.end(), listed.begin(), listed.begin() + static_cast<std::ptrdiff_t>(count));
         lastOutlineRepairs_ = count;
         pending_.emplace(listed.begin() + static_cast<std::ptrdiff_t>(count), listed.end());

@@ -49,9 +49,10 @@ void ExpectOthersAsTheyWere(const TWad& before, const TWad& after, ObjectRef rep
 
 // Movable 5 replaced by another movable (movable 9's extract under ObjectId
 // 5), with movable 9 on mesh B so that mesh A is movable 5's alone: its two
-// pointers, its mesh-tree group, mesh A, its state change, dispatch, eight
-// command words and 44 keyframe words go; mesh B, which the others use, and
-// every reference after what went, re-based, stay.
+// pointers, its mesh-tree group, mesh A, texture entry 3 (which only mesh
+// A's triangle names), its state change, dispatch, eight command words and
+// 44 keyframe words go; mesh B, which the others use, entry 3's page (entry
+// 1's too) and every reference after what went, re-based, stay.
 TEST(ReplacedData, AMovablesOwnDataGoesAndEveryLaterReferenceIsRebased) {
     WadFixture f = ObjectsFixture();
     const std::int64_t meshA = f.MeshPointers[1];
@@ -69,11 +70,35 @@ TEST(ReplacedData, AMovablesOwnDataGoesAndEveryLaterReferenceIsRebased) {
     EXPECT_EQ(after.DispatchCount, 0);
     EXPECT_EQ(after.CommandCount, 0);
     EXPECT_EQ(after.FrameWordCount, 54 - 44 + 10);
-    const std::int64_t gone = 2 * 4 + 4 * 4 + meshA + 2 * 40 + 6 + 8 + 8 * 2 + 44 * 2;
+    EXPECT_EQ(after.TextureCount, 5 - 1);
+    EXPECT_EQ(after.TextureSize, target.TextureSize);
+    const std::int64_t gone = 2 * 4 + 4 * 4 + meshA + 8 + 2 * 40 + 6 + 8 + 8 * 2 + 44 * 2;
     const std::int64_t come = 4 + 40 + 10 * 2;
     EXPECT_EQ(SavedSize(after), SavedSize(target) - gone + come);
 
     ExpectOthersAsTheyWere(target, after, kFirst, "replaced by another");
+    EXPECT_EQ(FirstDifference(LookOf(other, {ObjectKind::Movable, 0}), LookOf(after, kFirst)), "");
+}
+
+// As above, with mesh A's triangle on entry 2, the one entry on page 1:
+// entry 2 and page 1 go, and every polygon, entry and page after them is
+// renumbered, so that the others show the same texels.
+TEST(ReplacedData, AnEntryAndAPageOnlyItsMeshUsedGoAndTheRestAreRenumbered) {
+    WadFixture f = ObjectsFixture();
+    const std::vector<std::uint8_t> a = FixtureMesh({{3, 0x8000 | 0x2000 | 2, 1}, {4, 0xFFFF}}, 100);
+    std::copy(a.begin(), a.end(), f.MeshData.begin());
+    f.MeshPointers[2] = f.MeshPointers[1];
+    const TWad target = f.Wad();
+    TWad other = Extract(target, kSecond);
+    other.Movables[0].ObjectId = 5;
+    const TWad after = Replaced(target, other);
+    EXPECT_EQ(after.TextureCount, 5 - 1);
+    EXPECT_EQ(after.TextureSize, target.TextureSize - std::int32_t(kFixturePageBytes));
+    const std::int64_t gone = 2 * 4 + 4 * 4 + std::int64_t(a.size()) + 8 + std::int64_t(kFixturePageBytes) + 2 * 40 + 6 +
+                              8 + 8 * 2 + 44 * 2;
+    const std::int64_t come = 4 + 40 + 10 * 2;
+    EXPECT_EQ(SavedSize(after), SavedSize(target) - gone + come);
+    ExpectOthersAsTheyWere(target, after, kFirst, "entry and page");
     EXPECT_EQ(FirstDifference(LookOf(other, {ObjectKind::Movable, 0}), LookOf(after, kFirst)), "");
 }
 
@@ -152,6 +177,32 @@ TEST(ReplacedData, NoMeshByteGoesWhileAStayingMeshDoesNotDecode) {
     EXPECT_EQ(after.MeshPointers[2], 8); // the orphan, moved down with the pointers but naming the same byte
     EXPECT_EQ(after.FrameWordCount, 54 - 44 + 10);
     ExpectOthersAsTheyWere(target, after, kFirst, "undecodable orphan");
+}
+
+} // namespace
+
+namespace {
+
+// A dispatch of movable 5's that movable 9's spin shares (through walk's
+// state change) stays, and its NextAnimation, naming spin, follows spin when
+// the replacement has one animation more.
+TEST(ReplacedData, ADispatchAnotherMovableSharesFollowsTheAnimationsItNames) {
+    WadFixture f = ObjectsFixture();
+    f.Animations[2].StateChange = 0;
+    f.Animations[2].NumStateChanges = 1;
+    f.Dispatches[0].NextAnimation = 2; // spin
+    const TWad target = f.Wad();
+    TWad longer = Extract(target, kFirst);
+    longer.Animations.push_back(longer.Animations[1]);
+    longer.AnimationCount = 3;
+    const TWad after = Replaced(target, longer);
+    ASSERT_EQ(after.AnimationCount, 4);
+    const std::int64_t spin = after.Movables[1].Animation;
+    EXPECT_EQ(spin, 3);
+    EXPECT_EQ(after.Animations[std::size_t(spin)].StateChange, 0);
+    EXPECT_EQ(after.StateChanges[0].AnimDispatch, 0);
+    EXPECT_EQ(after.Dispatches[0].NextAnimation, spin);
+    ExpectOthersAsTheyWere(target, after, kFirst, "shared dispatch");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "objects/ObjectMove.h"
 #include "support/SharedWads.h"
 #include "pose/MeshDecode.h"
+#include "pose/Textures.h"
 #include "wad/Keyframes.h"
 #include "wad/MovableAnimations.h"
 #include "wad/WadCheck.h"
@@ -126,10 +127,11 @@ TEST_F(Tut1Objects, Movable8PutBackUnchangedLeavesTheFileAsItWas) {
 
 // Replacing movable 8 (LARA_SKIN) by another movable's extract (movable 18,
 // BADDY_1, under ObjectId 8): movable 8's 15 mesh pointers, its 14 mesh-tree
-// groups, its meshes (no other pointer names them) and its one animation go.
-// Its keyframe words stay: movable 7's last animation reads them as the
-// keyframe a rebuild copies after its stored ones. What comes is the
-// extract's data but its meshes and textures, which tut1 holds already.
+// groups, its meshes (no other pointer names them), the texture entries only
+// their polygons name (and pages only those entries lie on) and its one
+// animation go. Its keyframe words stay: movable 7's last animation reads
+// them as the keyframe a rebuild copies after its stored ones. What comes is
+// the extract's data but its meshes and textures, which tut1 holds already.
 TEST_F(Tut1Objects, Movable8ReplacedByAnotherLeavesOnlyWhatOthersUse) {
     const ObjectRef skin{ObjectKind::Movable, 8};
     const TWadMovable m8 = source->Movables[8];
@@ -141,6 +143,21 @@ TEST_F(Tut1Objects, Movable8ReplacedByAnotherLeavesOnlyWhatOthersUse) {
         ASSERT_EQ(named.count(offset), 1u) << "pointer " << i;
         meshBytes += (std::int64_t(DecodeMesh(source->MeshData, offset).End) - offset + 3) / 4 * 4;
     }
+    // The entries its polygons alone name (but entry 0, which stays), and the
+    // pages only those lie on.
+    std::set<std::int64_t> skinEntries, otherEntries = {0}, droppedPages;
+    for (std::size_t i = 0; i < source->MeshPointers.size(); ++i) {
+        const bool ofSkin = std::int64_t(i) >= m8.StartMesh && std::int64_t(i) < m8.StartMesh + m8.NumMeshes;
+        for (const MeshPolygon& p : DecodeMesh(source->MeshData, source->MeshPointers[i]).Polygons)
+            (ofSkin ? skinEntries : otherEntries).insert(DecodeTextureWord(p.Texture, p.Corners).Entry);
+    }
+    std::set<std::int64_t> droppedEntries, keptPages;
+    for (const std::int64_t e : skinEntries)
+        if (!otherEntries.count(e)) droppedEntries.insert(e);
+    for (std::size_t e = 0; e < source->Textures.size(); ++e)
+        (droppedEntries.count(std::int64_t(e)) ? droppedPages : keptPages).insert(ReadTextureEntry(source->Textures[e]).Page);
+    for (const std::int64_t page : keptPages) droppedPages.erase(page);
+    EXPECT_FALSE(droppedEntries.empty());
     const AnimationRange own = MovableAnimations(*source, 8);
     ASSERT_EQ(own.Count(), 1);
     const TWadAnimation& skinAnimation = source->Animations[std::size_t(own.First)];
@@ -163,14 +180,15 @@ TEST_F(Tut1Objects, Movable8ReplacedByAnotherLeavesOnlyWhatOthersUse) {
     SaveWad(*source, tut1);
     SaveWad(merged, result);
     SaveWad(other, extract);
-    const std::int64_t gone = 4 * 15 + 4 * 4 * 14 + meshBytes + 40;
+    const std::int64_t pageBytes = std::int64_t(droppedPages.size()) * kTexturePageBytes;
+    const std::int64_t gone = 4 * 15 + 4 * 4 * 14 + meshBytes + 8 * std::int64_t(droppedEntries.size()) + pageBytes + 40;
     const std::int64_t come = std::int64_t(extract.Bytes().size()) - 52 - 8 * std::int64_t{other.TextureCount} -
                               other.TextureSize - std::int64_t(other.MeshData.size()) - 18; // the movable replaces one
     EXPECT_EQ(std::int64_t(result.Bytes().size()), std::int64_t(tut1.Bytes().size()) - gone + come);
     EXPECT_EQ(merged.MeshData.size(), source->MeshData.size() - std::size_t(meshBytes));
     EXPECT_EQ(merged.FrameWordCount, source->FrameWordCount + other.FrameWordCount);
-    EXPECT_EQ(merged.TextureCount, source->TextureCount);
-    EXPECT_EQ(merged.TextureSize, source->TextureSize);
+    EXPECT_EQ(merged.TextureCount, source->TextureCount - std::int32_t(droppedEntries.size()));
+    EXPECT_EQ(merged.TextureSize, source->TextureSize - pageBytes);
 
     EXPECT_EQ(FirstDifference(LookOf(other, {ObjectKind::Movable, 0}), LookOf(merged, skin)), "");
     // Every other object reads as in tut1 and extracts to the same bytes,

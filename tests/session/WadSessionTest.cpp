@@ -260,7 +260,7 @@ TEST(Session, AStoppedFullOutlineHoldsTheRepairsMadeBeforeTheStop) {
         EXPECT_EQ(session.CommandView().Animations[0].FrameEnd, 0);
 
         EXPECT_THROW(session.BuildCheckedOutline(false, OutlineRepairs::Apply, nullptr, nullptr), PellomarError);
-        EXPECT_EQ(session.Counters().RepairsMade, std::int64_t(c.made));
+        EXPECT_EQ(session.Counters().RepairsWritten, std::int64_t(c.made));
         EXPECT_EQ(wad.MeshTree[0], 0);
         EXPECT_EQ(wad.Animations[0].FrameEnd, c.recordFrameEnd);
         ASSERT_EQ(session.RepairsInRecord().size(), c.made);

@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QList>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -117,6 +118,32 @@ private slots:
         w.OpenWad(f.PathOf(QStringLiteral("repaired.wad")));
         QCOMPARE(Beside(w.Outline().Model().index(0, 0)), QString());
         QVERIFY(f.Desktop.Errors.isEmpty());
+    }
+
+    // The tree's one column makes room for the aside of a line far down the
+    // nesting, past the widest line's own width; scrolled to, it is in view.
+    void ADeepRepairedLineKeepsItsRepairedValueInTheColumn() {
+        WadFixture deep = WadFixture::SingleObject(3);
+        deep.MeshTree.clear();
+        for (int k = 1; k < 60; ++k) deep.MeshTree.insert(deep.MeshTree.end(), {2, 0, 0, 0});
+        deep.MeshTree.insert(deep.MeshTree.end(), {9, 0, 0, 0});
+        // No keyframe lines: the repaired line and its aside are the widest there is.
+        deep.Animations.clear();
+        deep.Frames.clear();
+        deep.Movables[0].Animation = -1;
+        WindowFixture f;
+        TPellomarMain& w = f.Start();
+        w.QuickLoadSB->setChecked(false);
+        w.OpenWad(f.Write(QStringLiteral("deep.wad"), deep));
+        QVERIFY(f.ShowActive());
+        const QModelIndex line = f.Find(QStringLiteral("Mesh 60: ("));
+        QCOMPARE(Text(line), QStringLiteral("Mesh 60: (9,0,0,0)"));
+        QCOMPARE(Beside(line), QStringLiteral("NestingFlag repaired to 0"));
+        w.TreeView->scrollTo(line);
+        const QFontMetrics metrics(w.TreeView->font());
+        const int asideEnd = w.TreeView->visualRect(line).left() +
+                             metrics.horizontalAdvance(Text(line) + QStringLiteral("  ") + Beside(line));
+        QVERIFY(w.TreeView->columnWidth(0) - w.TreeView->horizontalScrollBar()->value() >= asideEnd);
     }
 };
 
