@@ -74,6 +74,10 @@ void CheckContract(FuzzBytes input, std::size_t outlineNodeLimit);
 struct TWad;
 struct WadFinding;
 void RequireObjectCommandsAsChecked(const TWad& loaded, const std::vector<WadFinding>& findings);
+// The rule those refusals keep: whether an error of `findings` names `object`
+// of `wad` (the record as the commands read it, repairs made).
+struct ObjectRef;
+bool CheckNamesObject(const TWad& wad, const std::vector<WadFinding>& findings, const ObjectRef& object);
 
 // Load, measure the outline (full with repairs, full without, quick-load),
 // build each that fits the targets' node limit: the predicted lines are the
@@ -143,6 +147,15 @@ void FuzzSessionCheck(FuzzBytes input);
 void FuzzImport(FuzzBytes input);
 inline constexpr std::int64_t kFuzzImportMeshes = 3;
 inline constexpr std::uint64_t kFuzzImportBytes = std::uint64_t{8} << 20;
+
+// Open a session from the bytes and render, as pellomar-screenshot does,
+// keyframes of the first few movables (the first and the last of their
+// animations, one in another movable's meshes) and the first few static
+// meshes, small, in every view mode (RenderFuzzBody.cpp): each is a picture
+// of exactly the size asked for, or refused with a PellomarError naming the
+// file, for the budget or for an error of check that names the object; an
+// object, animation or keyframe the WAD does not have is refused.
+void FuzzRender(FuzzBytes input);
 
 struct FuzzTarget {
     const char* Name; // also the folder of its regression inputs

@@ -90,6 +90,11 @@ void RequireNamedIfRefused(const std::vector<WadFinding>& findings, const Named&
 
 } // namespace
 
+bool CheckNamesObject(const TWad& wad, const std::vector<WadFinding>& findings, const ObjectRef& object) {
+    const Named named = NamedFor(wad, object);
+    return std::any_of(findings.begin(), findings.end(), [&](const WadFinding& f) { return named.By(f); });
+}
+
 void RequireObjectCommandsAsChecked(const TWad& loaded, const std::vector<WadFinding>& findings) {
     // The commands read the record as the outline's repairs leave it.
     TWad wad;

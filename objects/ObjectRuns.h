@@ -44,7 +44,9 @@ enum class RunFaults {
 // read by a movable of `meshes` meshes, with `commandRuns` their
 // WalkCommandRuns) reach, and the dispatches of every state change in their
 // state-change run. `movableFrameOffset`, when given and there are
-// animations, marks its place in Frames.
+// animations, marks its place in Frames (pass a record's field as a copy,
+// std::uint32_t{m.FrameOffset}: the records are packed, and binding the
+// optional's constructor to a misaligned field is undefined).
 AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimation> animations,
                                    std::span<const CommandRun> commandRuns, std::int64_t first, std::int64_t meshes,
                                    std::optional<std::uint32_t> movableFrameOffset, RunFaults faults);
