@@ -582,7 +582,9 @@ void FuzzPose(FuzzBytes input) {
     InitWad(wad);
     if (!TryLoad(wad, input)) return;
     const RepairedWad repaired(wad);
-    const RecordView view = repaired.View();
+    RecordView view = repaired.View();
+    const MovableAnimationTable animations(view.Wad); // every movable's rig is built
+    view.AnimationTable = &animations;
     std::int64_t budget = kFuzzPoseKeyframeLimit;
     for (std::size_t m = 0; m < wad.Movables.size() && budget > 0; ++m) {
         MovableRig rig;

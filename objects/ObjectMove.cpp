@@ -20,6 +20,7 @@
 #include "wad/SlotNames.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <map>
 #include <optional>
@@ -53,8 +54,12 @@ struct SourceMaps {
 
 class ObjectMover {
 public:
-    ObjectMover(TWad& dest, const MoveOptions& options, MoveReport& report)
-        : dest_(dest), options_(options), report_(report), textures_(dest), meshes_(dest) {}
+    // `sourceAnimations`: the source's MovableAnimationTable, when the
+    // caller moves many of its movables.
+    ObjectMover(TWad& dest, const MoveOptions& options, MoveReport& report,
+                const MovableAnimationTable* sourceAnimations = nullptr)
+        : dest_(dest), options_(options), report_(report), sourceAnimations_(sourceAnimations), textures_(dest),
+          meshes_(dest) {}
 
     void Move(const TWad& source, ObjectRef object) {
         const std::string who = ObjectName(source, object);
@@ -245,7 +250,9 @@ private:
     }
 
     void MoveMovable(const TWad& source, std::int64_t m, const std::string& who) {
-        const MovableRig rig = BuildRig(source, m);
+        RecordView view(source);
+        view.AnimationTable = sourceAnimations_;
+        const MovableRig rig = BuildRig(view, m);
         const TWadMovable& original = source.Movables[std::size_t(m)];
         const AnimationRange range = rig.Animations;
         const std::span<const TWadAnimation> animations(source.Animations.data() + range.First,
@@ -402,6 +409,7 @@ private:
     TWad& dest_;
     const MoveOptions& options_;
     MoveReport& report_;
+    const MovableAnimationTable* sourceAnimations_;
     TexturePool textures_;
     MeshPool meshes_;
     std::map<const TWad*, SourceMaps> maps_;
@@ -438,10 +446,11 @@ bool EndsPastFrames(const TWad& wad, const TWadAnimation& a) {
 
 std::vector<KeyframesPastTheEnd> AnimationsPastTheEnd(const TWad& wad) {
     std::vector<KeyframesPastTheEnd> out;
+    const MovableAnimationTable ranges(wad);
     for (std::size_t m = 0; m < wad.Movables.size(); ++m) {
         AnimationRange range;
         try {
-            range = MovableAnimations(wad, std::int64_t(m));
+            range = ranges.Of(std::int64_t(m));
         } catch (const PellomarError&) {
             continue; // a range that cannot be told names no animation to warn about
         }
@@ -458,22 +467,24 @@ std::vector<KeyframesPastTheEnd> AnimationsPastTheEnd(const TWad& wad) {
 void WarnOfNewlyReadableKeyframes(const TWad& before, const TWad& after, const std::vector<KeyframesPastTheEnd>& past,
                                   std::span<const std::uint32_t> moved, std::vector<std::string>& warnings) {
     std::map<std::size_t, std::vector<std::int64_t>> readable; // by movable of `after`
+    const MovableAnimationTable ranges(after);
+    std::unordered_map<std::uint32_t, std::size_t> firstWithId; // the first movable of `after` with each ObjectId
+    for (std::size_t m = after.Movables.size(); m-- > 0;) firstWithId[after.Movables[m].ObjectId] = m;
     for (const KeyframesPastTheEnd& p : past) {
         if (std::find(moved.begin(), moved.end(), p.ObjectId) != moved.end()) continue; // replaced
-        for (std::size_t m = 0; m < after.Movables.size(); ++m) {
-            if (after.Movables[m].ObjectId != p.ObjectId) continue;
-            AnimationRange range;
-            try {
-                range = MovableAnimations(after, std::int64_t(m));
-            } catch (const PellomarError&) {
-                break;
-            }
-            const std::int64_t a = range.First + p.Place;
-            if (a < range.End && a < std::int64_t(after.Animations.size()) &&
-                !EndsPastFrames(after, after.Animations[std::size_t(a)]))
-                readable[m].push_back(a);
-            break;
+        const auto found = firstWithId.find(p.ObjectId);
+        if (found == firstWithId.end()) continue;
+        const std::size_t m = found->second;
+        AnimationRange range;
+        try {
+            range = ranges.Of(std::int64_t(m));
+        } catch (const PellomarError&) {
+            continue;
         }
+        const std::int64_t a = range.First + p.Place;
+        if (a < range.End && a < std::int64_t(after.Animations.size()) &&
+            !EndsPastFrames(after, after.Animations[std::size_t(a)]))
+            readable[m].push_back(a);
     }
     for (const auto& [m, animations] : readable) {
         const std::string which = animations.size() == 1 ? "animation " + Num(animations.front())
@@ -541,14 +552,16 @@ std::vector<ObjectRef> ObjectsOf(const TWad& wad) {
     return out;
 }
 
-TWad ExtractObject(const TWad& source, ObjectRef object, MoveReport& report) {
+TWad ExtractObject(const TWad& source, ObjectRef object, MoveReport& report,
+                   const MovableAnimationTable* sourceAnimations) {
     return TranslateOutOfMemory([&] {
         RequireVersion(source, "the WAD");
         RequireObject(source, object);
+        assert(sourceAnimations == nullptr || sourceAnimations->IsOf(source));
         TWad out;
         out.Loaded = true;
         out.Version = source.Version;
-        ObjectMover mover(out, MoveOptions{}, report);
+        ObjectMover mover(out, MoveOptions{}, report, sourceAnimations);
         mover.Move(source, object);
         mover.Finish();
         return out;
@@ -581,7 +594,8 @@ void MergeObjects(TWad& target, const TWad& source, std::span<const ObjectRef> o
         CopyWad(target, work);
         work.Loaded = true;
         MoveReport found;
-        ObjectMover mover(work, options, found);
+        const MovableAnimationTable sourceAnimations(source); // once, not once per movable moved
+        ObjectMover mover(work, options, found, &sourceAnimations);
         for (const ObjectRef& object : moving) mover.Move(source, object);
         mover.Finish();
         // What only the replaced objects used goes.

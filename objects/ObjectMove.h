@@ -17,6 +17,7 @@
 // animation, so that a merge back in place restores them, and are reported.
 // Only WADs of version 129 are moved, the version whose texture words are
 // known (pose/Textures.h).
+#include "wad/MovableAnimations.h"
 #include "wad/Wad.h"
 
 #include <cstdint>
@@ -59,8 +60,11 @@ std::string ObjectReason(const TWad& wad, ObjectRef object, std::string_view rea
 // Every object of the record: its movables, then its static meshes.
 std::vector<ObjectRef> ObjectsOf(const TWad& wad);
 
-// A new record (the source's version) holding the object alone.
-TWad ExtractObject(const TWad& source, ObjectRef object, MoveReport& report);
+// A new record (the source's version) holding the object alone. A caller
+// that extracts many objects of `source` makes its MovableAnimationTable
+// once and passes it.
+TWad ExtractObject(const TWad& source, ObjectRef object, MoveReport& report,
+                   const MovableAnimationTable* sourceAnimations = nullptr);
 
 // Moves `objects` of `source` (in that order) into `target`. An object that
 // an earlier one of them brought counts like one of the target's.

@@ -36,7 +36,7 @@ MovableRig RigOf(const RecordView& view, std::int64_t m) {
 
     MovableRig rig;
     rig.Movable = std::int32_t(m);
-    rig.Animations = MovableAnimations(wad, m);
+    rig.Animations = MovableAnimations(view, m);
     rig.Meshes.resize(std::size_t(meshes));
     for (std::int64_t i = 0; i < meshes; ++i) rig.Meshes[std::size_t(i)].MeshPointer = std::int32_t(movable.StartMesh + i);
 

@@ -4,6 +4,7 @@
 #include "gltf/PageImages.h"
 #include "ObjectNaming.h"
 #include "objects/ObjectFileNames.h"
+#include "wad/MovableAnimations.h"
 #include "wad/PellomarError.h"
 
 #include <algorithm>
@@ -92,7 +93,11 @@ ExportResult ExportOne(const WadSession& session, const ExportRequest& request, 
 }
 
 ExportResult ExportAll(const WadSession& session, const ExportRequest& request, const OutputWriter& writer) {
-    const RecordView view = session.CommandView();
+    RecordView view = session.CommandView();
+    // Every movable's animations once, not once per movable.
+    const MovableAnimationTable animations =
+        InFileStep(session.Name(), FileStep::Export, [&] { return MovableAnimationTable(view.Wad); });
+    view.AnimationTable = &animations;
     PageImages pages(view.Wad);
     const ExportOptions options = OptionsOf(session, request);
     const std::vector<ObjectRef> objects = ObjectsOf(view.Wad);

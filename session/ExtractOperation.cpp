@@ -1,6 +1,7 @@
 #include "ExtractOperation.h"
 
 #include "objects/ObjectFileNames.h"
+#include "wad/MovableAnimations.h"
 #include "wad/PellomarError.h"
 #include "wad/WorkBudget.h"
 
@@ -56,7 +57,8 @@ std::uint64_t MeshPartBytes(const TWad& extract) {
 // measure refuses. The rest then count as far as they are known (a movable
 // at least as much as the mesh part of one made with its meshes), and the
 // refusal says "at least".
-void MeasureAll(const WadSession& session, const TWad& record, const std::vector<ObjectRef>& objects) {
+void MeasureAll(const WadSession& session, const TWad& record, const MovableAnimationTable& animations,
+                const std::vector<ObjectRef>& objects) {
     InFileStep(session.Name(), FileStep::Extract, [&] {
         const std::string what = "the extracts of " + std::to_string(objects.size()) + " objects";
         const WorkLimits& limits = session.Limits();
@@ -90,7 +92,7 @@ void MeasureAll(const WadSession& session, const TWad& record, const std::vector
                 continue;
             }
             MoveReport ignored;
-            TWad extract = ExtractObject(record, object, ignored);
+            TWad extract = ExtractObject(record, object, ignored, &animations);
             const std::uint64_t bytes = SavedWadBytes(extract);
             if (isMovable) movableFloor.emplace(meshes, MeshPartBytes(extract));
             FreeWad(extract);
@@ -112,7 +114,10 @@ void MeasureAll(const WadSession& session, const TWad& record, const std::vector
 ExtractResult ExtractAll(const WadSession& session, const std::string& folder, const OutputWriter& writer) {
     const TWad& record = session.CommandRecord();
     const std::vector<ObjectRef> objects = ObjectsOf(record);
-    MeasureAll(session, record, objects);
+    // Every movable's animations once, not once per movable.
+    const MovableAnimationTable animations =
+        InFileStep(session.Name(), FileStep::Extract, [&] { return MovableAnimationTable(record); });
+    MeasureAll(session, record, animations, objects);
     OutputWriter::MakeFolder(folder, FileStep::Save);
     // A file of the folder that is the input under another name (a link to
     // it) is refused before the first is written.
@@ -124,7 +129,7 @@ ExtractResult ExtractAll(const WadSession& session, const std::string& folder, c
         MoveReport report;
         try {
             TWad extract =
-                InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(record, object, report); });
+                InFileStep(session.Name(), FileStep::Extract, [&] { return ExtractObject(record, object, report, &animations); });
             try {
                 SaveTo(writer, extract, FolderFile(folder, ObjectFileName(record, object, ".wad")));
             } catch (...) {

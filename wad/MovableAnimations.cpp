@@ -5,6 +5,7 @@
 #include "WadOffsets.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 #include <limits>
 
@@ -81,31 +82,54 @@ std::vector<AnimationStartFault> AnimationStartFaults(const TWad& wad) {
     });
 }
 
-std::optional<AnimationStartFault> AnimationStartFaultAt(const TWad& wad, std::int64_t m) {
-    std::optional<AnimationStartFault> found;
-    if (m < 0 || m >= std::int64_t(wad.Movables.size())) return found;
-    WalkStarts(wad, m, [&](std::int64_t at, const std::optional<AnimationStartFault>& f) {
-        if (at == m) found = f;
-    });
-    return found;
+AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) { return MovableAnimationTable(wad).Of(m); }
+
+AnimationRange MovableAnimations(const RecordView& view, std::int64_t m) {
+    if (view.AnimationTable == nullptr) return MovableAnimations(view.Wad, m);
+    assert(view.AnimationTable->IsOf(view.Wad));
+    return view.AnimationTable->Of(m);
 }
 
-AnimationRange MovableAnimations(const TWad& wad, std::int64_t m) {
-    const auto movables = std::int64_t(wad.Movables.size());
+// From the last movable back, so that each movable knows the next later one
+// whose Animation is not -1: its range ends where that one's starts.
+MovableAnimationTable::MovableAnimationTable(const TWad& wad) : wad_(&wad) {
+    TranslateOutOfMemory([&] {
+        const auto movables = std::int64_t(wad.Movables.size());
+        const std::vector<AnimationStartFault> faults = AnimationStartFaults(wad);
+        std::vector<std::int32_t> faultOf(std::size_t(movables), -1); // index in faults
+        for (std::size_t i = 0; i < faults.size(); ++i) faultOf[std::size_t(faults[i].Movable)] = std::int32_t(i);
+        entries_.resize(std::size_t(movables));
+        std::int64_t next = movables; // the next later movable whose Animation is not -1
+        for (std::int64_t m = movables - 1; m >= 0; --m) {
+            const std::int16_t first = wad.Movables[std::size_t(m)].Animation;
+            if (first == kNone) continue;
+            Entry& entry = entries_[std::size_t(m)];
+            const auto refuse = [&](const std::string& reason) {
+                entry.Refusal = std::int32_t(refusals_.size());
+                refusals_.push_back("movable " + Num(m) + ": " + reason);
+            };
+            if (const std::int32_t own = faultOf[std::size_t(m)]; own >= 0) {
+                refuse("its " + faults[std::size_t(own)].Reason + AtOffset(wad, m));
+            } else if (next == movables) {
+                entry.Range = {first, std::int32_t(Count(wad))};
+            } else if (const std::int32_t ends = faultOf[std::size_t(next)]; ends >= 0) {
+                refuse("where its animations end cannot be told: movable " + Num(next) + "'s " +
+                       faults[std::size_t(ends)].Reason + AtOffset(wad, next));
+            } else {
+                entry.Range = {first, wad.Movables[std::size_t(next)].Animation};
+            }
+            next = m;
+        }
+    });
+}
+
+AnimationRange MovableAnimationTable::Of(std::int64_t m) const {
+    const auto movables = std::int64_t(entries_.size());
     if (m < 0 || m >= movables)
         throw PellomarError("movable " + Num(m) + " does not exist: the WAD has " + Num(movables) + " movables");
-    const std::int16_t first = wad.Movables[std::size_t(m)].Animation;
-    if (first == kNone) return {};
-    const std::string who = "movable " + Num(m);
-    if (const auto own = AnimationStartFaultAt(wad, m))
-        throw PellomarError(who + ": its " + own->Reason + AtOffset(wad, m));
-    std::int64_t next = m + 1;
-    while (next < movables && wad.Movables[std::size_t(next)].Animation == kNone) ++next;
-    if (next == movables) return {first, std::int32_t(Count(wad))};
-    if (const auto ends = AnimationStartFaultAt(wad, next))
-        throw PellomarError(who + ": where its animations end cannot be told: movable " + Num(next) + "'s " +
-                            ends->Reason + AtOffset(wad, next));
-    return {first, wad.Movables[std::size_t(next)].Animation};
+    const Entry& entry = entries_[std::size_t(m)];
+    if (entry.Refusal >= 0) throw PellomarError(refusals_[std::size_t(entry.Refusal)]);
+    return entry.Range;
 }
 
 std::int64_t AnimationOwner(const TWad& wad, std::int64_t a) {

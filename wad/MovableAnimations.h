@@ -12,6 +12,7 @@
 // earlier movable's (the ranges would overlap or run backwards). Neither
 // range can then be told, and every reader refuses both, for the same reason
 // the check reports at the damaged Animation.
+#include "RecordView.h"
 #include "Wad.h"
 
 #include <cstdint>
@@ -39,14 +40,38 @@ struct AnimationStartFault {
 // Every damaged Animation, in movable order. Linear in the movables.
 std::vector<AnimationStartFault> AnimationStartFaults(const TWad& wad);
 
-// The fault, if any, at movable `m`'s Animation. Linear in m.
-std::optional<AnimationStartFault> AnimationStartFaultAt(const TWad& wad, std::int64_t m);
-
 // The animations of movable `m`. Throws PellomarError when `m` is not a
 // movable of the record, or when a damaged Animation decides its range
 // ("movable 0: where its animations end cannot be told: movable 1's
-// Animation -45 (at offset 1234) is neither ..."). Linear in the movables.
+// Animation -45 (at offset 1234) is neither ..."). Linear in the movables:
+// a caller that asks for every movable makes a MovableAnimationTable once.
 AnimationRange MovableAnimations(const TWad& wad, std::int64_t m);
+
+// MovableAnimations of the view's record, from the view's table when it has one.
+AnimationRange MovableAnimations(const RecordView& view, std::int64_t m);
+
+// Every movable's animations, made in one pass over the movables (linear in
+// them); MovableAnimations is this table's answer for one movable. For the
+// record it was made from, as long as that record's movables and animation
+// count stay as they were.
+class MovableAnimationTable {
+public:
+    explicit MovableAnimationTable(const TWad& wad);
+    // What MovableAnimations(wad, m) gives or throws, in constant time.
+    AnimationRange Of(std::int64_t m) const;
+    // Whether the table was made from `wad` (a caller's contract).
+    bool IsOf(const TWad& wad) const { return &wad == wad_; }
+
+private:
+    // A movable's range, or the reason it cannot be told.
+    struct Entry {
+        AnimationRange Range;
+        std::int32_t Refusal = -1; // index in refusals_
+    };
+    const TWad* wad_;
+    std::vector<Entry> entries_;
+    std::vector<std::string> refusals_;
+};
 
 // The movable whose animations hold animation `a`, or -1 when none does (a
 // movable whose range cannot be told holds none). Linear in the movables.

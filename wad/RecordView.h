@@ -9,10 +9,16 @@
 #include <cstdint>
 #include <span>
 
+class MovableAnimationTable;
+
 struct RecordView {
     const TWad& Wad; // every section but the two below
     std::span<const TWadAnimation> Animations;
     std::span<const std::int32_t> MeshTree;
+    // Every movable's animations (MovableAnimations.h), when a caller that
+    // walks every movable made them once for Wad; else each movable's are
+    // worked out when asked.
+    const MovableAnimationTable* AnimationTable = nullptr;
 
     // The record as it is.
     RecordView(const TWad& wad) : Wad(wad), Animations(wad.Animations), MeshTree(wad.MeshTree) {}

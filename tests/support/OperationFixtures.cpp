@@ -16,6 +16,21 @@ WadFixture ManyStaticsFixture(int statics) {
     return f;
 }
 
+WadFixture ManyMovablesFixture(int movables) {
+    WadFixture f;
+    f.MeshData.assign(16, 0); // an empty mesh: a sphere, no vertices, normals or polygons
+    f.MeshPointers = {0};
+    f.Frames.assign(10, 0);
+    f.Frames[9] = 0x4000; // one single-axis rotation
+    for (int m = 0; m < movables; ++m) {
+        TWadMovable movable = MovableRec(std::uint32_t(m), 1);
+        movable.Animation = std::int16_t(m);
+        f.Movables.push_back(movable);
+        f.Animations.push_back(Anim().Size(10).Rate(1).Frames(0, 0));
+    }
+    return f;
+}
+
 WadFixture LongAnimationFixture(int meshes) {
     WadFixture f;
     f.MeshData = TriangleMesh(1024);

@@ -10,6 +10,12 @@
 // a WAD of about 229 KB whose exports each carry the page's PNG.
 WadFixture ManyStaticsFixture(int statics = 1001);
 
+// `movables` movables of one empty mesh each (at most 32,767: Animation is
+// 16 bits), movable m with ObjectId m and animation m of one keyframe, all
+// reading the same stored keyframe: 58 bytes a movable. Every
+// command that walks all movables works through their animation ranges.
+WadFixture ManyMovablesFixture(int movables);
+
 // One movable of `meshes` meshes (a triangle each) whose one animation spans
 // 65,535 frames at rate 1 with FrameSize 0, so that each of its 65,536
 // keyframes reads the one keyframe stored: a file of about 3 KB.

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,6 +128,66 @@ TEST(MovableAnimations, TheOwnerOfAnAnimationIsTheMovableWhoseRangeHoldsIt) {
         const std::vector<std::int64_t> all = AnimationOwners(wad);
         ASSERT_EQ(all.size(), wad.Animations.size());
         for (std::size_t a = 0; a < all.size(); ++a) EXPECT_EQ(all[a], AnimationOwner(wad, std::int64_t(a))) << a;
+    }
+}
+
+// The rule as the header states it, movable by movable, written the plain
+// way: {First, End}, or {kRefused, kRefused}.
+std::pair<int, int> RangeByTheRule(const std::vector<std::int16_t>& starts, int count, std::size_t m) {
+    const auto damaged = [&](std::size_t k) {
+        const int a = starts[k];
+        if (a == -1) return false;
+        if (a < -1 || a >= count) return true;
+        for (std::size_t e = 0; e < k; ++e)
+            if (starts[e] >= 0 && starts[e] < count && starts[e] >= a) return true; // does not come after it
+        return false;
+    };
+    if (starts[m] == -1) return {0, 0};
+    if (damaged(m)) return {kRefused, kRefused};
+    std::size_t next = m + 1;
+    while (next < starts.size() && starts[next] == -1) ++next;
+    if (next == starts.size()) return {starts[m], count};
+    if (damaged(next)) return {kRefused, kRefused};
+    return {starts[m], starts[next]};
+}
+
+// Random runs of Animations, sound and damaged (below -1, past the table,
+// repeated, decreasing): the table made in one pass gives every movable the
+// range of the rule, or refuses it with the reason MovableAnimations gives,
+// and a view that carries the table answers as one without.
+TEST(MovableAnimations, TheTableOfEveryMovableIsTheRuleForEachMovable) {
+    std::mt19937 random(24);
+    const std::vector<std::int16_t> values = {-45, -2, -1, -1, -1, 0, 1, 2, 3, 5, 7, 9, 10, 12};
+    for (int round = 0; round < 400; ++round) {
+        const int count = 1 + int(random() % 10);
+        std::vector<std::int16_t> starts(1 + random() % 12);
+        // Mostly increasing, as stored WADs hold them, with damage here and there.
+        std::int16_t up = std::int16_t(random() % 3);
+        for (std::int16_t& a : starts) {
+            a = random() % 4 == 0 ? values[random() % values.size()] : up;
+            up = std::int16_t(up + 1 + random() % 2);
+        }
+        const TWad wad = MovablesStartingAt(starts, count);
+        const MovableAnimationTable table(wad);
+        RecordView withTable(wad);
+        withTable.AnimationTable = &table;
+        for (std::size_t m = 0; m < starts.size(); ++m) {
+            const auto rangeOf = [&](const std::function<AnimationRange()>& get) -> std::pair<int, int> {
+                try {
+                    const AnimationRange r = get();
+                    return {r.First, r.End};
+                } catch (const PellomarError&) {
+                    return {kRefused, kRefused};
+                }
+            };
+            const auto mm = std::int64_t(m);
+            const std::pair<int, int> fromTable = rangeOf([&] { return table.Of(mm); });
+            EXPECT_EQ(fromTable, RangeByTheRule(starts, count, m)) << "round " << round << ", movable " << m;
+            EXPECT_EQ(fromTable, rangeOf([&] { return MovableAnimations(withTable, mm); })) << round;
+            EXPECT_EQ(ErrorOf([&] { table.Of(mm); }), ErrorOf([&] { MovableAnimations(wad, mm); })) << round;
+        }
+        EXPECT_EQ(ErrorOf([&] { table.Of(std::int64_t(starts.size())); }),
+                  ErrorOf([&] { MovableAnimations(wad, std::int64_t(starts.size())); }));
     }
 }
 
