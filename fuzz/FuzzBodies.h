@@ -151,7 +151,8 @@ inline constexpr std::uint64_t kFuzzImportBytes = std::uint64_t{8} << 20;
 // Open a session from the bytes and render, as pellomar-screenshot does,
 // keyframes of the first few movables (the first and the last of their
 // animations, one in another movable's meshes) and the first few static
-// meshes, small, in every view mode (RenderFuzzBody.cpp): each is a picture
+// meshes, the first of each also by its slot name, small, in every view
+// mode (RenderFuzzBody.cpp): each is a picture
 // of exactly the size asked for, or refused with a PellomarError naming the
 // file, for the budget or for an error of check that names the object; an
 // object, animation or keyframe the WAD does not have is refused.

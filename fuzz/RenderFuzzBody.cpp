@@ -10,6 +10,7 @@
 #include "pose/KeyframeValues.h"
 #include "pose/MovableRig.h"
 #include "scene/PreviewSubject.h"
+#include "session/ObjectNaming.h"
 #include "session/RenderOperation.h"
 #include "session/WadSession.h"
 #include "wad/ByteSource.h"
@@ -18,6 +19,7 @@
 #include "wad/RecordView.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,8 +42,10 @@ public:
     explicit RenderContract(WadSession& session) : session_(session) {}
 
     // Renders `request`; a refusal of an object the WAD has must be the
-    // budget's or named by an error of check.
-    void Draw(RenderRequest request) {
+    // budget's or named by an error of check. `dressedBy`: the movable whose
+    // meshes a request by name comes with (its Object.Index is the object
+    // the name stands for).
+    void Draw(RenderRequest request, std::optional<std::int64_t> dressedBy = std::nullopt) {
         request.View.Mode = kModes[drawn_ % 3];
         // Every other picture bare, as --bare draws it.
         request.View.Skeleton = request.View.Boxes = request.View.Grid = drawn_ % 2 == 0;
@@ -63,7 +67,8 @@ public:
         if (refusal.find("would need") != std::string::npos) return; // the budget's
         const ObjectRef object{request.Static ? ObjectKind::Static : ObjectKind::Movable, request.Object.Index};
         if (CheckNames(object)) return;
-        if (request.MeshesFrom && CheckNames({ObjectKind::Movable, request.MeshesFrom->Index})) return;
+        if (request.MeshesFrom) dressedBy = request.MeshesFrom->Index;
+        if (dressedBy && CheckNames({ObjectKind::Movable, *dressedBy})) return;
         throw FuzzPropertyViolation(std::string("render refused ") + (request.Static ? "static mesh " : "movable ") +
                                     std::to_string(object.Index) + ", but no error of check names it: " + refusal);
     }
@@ -78,6 +83,27 @@ public:
             return;
         }
         throw FuzzPropertyViolation(property);
+    }
+
+    // Renders `object` named by its slot name, in lower case: drawn as by
+    // its index (LARA in LARA_SKIN's meshes), refused when other objects
+    // bear the name too.
+    void DrawByName(ObjectRef object, std::int64_t animation) {
+        const TWad& wad = session_.Wad();
+        const std::string_view name = SlotNameOf(wad, object);
+        if (name.empty()) return;
+        RenderRequest request;
+        request.Static = object.Kind == ObjectKind::Static;
+        request.Object.Index = object.Index;
+        request.Animation = animation;
+        for (const char c : name) request.Object.SlotName += char(std::tolower(static_cast<unsigned char>(c)));
+        if (ObjectsNamed(wad, object.Kind, name).size() != 1) {
+            Refused(request, "a name that several objects bear is drawn");
+            return;
+        }
+        std::optional<std::int64_t> dressedBy;
+        if (const std::optional<std::int32_t> skin = DefaultMeshesFrom(wad, {object, true})) dressedBy = *skin;
+        Draw(request, dressedBy);
     }
 
 private:
@@ -165,13 +191,17 @@ void FuzzRender(FuzzBytes input) {
         }
         if (range.Count() == 0) {
             contract.Draw(MovableRequest(m, 0, 0)); // the rest pose
+            if (m == 0) contract.DrawByName({ObjectKind::Movable, m}, 0);
             continue;
         }
         // An animation without keyframes (its count undefined, or FrameEnd
         // before FrameStart) has no keyframe 0: that is refused, as a
         // keyframe past the last is.
         const std::int32_t firstKeyframes = Keyframes(view, range.First);
-        if (firstKeyframes > 0) contract.Draw(MovableRequest(m, range.First, 0));
+        if (firstKeyframes > 0) {
+            contract.Draw(MovableRequest(m, range.First, 0));
+            if (m == 0) contract.DrawByName({ObjectKind::Movable, m}, range.First);
+        }
         else if (m > 0 && RigBuilds(view, m))
             contract.Refused(MovableRequest(m, range.First, 0), "a keyframe of an animation without any is drawn");
         // The last keyframe of the last animation, from another angle, and
@@ -193,6 +223,7 @@ void FuzzRender(FuzzBytes input) {
         request.Static = true;
         request.Object.Index = s;
         contract.Draw(request);
+        if (s == 0) contract.DrawByName({ObjectKind::Static, s}, 0);
     }
     contract.Refused(MovableRequest(movables, 0, 0), "a movable past the WAD's is drawn");
     RenderRequest pastStatics;

@@ -31,7 +31,10 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
 // keyframes (as many as the rebuild copies: the stored count or the
 // outline's, whichever is larger), the rotation walk of the last one, and
 // the poses' reading of one entry per mesh, which may run past FrameSize.
-std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes) {
+// With a `budget` of entries to walk, an entry past it counts as two words
+// (the most one takes), so that the reach can only be over-estimated.
+std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes,
+                           std::int64_t* budget) {
     const std::int64_t size = std::int64_t(frames.size());
     const std::int64_t start = a.FrameOffset / 2;
     const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
@@ -40,7 +43,14 @@ std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnim
         const std::int64_t last = KeyframeStartWord(a, count - 1);
         reach = std::max(reach, last + WalkRotations(frames, last, a.FrameSize).End);
         std::int64_t q = last + kFirstRotationWord;
-        for (std::int64_t i = 0; i < meshes && q < size; ++i) q += RotationEntryLength(frames[std::size_t(q)]);
+        std::int64_t i = 0;
+        for (; i < meshes && q < size; ++i) {
+            if (budget && (*budget)-- <= 0) {
+                q = std::min(size, q + 2 * (meshes - i));
+                break;
+            }
+            q += RotationEntryLength(frames[std::size_t(q)]);
+        }
         reach = std::max(reach, q);
     }
     return std::clamp(reach, start, size);
@@ -50,7 +60,8 @@ std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnim
 
 AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimation> animations,
                                    std::span<const CommandRun> commandRuns, std::int64_t first, std::int64_t meshes,
-                                   std::optional<std::uint32_t> movableFrameOffset, RunFaults faults) {
+                                   std::optional<std::uint32_t> movableFrameOffset, RunFaults faults,
+                                   std::int64_t* walkBudget) {
     AnimationDataRuns runs;
     const std::int64_t frameWords = std::int64_t(wad.Frames.size());
     for (std::size_t i = 0; i < animations.size(); ++i) {
@@ -69,7 +80,7 @@ AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimatio
                                     Num(frameWords) + " words)");
             continue; // reaches no keyframe word
         }
-        runs.Frames.Take(a.FrameOffset / 2, KeyframeReach(wad.Frames, a, meshes));
+        runs.Frames.Take(a.FrameOffset / 2, KeyframeReach(wad.Frames, a, meshes, walkBudget));
     }
     runs.StateChanges.Close();
     for (std::int64_t k = runs.StateChanges.Lo; k < runs.StateChanges.Hi; ++k) {

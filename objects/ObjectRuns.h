@@ -47,6 +47,13 @@ enum class RunFaults {
 // animations, marks its place in Frames (pass a record's field as a copy,
 // std::uint32_t{m.FrameOffset}: the records are packed, and binding the
 // optional's constructor to a misaligned field is undefined).
+//
+// The keyframes' reach walks one rotation entry per mesh past each
+// animation's last keyframe, the poses' reading: animations x meshes steps.
+// With a `walkBudget`, the steps past it are not taken and each entry left
+// counts as two words, so the runs can only grow (what a merge keeps); the
+// extract walks them all.
 AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimation> animations,
                                    std::span<const CommandRun> commandRuns, std::int64_t first, std::int64_t meshes,
-                                   std::optional<std::uint32_t> movableFrameOffset, RunFaults faults);
+                                   std::optional<std::uint32_t> movableFrameOffset, RunFaults faults,
+                                   std::int64_t* walkBudget = nullptr);

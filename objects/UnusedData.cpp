@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::int64_t kGroupWords = 4; // a mesh-tree group: flag, dx, dy, dz
 constexpr std::int64_t kMeshBlock = 4;  // meshes start at multiples of four bytes
+constexpr std::int64_t kWalkBudgetFactor = 4;
 
 // The runs cut to [0, size), without empty ones, in order and merged.
 std::vector<Run> Normalized(std::vector<Run> runs, std::int64_t size) {
@@ -117,18 +118,22 @@ LeftBehind ReachedByEveryObject(const TWad& wad) {
     const std::vector<CommandRun> commandRuns = WalkCommandRuns(wad.Commands, wad.Animations);
     const std::span<const TWadAnimation> animations(wad.Animations);
     const std::span<const CommandRun> runs(commandRuns);
+    // The rotation walks of all of them together: a few times the keyframe
+    // words, so that a WAD of huge NumMeshes and many animations costs no
+    // more than its size says (past it, each animation reaches further).
+    std::int64_t walkBudget = kWalkBudgetFactor * std::int64_t(wad.Frames.size()) + 65536;
     for (std::size_t a = 0; a < animations.size();) {
         const std::int64_t owner = owners[a];
         std::size_t end = a + 1;
         while (owner >= 0 && end < animations.size() && owners[end] == owner) ++end;
         if (owner < 0) {
             AddAnimationRuns(reached, RunsOfAnimations(wad, animations.subspan(a, 1), runs.subspan(a, 1), std::int64_t(a),
-                                                       0, std::nullopt, RunFaults::Clamped));
+                                                       0, std::nullopt, RunFaults::Clamped, &walkBudget));
         } else {
             const TWadMovable& movable = wad.Movables[std::size_t(owner)];
             AddAnimationRuns(reached, RunsOfAnimations(wad, animations.subspan(a, end - a), runs.subspan(a, end - a),
                                                        std::int64_t(a), movable.NumMeshes, std::uint32_t{movable.FrameOffset},
-                                                       RunFaults::Clamped));
+                                                       RunFaults::Clamped, &walkBudget));
         }
         a = end;
     }

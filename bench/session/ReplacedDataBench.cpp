@@ -4,6 +4,7 @@
 // drop must cost about as much as the merge's own work (one pass over the
 // record and one decode of its meshes), not a multiple of it.
 #include "objects/ObjectMove.h"
+#include "support/ObjectWads.h"
 #include "support/SharedWads.h"
 #include "wad/Wad.h"
 
@@ -38,5 +39,46 @@ BENCHMARK(BM_ReplaceMovable8OfTut1ByAnother)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceMovable8OfTut1ByItsOwnCopy(benchmark::State& state) { MergeInto(state, false); }
 BENCHMARK(BM_ReplaceMovable8OfTut1ByItsOwnCopy)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+namespace {
+
+// A crafted target: a movable of 50,000 meshes (every pointer on one mesh)
+// with 20,000 one-keyframe animations starting a word apart, each of whose
+// poses would read one rotation entry per mesh to the end of Frames. A
+// merge that replaces the static drops what it alone used: the walks of
+// all the movable's animations together are held to a few times the
+// keyframe words, not 20,000 times them.
+void BM_ReplaceAStaticBesideAMovableOfHugeNumMeshes(benchmark::State& state) {
+    WadFixture f = ObjectsFixture();
+    constexpr std::size_t kAnimations = 20'000;
+    f.Movables[0].NumMeshes = 50'000;
+    f.MeshPointers.resize(50'000 + 4, 0);
+    const TWadAnimation spin = f.Animations[2];
+    f.Animations.clear();
+    for (std::size_t i = 0; i < kAnimations; ++i)
+        f.Animations.push_back(Anim().Offset(std::int32_t(2 * i)).Size(10).Frames(0, 0).Rate(1));
+    f.Animations.push_back(spin);
+    f.Movables[1].Animation = -1; // movable 0 holds every animation
+    f.Frames.assign(2 * kAnimations, 0x4000);
+    const TWad target = f.Wad();
+    TWad changed;
+    {
+        MoveReport ignored;
+        changed = ExtractObject(ObjectsFixture().Wad(), {ObjectKind::Static, 0}, ignored);
+    }
+    changed.StaticMeshes[0].VX1 = -49; // not the target's own copy
+    MoveOptions replace;
+    replace.Replace = true;
+    for (auto _ : state) {
+        TWad out;
+        CopyWad(target, out);
+        MoveReport report;
+        MergeWad(out, changed, replace, report);
+        benchmark::DoNotOptimize(out.MeshPointers.data());
+    }
+}
+BENCHMARK(BM_ReplaceAStaticBesideAMovableOfHugeNumMeshes)->Unit(benchmark::kMillisecond);
 
 } // namespace
