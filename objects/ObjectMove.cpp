@@ -475,7 +475,10 @@ void WarnOfNewlyReadableKeyframes(const TWad& before, const TWad& after, const s
     std::map<std::size_t, std::vector<std::int64_t>> readable; // by movable of `after`
     const MovableAnimationTable ranges(after);
     std::unordered_map<std::uint32_t, std::size_t> firstWithId; // the first movable of `after` with each ObjectId
-    for (std::size_t m = after.Movables.size(); m-- > 0;) firstWithId[after.Movables[m].ObjectId] = m;
+    for (std::size_t m = after.Movables.size(); m-- > 0;) {
+        const std::uint32_t id = after.Movables[m].ObjectId; // a copy: the field is packed
+        firstWithId[id] = m;
+    }
     for (const KeyframesPastTheEnd& p : past) {
         if (std::find(moved.begin(), moved.end(), p.ObjectId) != moved.end()) continue; // replaced
         const auto found = firstWithId.find(p.ObjectId);

@@ -94,24 +94,31 @@ NodeIndex MeshGroupLine(const OutlineStore& store, const TWad& wad, NodeIndex he
     return line < 0 ? span.MeshZero : static_cast<NodeIndex>(span.MeshZero + 1 + line);
 }
 
-std::string Hex(const std::uint8_t* bytes, std::size_t size) {
+// Appends `size` bytes in hex, each after a space unless `out` is empty, so
+// that values appended one after the other read as one row of bytes.
+void AppendHex(std::string& out, const std::uint8_t* bytes, std::size_t size) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string out;
     for (std::size_t i = 0; i < size; ++i) {
-        if (i > 0) out += ' ';
+        if (!out.empty()) out += ' ';
         out += kDigits[bytes[i] >> 4];
         out += kDigits[bytes[i] & 15];
     }
-    return out;
 }
 
-// The bytes of one value of `size` bytes as the file holds them (little-endian).
+// Appends the bytes of one value of `size` bytes as the file holds them (little-endian).
 template <class T>
-std::string FileBytes(const T& value, std::size_t offset, std::size_t size) {
+void AppendFileBytes(std::string& out, const T& value, std::size_t offset, std::size_t size) {
     std::uint8_t bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
     if constexpr (!kHostIsLittleEndian) std::reverse(bytes + offset, bytes + offset + size);
-    return Hex(bytes + offset, size);
+    AppendHex(out, bytes + offset, size);
+}
+
+template <class T>
+std::string FileBytes(const T& value, std::size_t offset, std::size_t size) {
+    std::string out;
+    AppendFileBytes(out, value, offset, size);
+    return out;
 }
 
 template <class Array>
@@ -261,10 +268,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         const auto word = static_cast<std::int64_t>(MeshGroupFirstWord(static_cast<std::size_t>(group)));
         if (!Holds(wad.MeshTree, word + 3)) return v;
         std::string bytes;
-        for (int k = 0; k < 4; ++k) {
-            if (k) bytes += ' ';
-            bytes += FileBytes(wad.MeshTree[std::size_t(word + k)], 0, 4);
-        }
+        for (int k = 0; k < 4; ++k) AppendFileBytes(bytes, wad.MeshTree[std::size_t(word + k)], 0, 4);
         v = {"MeshTree", word, "", offsets.Element(section, std::uint64_t(word)), 16, bytes};
     } else if (rootRow == RootRowOf(RootItems::Keyframes)) {
         // Animation line, keyframe, its group, the word or rotation entry.
@@ -301,14 +305,17 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
         v.Record = "Animation";
         v.Index = item;
         // Named as the check names keyframe words: by their index in the whole of Frames.
-        v.Field = depth >= 3 ? "Frames[" + std::to_string(word) + "]" : "Frames";
+        v.Field = "Frames";
+        if (depth >= 3) {
+            v.Field += '[';
+            v.Field += std::to_string(word);
+            v.Field += ']';
+        }
         v.Offset = offsets.Element(section, std::uint64_t(std::max<std::int64_t>(word, 0)));
         if (depth >= 3 && word >= 0 && std::uint64_t(word) + words <= wad.Frames.size()) {
             v.Size = 2 * words;
-            for (std::uint64_t k = 0; k < words; ++k) {
-                if (k) v.Bytes += ' ';
-                v.Bytes += FileBytes(wad.Frames[std::size_t(word) + k], 0, 2);
-            }
+            v.Bytes.reserve(3 * std::size_t(v.Size));
+            for (std::uint64_t k = 0; k < words; ++k) AppendFileBytes(v.Bytes, wad.Frames[std::size_t(word) + k], 0, 2);
         }
     } else {
         const std::span<const OutlineField> fields = OutlineFieldsOf(record);
@@ -317,10 +324,7 @@ LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node
             const auto& e = array[std::size_t(item)];
             if (depth == 2) {
                 v = {std::string(record), item, "", offsets.Element(section, std::uint64_t(item)), sizeof(e), ""};
-                for (const OutlineField& f : fields) {
-                    if (!v.Bytes.empty()) v.Bytes += ' ';
-                    v.Bytes += FileBytes(e, f.Offset, f.Size);
-                }
+                for (const OutlineField& f : fields) AppendFileBytes(v.Bytes, e, f.Offset, f.Size);
             } else if (rows[2] < fields.size()) {
                 const OutlineField& f = fields[rows[2]];
                 v = {std::string(record), item, f.Name, offsets.Element(section, std::uint64_t(item), f.Offset),
