@@ -5,7 +5,7 @@ include_guard(GLOBAL)
 add_library(pellomar_fuzz_bodies STATIC ${CMAKE_CURRENT_LIST_DIR}/FuzzBodies.cpp ${CMAKE_CURRENT_LIST_DIR}/DiffFuzzBody.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ObjectContract.cpp ${CMAKE_CURRENT_LIST_DIR}/SessionFuzzBody.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EditFuzzBody.cpp ${CMAKE_CURRENT_LIST_DIR}/ImportFuzzBody.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RenderFuzzBody.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/RenderFuzzBody.cpp ${CMAKE_CURRENT_LIST_DIR}/ChangedCopyMerge.cpp)
 target_link_libraries(pellomar_fuzz_bodies PUBLIC pellomar_session pellomar_gltf pellomar_objects pellomar_outline pellomar_pose pellomar_render)
 target_link_libraries(pellomar_fuzz_bodies PRIVATE pellomar_test_kit)
 pellomar_export_headers(pellomar_fuzz_bodies fuzz ${CMAKE_CURRENT_LIST_DIR})

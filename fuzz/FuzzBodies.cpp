@@ -1,4 +1,5 @@
 #include "FuzzBodies.h"
+#include "ChangedCopyMerge.h"
 
 #include "gltf/GltfExport.h"
 #include "gltf/PageImages.h"
@@ -523,6 +524,9 @@ void FuzzObjectsRoundTrip(FuzzBytes input) {
         Require(TryMerge(empty, extract, MoveOptions{}), "an extract merged into an empty WAD was refused");
         TryMerge(wad, extract, replace);
     }
+    // Its own extract replaces nothing now (left out as identical): a
+    // changed copy makes the merge drop what the replaced object used.
+    RequireChangedCopyReplacesOnlyItsObject(wad, objects);
 }
 
 namespace {

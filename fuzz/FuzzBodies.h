@@ -97,7 +97,8 @@ void FuzzTextures(FuzzBytes input);
 // replacing the object. An extract or merge either succeeds with a record
 // within its invariants that saves and loads again, holding the one object,
 // or is refused with the target as it was; an extract merged into an empty
-// WAD is never refused.
+// WAD is never refused. Then one object is replaced by a changed copy of its
+// extract, leaving every other extracting as before (ChangedCopyMerge.h).
 void FuzzObjectsRoundTrip(FuzzBytes input);
 inline constexpr std::int64_t kFuzzObjectsMoved = 4; // movables, and as many static meshes
 
