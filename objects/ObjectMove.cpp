@@ -50,6 +50,8 @@ struct SourceMaps {
     std::unordered_map<std::uint32_t, std::uint32_t> PlainEntries, MirroredEntries;
     std::unordered_map<std::uint16_t, std::uint16_t> Pages;
     std::uint64_t DecodedBytes = 0;
+    // The rotation walks left for this source's movables (RotationWalkBudget).
+    std::optional<std::int64_t> WalkBudget;
 };
 
 class ObjectMover {
@@ -59,7 +61,7 @@ public:
     ObjectMover(TWad& dest, const MoveOptions& options, MoveReport& report,
                 const MovableAnimationTable* sourceAnimations = nullptr)
         : dest_(dest), options_(options), report_(report), sourceAnimations_(sourceAnimations), textures_(dest),
-          meshes_(dest) {}
+          meshes_(dest), destWalkBudget_(RotationWalkBudget(dest)) {}
 
     void Move(const TWad& source, ObjectRef object) {
         const std::string who = ObjectName(source, object);
@@ -261,8 +263,11 @@ private:
 
         // The runs of every section that the movable's animations reach.
         const std::vector<CommandRun> commandRuns = WalkCommandRuns(source.Commands, animations);
+        std::optional<std::int64_t>& walkBudget = MapsOf(source).WalkBudget;
+        if (!walkBudget) walkBudget = RotationWalkBudget(source);
         const AnimationDataRuns runs = RunsOfAnimations(source, animations, commandRuns, range.First, meshCount,
-                                                        std::uint32_t{original.FrameOffset}, RunFaults::Refused);
+                                                        std::uint32_t{original.FrameOffset}, RunFaults::Refused,
+                                                        *walkBudget);
         const Run &states = runs.StateChanges, &dispatches = runs.Dispatches, &commands = runs.Commands,
                   &frames = runs.Frames;
 
@@ -294,7 +299,7 @@ private:
             }
             shift.RemovedFirst = old.First;
             shift.RemovedEnd = old.End;
-            AddMovableData(left_, dest_, std::int64_t(*replaced), old);
+            AddMovableData(left_, dest_, std::int64_t(*replaced), old, destWalkBudget_);
         }
         shift.Inserted = range.Count();
         std::vector<TWadMovable> movables = dest_.Movables;
@@ -414,6 +419,7 @@ private:
     MeshPool meshes_;
     std::map<const TWad*, SourceMaps> maps_;
     LeftBehind left_;
+    std::int64_t destWalkBudget_; // for the walks of the replaced movables' data
 };
 
 void RequireVersion(const TWad& wad, const char* which) {

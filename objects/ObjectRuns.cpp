@@ -8,6 +8,9 @@
 
 namespace {
 
+constexpr std::int64_t kWalkBudgetFactor = 4;    // entries walked per keyframe word
+constexpr std::int64_t kWalkBudgetFloor = 65536; // entries any record may walk
+
 // A reference of `length` items from `start` into a section of `size`: it
 // must lie inside (or, clamped, reaches what of it does); an empty one only
 // marks its place when it can.
@@ -31,10 +34,10 @@ void Reach(Run& run, std::int64_t start, std::int64_t length, std::int64_t size,
 // keyframes (as many as the rebuild copies: the stored count or the
 // outline's, whichever is larger), the rotation walk of the last one, and
 // the poses' reading of one entry per mesh, which may run past FrameSize.
-// With a `budget` of entries to walk, an entry past it counts as two words
-// (the most one takes), so that the reach can only be over-estimated.
+// Past the `budget` of entries to walk, an entry counts as two words (the
+// most one takes), so that the reach can only be over-estimated.
 std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnimation& a, std::int64_t meshes,
-                           std::int64_t* budget) {
+                           std::int64_t& budget) {
     const std::int64_t size = std::int64_t(frames.size());
     const std::int64_t start = a.FrameOffset / 2;
     const std::int64_t count = FrameCountDefined(a) ? CopiedKeyframeCount(a) : 0;
@@ -45,7 +48,7 @@ std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnim
         std::int64_t q = last + kFirstRotationWord;
         std::int64_t i = 0;
         for (; i < meshes && q < size; ++i) {
-            if (budget && (*budget)-- <= 0) {
+            if (budget-- <= 0) {
                 q = std::min(size, q + 2 * (meshes - i));
                 break;
             }
@@ -61,7 +64,7 @@ std::int64_t KeyframeReach(std::span<const std::uint16_t> frames, const TWadAnim
 AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimation> animations,
                                    std::span<const CommandRun> commandRuns, std::int64_t first, std::int64_t meshes,
                                    std::optional<std::uint32_t> movableFrameOffset, RunFaults faults,
-                                   std::int64_t* walkBudget) {
+                                   std::int64_t& walkBudget) {
     AnimationDataRuns runs;
     const std::int64_t frameWords = std::int64_t(wad.Frames.size());
     for (std::size_t i = 0; i < animations.size(); ++i) {
@@ -94,4 +97,8 @@ AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimatio
         runs.Frames.Take(*movableFrameOffset / 2, *movableFrameOffset / 2);
     runs.Frames.Close();
     return runs;
+}
+
+std::int64_t RotationWalkBudget(const TWad& wad) {
+    return kWalkBudgetFactor * std::int64_t(wad.Frames.size()) + kWalkBudgetFloor;
 }

@@ -50,10 +50,15 @@ enum class RunFaults {
 //
 // The keyframes' reach walks one rotation entry per mesh past each
 // animation's last keyframe, the poses' reading: animations x meshes steps.
-// With a `walkBudget`, the steps past it are not taken and each entry left
-// counts as two words, so the runs can only grow (what a merge keeps); the
-// extract walks them all.
+// The steps past `walkBudget` (which the calls of one operation share) are
+// not taken and each entry left counts as two words, so the runs can only
+// grow: a WAD of huge NumMeshes and many animations costs no more than its
+// size says, and its extract or merge keeps more of Frames.
 AnimationDataRuns RunsOfAnimations(const TWad& wad, std::span<const TWadAnimation> animations,
                                    std::span<const CommandRun> commandRuns, std::int64_t first, std::int64_t meshes,
                                    std::optional<std::uint32_t> movableFrameOffset, RunFaults faults,
-                                   std::int64_t* walkBudget = nullptr);
+                                   std::int64_t& walkBudget);
+
+// The rotation entries that one operation's walks of `wad`'s keyframes take
+// in all: a few times its keyframe words, and enough for any small record.
+std::int64_t RotationWalkBudget(const TWad& wad);

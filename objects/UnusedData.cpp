@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::int64_t kGroupWords = 4; // a mesh-tree group: flag, dx, dy, dz
 constexpr std::int64_t kMeshBlock = 4;  // meshes start at multiples of four bytes
-constexpr std::int64_t kWalkBudgetFactor = 4;
 
 // The runs cut to [0, size), without empty ones, in order and merged.
 std::vector<Run> Normalized(std::vector<Run> runs, std::int64_t size) {
@@ -118,22 +117,21 @@ LeftBehind ReachedByEveryObject(const TWad& wad) {
     const std::vector<CommandRun> commandRuns = WalkCommandRuns(wad.Commands, wad.Animations);
     const std::span<const TWadAnimation> animations(wad.Animations);
     const std::span<const CommandRun> runs(commandRuns);
-    // The rotation walks of all of them together: a few times the keyframe
-    // words, so that a WAD of huge NumMeshes and many animations costs no
-    // more than its size says (past it, each animation reaches further).
-    std::int64_t walkBudget = kWalkBudgetFactor * std::int64_t(wad.Frames.size()) + 65536;
+    // The rotation walks of all of them together (past the budget, each
+    // animation reaches further).
+    std::int64_t walkBudget = RotationWalkBudget(wad);
     for (std::size_t a = 0; a < animations.size();) {
         const std::int64_t owner = owners[a];
         std::size_t end = a + 1;
         while (owner >= 0 && end < animations.size() && owners[end] == owner) ++end;
         if (owner < 0) {
             AddAnimationRuns(reached, RunsOfAnimations(wad, animations.subspan(a, 1), runs.subspan(a, 1), std::int64_t(a),
-                                                       0, std::nullopt, RunFaults::Clamped, &walkBudget));
+                                                       0, std::nullopt, RunFaults::Clamped, walkBudget));
         } else {
             const TWadMovable& movable = wad.Movables[std::size_t(owner)];
             AddAnimationRuns(reached, RunsOfAnimations(wad, animations.subspan(a, end - a), runs.subspan(a, end - a),
                                                        std::int64_t(a), movable.NumMeshes, std::uint32_t{movable.FrameOffset},
-                                                       RunFaults::Clamped, &walkBudget));
+                                                       RunFaults::Clamped, walkBudget));
         }
         a = end;
     }
@@ -261,14 +259,15 @@ Removal Unreached(const std::vector<Run>& left, const std::vector<Run>& reached,
 
 } // namespace
 
-void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, AnimationRange animations) {
+void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, AnimationRange animations,
+                    std::int64_t& walkBudget) {
     const TWadMovable& movable = wad.Movables[std::size_t(m)];
     AddMeshes(left, movable);
     if (animations.Count() == 0) return;
     const std::span<const TWadAnimation> own(wad.Animations.data() + animations.First, std::size_t(animations.Count()));
     const std::vector<CommandRun> commandRuns = WalkCommandRuns(wad.Commands, own);
     AddAnimationRuns(left, RunsOfAnimations(wad, own, commandRuns, animations.First, movable.NumMeshes,
-                                            std::uint32_t{movable.FrameOffset}, RunFaults::Clamped));
+                                            std::uint32_t{movable.FrameOffset}, RunFaults::Clamped, walkBudget));
 }
 
 void AddStaticData(LeftBehind& left, const TWad& wad, std::int64_t s) {

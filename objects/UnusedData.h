@@ -32,8 +32,10 @@ struct LeftBehind {
 };
 
 // Adds what movable `m` of `wad` reaches, its animations being `animations`
-// (a reference past its section reaches the rest of it).
-void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, AnimationRange animations);
+// (a reference past its section reaches the rest of it), its rotation walks
+// taken from `walkBudget` (RotationWalkBudget).
+void AddMovableData(LeftBehind& left, const TWad& wad, std::int64_t m, AnimationRange animations,
+                    std::int64_t& walkBudget);
 // Adds what static mesh `s` of `wad` reaches.
 void AddStaticData(LeftBehind& left, const TWad& wad, std::int64_t s);
 

@@ -51,18 +51,7 @@ namespace {
 // all the movable's animations together are held to a few times the
 // keyframe words, not 20,000 times them.
 void BM_ReplaceAStaticBesideAMovableOfHugeNumMeshes(benchmark::State& state) {
-    WadFixture f = ObjectsFixture();
-    constexpr std::size_t kAnimations = 20'000;
-    f.Movables[0].NumMeshes = 50'000;
-    f.MeshPointers.resize(50'000 + 4, 0);
-    const TWadAnimation spin = f.Animations[2];
-    f.Animations.clear();
-    for (std::size_t i = 0; i < kAnimations; ++i)
-        f.Animations.push_back(Anim().Offset(std::int32_t(2 * i)).Size(10).Frames(0, 0).Rate(1));
-    f.Animations.push_back(spin);
-    f.Movables[1].Animation = -1; // movable 0 holds every animation
-    f.Frames.assign(2 * kAnimations, 0x4000);
-    const TWad target = f.Wad();
+    const TWad target = ManyAnimationsOfHugeNumMeshes(20'000, 50'000).Wad();
     TWad changed;
     {
         MoveReport ignored;
@@ -80,5 +69,17 @@ void BM_ReplaceAStaticBesideAMovableOfHugeNumMeshes(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReplaceAStaticBesideAMovableOfHugeNumMeshes)->Unit(benchmark::kMillisecond);
+
+// The extract of that movable: its walks too are held to a few times the
+// keyframe words (about as long as the merge's drop above takes).
+void BM_ExtractAMovableOfHugeNumMeshes(benchmark::State& state) {
+    const TWad source = ManyAnimationsOfHugeNumMeshes(20'000, 50'000).Wad();
+    for (auto _ : state) {
+        MoveReport report;
+        TWad extract = ExtractObject(source, {ObjectKind::Movable, 0}, report);
+        benchmark::DoNotOptimize(extract.Frames.data());
+    }
+}
+BENCHMARK(BM_ExtractAMovableOfHugeNumMeshes)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "support/ErrorOf.h"
 #include "support/ObjectWads.h"
 #include "wad/ByteSink.h"
+#include "wad/ByteSource.h"
+#include "wad/WadCheck.h"
 #include "wad/PellomarError.h"
 
 #include <gmock/gmock.h>
@@ -72,6 +74,33 @@ TEST(ExtractObject, HoldsTheObjectAloneWithOnlyTheTexturesAndMeshesItUses) {
         EXPECT_EQ(extract.MeshData.size(), c.meshBytes) << name;
         EXPECT_EQ(extract.AnimationCount, c.animations) << name;
     }
+}
+
+// A movable of 50,000 meshes with 2,000 animations whose poses would each
+// walk a rotation entry per mesh: the walks stop at a budget of a few times
+// the keyframe words (the benchmark shows the time), and what they did not
+// walk counts as reaching further, so the extract keeps every keyframe word
+// any of its animations reads, loads back and checks as its source does.
+TEST(ExtractObject, AMovableOfHugeNumMeshesAndManyAnimationsKeepsWhatItsPosesRead) {
+    constexpr std::size_t kAnimations = 2'000;
+    const TWad source = ManyAnimationsOfHugeNumMeshes(kAnimations, 50'000).Wad();
+    const TWad extract = Extract(source, kFirst);
+    // Animation i starts at word i; the last walks to the end of Frames.
+    EXPECT_EQ(extract.Frames, source.Frames);
+    EXPECT_EQ(extract.AnimationCount, source.AnimationCount); // the spin animation too
+    EXPECT_EQ(extract.Movables[0].NumMeshes, 50'000);
+    const std::vector<std::uint8_t> bytes = Saved(extract);
+    MemorySource in(bytes);
+    TWad loaded;
+    ASSERT_TRUE(LoadWad(loaded, in));
+    EXPECT_EQ(Saved(loaded), bytes);
+    const auto errors = [](const TWad& wad) {
+        std::vector<std::string> out;
+        for (const WadFinding& f : CheckWad(wad))
+            if (f.Severity == WadSeverity::Error) out.push_back(f.Text);
+        return out;
+    };
+    EXPECT_THAT(errors(loaded), ::testing::IsEmpty());
 }
 
 TEST(ExtractObject, ReportsAForeignNextAnimationAndKeepsItsDistance) {

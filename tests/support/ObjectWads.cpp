@@ -83,3 +83,18 @@ WadFixture ObjectsFixture(ObjectPages pages) {
     for (int w : {0, 1, 0, 1, 0, 1, 5, 5, 5, 0xC000 | 512}) f.Frames.push_back(static_cast<std::uint16_t>(w));
     return f;
 }
+
+WadFixture ManyAnimationsOfHugeNumMeshes(std::size_t animations, std::uint16_t meshes) {
+    WadFixture f = ObjectsFixture();
+    f.Movables[0].NumMeshes = meshes;
+    f.MeshPointers.resize(std::size_t(meshes) + 4, 0);
+    f.MeshTree.resize(4 * std::size_t(meshes), 0); // a group per mesh after the first, and more
+    const TWadAnimation spin = f.Animations[2];
+    f.Animations.clear();
+    for (std::size_t i = 0; i < animations; ++i)
+        f.Animations.push_back(Anim().Offset(std::int32_t(2 * i)).Size(10).Frames(0, 0).Rate(1));
+    f.Animations.push_back(spin);
+    f.Movables[1].Animation = -1; // movable 0 holds every animation
+    f.Frames.assign(2 * animations, 0x4000);
+    return f;
+}

@@ -24,6 +24,13 @@
 enum class ObjectPages { Whole, OneRow };
 WadFixture ObjectsFixture(ObjectPages pages = ObjectPages::Whole);
 
+// ObjectsFixture with movable 0 made of `meshes` meshes (every pointer on
+// one mesh) holding `animations` one-keyframe animations that start a word
+// apart, each of whose poses would read one rotation entry per mesh to the
+// end of Frames: animations x meshes steps of walking, for a WAD of a few
+// bytes per animation.
+WadFixture ManyAnimationsOfHugeNumMeshes(std::size_t animations, std::uint16_t meshes);
+
 // Bytes of a mesh with `vertices` vertices on a unit square and these
 // polygons, each {3 or 4, texture word, attributes}, padded to 4 bytes.
 struct FixturePolygon {
