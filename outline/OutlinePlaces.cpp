@@ -222,17 +222,17 @@ NodeIndex LineOfValue(const OutlineStore& store, const TWad& wad, std::string_vi
 LineValue ValueOfLine(const OutlineStore& store, const TWad& wad, NodeIndex node) {
     LineValue v;
     if (node >= store.Count() || node == 0) return v;
-    // The rows from the root down to the node.
-    std::uint32_t rows[4] = {0, 0, 0, 0};
+    // The rows of the four lines from the top-level line down towards the
+    // node (a deeper line is a mesh tree's, named by its place): the climb
+    // keeps the last four lines it passed, and only theirs are asked for.
+    NodeIndex passed[4] = {node, node, node, node};
     int depth = 0;
-    NodeIndex topLine = node;
     for (NodeIndex up = node, parent = store.Parent(up); parent != OutlineStore::kNoNode;
-         up = parent, parent = store.Parent(up)) {
-        for (int i = std::min(depth, 3); i > 0; --i) rows[i] = rows[i - 1];
-        rows[0] = store.Row(up);
-        topLine = up;
-        ++depth;
-    }
+         up = parent, parent = store.Parent(up))
+        passed[depth++ % 4] = up;
+    std::uint32_t rows[4] = {0, 0, 0, 0};
+    for (int i = 0; i < std::min(depth, 4); ++i) rows[i] = store.Row(passed[(depth - 1 - i) % 4]);
+    const NodeIndex topLine = passed[(depth - 1) % 4]; // depth >= 1: the node is not the root
     const std::uint32_t rootRow = rows[0];
     if (rootRow >= kRootLineCount) return v;
     const RootPlace line = PlaceOfRootLine(rootRow);
