@@ -304,10 +304,14 @@ private:
         shift.Inserted = range.Count();
         std::vector<TWadMovable> movables = dest_.Movables;
         if (replaced) movables.erase(movables.begin() + std::ptrdiff_t(*replaced));
-        const std::size_t position = std::size_t(
-            std::find_if(movables.begin(), movables.end(),
-                         [&](const TWadMovable& v) { return v.ObjectId > original.ObjectId; }) -
-            movables.begin());
+        // A replacement takes the replaced movable's place: in a target whose
+        // movables are out of ObjectId order, placing it by ObjectId would
+        // move it past others and cut their animation ranges.
+        const std::size_t position =
+            replaced ? *replaced
+                     : std::size_t(std::find_if(movables.begin(), movables.end(),
+                                                [&](const TWadMovable& v) { return v.ObjectId > original.ObjectId; }) -
+                                   movables.begin());
         shift.Place = shift.OldCount - (shift.RemovedEnd - shift.RemovedFirst);
         // A later movable with a negative Animation (-1, or damaged) has no
         // animations to go before.
