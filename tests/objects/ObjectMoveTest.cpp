@@ -332,9 +332,6 @@ TEST(MergeObjects, WarnsWhenAppendedDataMakesAnotherObjectsKeyframesReadable) {
 
 namespace {
 
-// Replacing an object by an unchanged copy of itself changes no byte of the
-// target: the copy's data is not appended beside the old (which would stay
-// behind unused). A copy that differs is still moved in.
 // Movables out of ObjectId order (13 before 9): the changed copy of the
 // first takes its place, and the second's animations stay its own.
 TEST(MergeObjects, AReplacementInATargetOutOfObjectIdOrderKeepsItsPlace) {
@@ -351,11 +348,14 @@ TEST(MergeObjects, AReplacementInATargetOutOfObjectIdOrderKeepsItsPlace) {
     MoveReport report;
     MergeWad(target, copy, replace, report);
     ASSERT_EQ(target.Movables.size(), 2u);
-    EXPECT_EQ(target.Movables[0].ObjectId, 13u);
-    EXPECT_EQ(target.Movables[1].ObjectId, 9u);
+    EXPECT_EQ(+target.Movables[0].ObjectId, 13u); // copies: the packed fields may be misaligned
+    EXPECT_EQ(+target.Movables[1].ObjectId, 9u);
     EXPECT_EQ(Saved(Extract(target, kSecond)), second);
 }
 
+// Replacing an object by an unchanged copy of itself changes no byte of the
+// target: the copy's data is not appended beside the old (which would stay
+// behind unused). A copy that differs is still moved in.
 TEST(MergeObjects, AnUnchangedCopyReplacesNothingAndTheFileKeepsItsSize) {
     const TWad original = ObjectsFixture().Wad();
     for (const ObjectRef object : {kFirst, kSecond, kStatic}) {
