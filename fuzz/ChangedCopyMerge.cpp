@@ -102,6 +102,19 @@ bool ReadsToTheEndOfASection(const Bytes& saved, const ObjectKey& key, const Byt
     return object && SavedExtract(wad, *object) != extract;
 }
 
+// Whether the object with `key` of the WAD saved as `saved` is a movable
+// whose FrameOffset lies past the end of the keyframe words: its extract
+// takes the words up to it once a merge's appended data reaches that far.
+bool FrameOffsetPastTheKeyframes(const Bytes& saved, const ObjectKey& key) {
+    TWad wad;
+    MemorySource in(saved);
+    if (!LoadWad(wad, in)) return false;
+    const std::optional<ObjectRef> object = OnlyObjectOf(wad, key);
+    if (!object || object->Kind != ObjectKind::Movable) return false;
+    const std::uint32_t offset = wad.Movables[std::size_t(object->Index)].FrameOffset; // a copy: the field is packed
+    return offset / 2 > wad.Frames.size();
+}
+
 // A twin of `object` added (its record under an id the WAD does not bear,
 // a movable's without animations), for a WAD of no other object to watch:
 // it shares every mesh, mesh-tree group, entry and page with `object`,
@@ -175,7 +188,8 @@ void RequireChangedCopyReplacesOnlyItsObject(TWad& wad, std::span<const ObjectRe
         for (const auto& [key, bytes] : before) {
             const std::optional<ObjectRef> now = OnlyObjectOf(wad, key);
             Require(now.has_value(), "a merge lost an object it did not replace");
-            Require(SavedExtract(wad, *now) == bytes || ReadsToTheEndOfASection(original, key, bytes),
+            Require(SavedExtract(wad, *now) == bytes || ReadsToTheEndOfASection(original, key, bytes) ||
+                        FrameOffsetPastTheKeyframes(original, key),
                     "a merge changed an object it did not replace");
         }
         return; // one replacement per input
